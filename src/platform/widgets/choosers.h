@@ -1,0 +1,12 @@
+#pragma once
+#include <QString>
+#include <functional>
+
+struct Choice {
+  QString caption, directory, filter;
+};
+// The system's file-open dialog unless a responder is set. Empty means cancelled.
+QString ChooseOpenFile(const Choice& c);
+void SetChooserResponder(std::function<QString(const Choice&)> responder);
+// The user's documents folder ("我的文档").
+QString DocumentsFolder();

@@ -1,0 +1,63 @@
+#pragma once
+// A read-only grid bound to a DataSet: title row, indicator column, whole-row selection,
+// resizable columns, cell and row lines; columns are the data set's, in its order.
+#include <QColor>
+#include <QPointer>
+#include <QTableView>
+
+#include "platform/db/dataset.h"
+
+class DataSetModel;
+
+class DBGrid : public QTableView {
+  Q_OBJECT
+ public:
+  explicit DBGrid(QWidget* parent = nullptr);
+  ~DBGrid() override;
+
+  // Binds the grid; the grid follows the data set (open/close/filter/current record)
+  // and moves the data set's current record when the operator selects a row.
+  void setDataSet(db::DataSet* ds);
+  db::DataSet* dataSet() const;
+
+  // Layout helpers, by column position or name (no effect for an unknown one).
+  void centerTitles();
+  void setColumnHidden(int pos, bool hide) { QTableView::setColumnHidden(pos, hide); }
+  void hideColumnByName(const QString& name);
+  void setColumnWidthByName(const QString& name, int width);
+  // Applies widths for positions 0..n-1 in one go; a width < 0 hides the column.
+  void setColumnWidths(const QList<int>& widths);
+
+  // The common cell painting (selected: green fill, red text at +2,+2; others: normal,
+  // then orange bottom and right lines). On by default.
+  void setCommonPainting(bool on);
+  // Background: the window colour (default) or the caption-text colour.
+  enum class Background { Window, CaptionText };
+  void setGridBackground(Background b);
+  // Colour of unselected cells' text (default black).
+  void setTextColor(const QColor& c);
+  // Colour of the title row and indicator column (default: the style's).
+  void setFixedColor(const QColor& c);
+  QColor fixedColor() const { return fixedColor_; }
+
+ signals:
+  // A mouse click on a data cell (never keyboard movement).
+  void CellClick();
+  // A double-click on a data cell.
+  void DblClick();
+
+ protected:
+  void mousePressEvent(QMouseEvent* e) override;
+  void mouseReleaseEvent(QMouseEvent* e) override;
+  void mouseDoubleClickEvent(QMouseEvent* e) override;
+  void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+
+ private:
+  friend class DBGridDelegate;
+  DataSetModel* model_;
+  QColor fixedColor_;
+  QColor textColor_ = Qt::black;
+  bool commonPainting_ = true;
+  bool pressOnCell_ = false;
+  bool syncing_ = false;
+};

@@ -1,0 +1,57 @@
+#pragma once
+// Names of the tables and the fixed vocabularies.
+#include <QString>
+#include <QStringList>
+
+namespace schema {
+
+inline const QString kSeekers = QStringLiteral("求职登记");
+inline const QString kEmployers = QStringLiteral("单位登记");
+inline const QString kOpenings = QStringLiteral("用工登记");
+inline const QString kReferrals = QStringLiteral("职介登记");
+inline const QString kFees = QStringLiteral("收费登记");
+inline const QString kOperators = QStringLiteral("工作人员");
+inline const QString kUserInfo = QStringLiteral("用户信息");
+inline const QString kJobTypes = QStringLiteral("工种设置");
+
+inline const QString kSuperUser = QStringLiteral("超级用户");
+inline const QString kInitialSuperPassword = QStringLiteral("5276");
+inline const QString kPlaceholder = QStringLiteral("XXXYYYZZZ");
+
+// Seeker statuses.
+inline const QString kWaiting = QStringLiteral("待介绍");
+inline const QString kReferred = QStringLiteral("介绍中");
+inline const QString kPlaced = QStringLiteral("成功");
+inline const QString kInvalid = QStringLiteral("失效");
+// Opening statuses.
+inline const QString kValid = QStringLiteral("有效");
+// Referral results.
+inline const QString kFailed = QStringLiteral("失败");
+// Fee directions.
+inline const QString kFeeIn = QStringLiteral("收");
+inline const QString kFeeOut = QStringLiteral("退");
+
+// The seeker's fixed education list.
+QStringList SeekerEducationLevels();
+
+// One lookup table: its table name and its data-module object name.
+struct LookupTable {
+  QString table;
+  QString dataSetName;  // e.g. "ADODS_gzqy"
+  QString tabCaption;
+};
+// The thirteen lookup tables, in the order of the lookup-list window.
+const QList<LookupTable>& LookupTables();
+
+struct Column {
+  QString name;
+  QString type;  // SQL declared type: INTEGER PRIMARY KEY AUTOINCREMENT, INTEGER, REAL, TEXT, DATE
+};
+struct Table {
+  QString name;
+  QList<Column> columns;
+};
+// Every table of the database with its columns in order.
+const QList<Table>& Tables();
+
+}  // namespace schema

@@ -1,0 +1,75 @@
+#pragma once
+// The data module: the one connection and every shared data set and query.
+#include <QObject>
+#include <QString>
+
+#include "platform/db/connection.h"
+#include "platform/db/dataset.h"
+#include "platform/db/filter.h"
+
+class TtessaryDMForm : public QObject {
+  Q_OBJECT
+ public:
+  explicit TtessaryDMForm(QObject* parent = nullptr);
+  ~TtessaryDMForm() override;
+
+  db::Connection* mainADOC;
+
+  // General-purpose objects.
+  db::Query* ADOQ_change;   // the statement runner
+  db::DataSet* ADODS_list;  // the list reader
+
+  // Shared data sets on whole tables.
+  db::DataSet* ADODS_gzry;
+  db::DataSet* ADODS_yhxx;
+  db::DataSet* ADODS_dwdj;
+  db::DataSet* ADODS_dwdjds;
+  db::DataSet* ADODS_gzsz;
+  db::DataSet* ADODS_zjlb;
+  db::DataSet* ADODS_qzdj;
+  db::DataSet* ADODS_qzry;
+  db::DataSet* ADODS_ygdjyx1;
+  db::DataSet* ADODS_qzdjdjs;
+  db::DataSet* ADODS_ygdjyx;
+
+  // The thirteen lookup data sets.
+  db::DataSet* ADODS_gzqy;
+  db::DataSet* ADODS_xl;
+  db::DataSet* ADODS_nlyq;
+  db::DataSet* ADODS_wyyq;
+  db::DataSet* ADODS_gzjy;
+  db::DataSet* ADODS_gz;
+  db::DataSet* ADODS_tc;
+  db::DataSet* ADODS_xxr;
+  db::DataSet* ADODS_bx;
+  db::DataSet* ADODS_gjj;
+  db::DataSet* ADODS_syqsj;
+  db::DataSet* ADODS_ss;
+  db::DataSet* ADODS_jt;
+
+  // Shared parameterised queries.
+  db::Query* ADOQ_findkey;
+  db::Query* ADOQ_sfjl;
+  db::Query* ADOQ_jsjl;
+  db::Query* ADOQ_qzdjxx;
+  db::Query* ADOQ_zgxx;
+  db::Query* ADOQ_zjdjdwgz;
+  db::Query* ADOQ_dwdjdwmc;
+  db::Query* ADOQ_sfdjxx;
+
+  // Record filters of ADODS_qzdjdjs and ADODS_ygdjyx (matching).
+  bool ADODS_qzdjdjsFilterRecord(const db::RecordRef& record) const;
+  bool ADODS_ygdjyxFilterRecord(const db::RecordRef& record) const;
+
+  // The connection string for a program directory and password;
+  // persistSecurityInfo true is the form used after restore and compaction.
+  static QString BuildConnectionString(const QString& home, const QString& password,
+                                       bool persistSecurityInfo = false);
+  // Closes every data set and query of the module (before the connection closes).
+  void CloseAll();
+  // Fills `out` with column `column` of every row of `table`, in the order returned,
+  // through ADODS_list ("select [{column}] from [{table}]").
+  QStringList ReadList(const QString& table, const QString& column);
+};
+
+extern TtessaryDMForm* tessaryDMForm;
