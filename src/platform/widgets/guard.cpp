@@ -1,0 +1,11 @@
+#include "platform/widgets/guard.h"
+
+#include <QString>
+
+void ReportHandlerException(const std::exception& e) {
+  ShowErrorBox(QString::fromUtf8(e.what()));
+}
+
+void ReportUnknownHandlerException() {
+  ShowErrorBox(QStringLiteral("发生了未知的错误，操作已中止。"));
+}
