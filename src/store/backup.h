@@ -10,3 +10,9 @@
 void RunExitBackup(const QString& databaseFile, const QString& backupDir, const QDate& today);
 // "tessary" + yymmdd + ".zrb"
 QString DatedBackupName(const QDate& day);
+
+#include <QDateTime>
+#include <functional>
+// Tests only: where RunExitBackup takes each file's creation time from (tests cannot set a
+// birth time). An empty function restores os::CreationTime.
+void SetCreationTimeSourceForTests(std::function<QDateTime(const QString&)> source);

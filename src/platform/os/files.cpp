@@ -1,0 +1,69 @@
+#include "platform/os/files.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <filesystem>
+#include <system_error>
+
+#ifdef Q_OS_LINUX
+#include <fcntl.h>
+#include <sys/stat.h>
+#endif
+
+namespace os {
+
+QDateTime CreationTime(const QString& path) {
+#ifdef Q_OS_LINUX
+  struct statx sx {};
+  const QByteArray native = QFile::encodeName(path);
+  if (::statx(AT_FDCWD, native.constData(), 0, STATX_BTIME | STATX_MTIME, &sx) == 0) {
+    const auto at = [](const struct statx_timestamp& t) {
+      return QDateTime::fromMSecsSinceEpoch(qint64(t.tv_sec) * 1000 + t.tv_nsec / 1000000,
+                                            Qt::UTC);
+    };
+    if (sx.stx_mask & STATX_BTIME) return at(sx.stx_btime);
+    if (sx.stx_mask & STATX_MTIME) return at(sx.stx_mtime);
+  }
+  return QDateTime();
+#else
+  const QFileInfo fi(path);
+  if (!fi.exists()) return QDateTime();
+  QDateTime t = fi.birthTime();
+  if (!t.isValid()) t = fi.lastModified();
+  return t.toUTC();
+#endif
+}
+
+bool CopyFileReplacing(const QString& src, const QString& dst) {
+  QFile in(src);
+  if (!in.open(QIODevice::ReadOnly)) return false;
+  if (QFileInfo(dst).isDir()) return false;
+  // Written beside the target and renamed over it, so a failed copy leaves the old one.
+  QSaveFile out(dst);
+  out.setDirectWriteFallback(false);
+  if (!out.open(QIODevice::WriteOnly)) return false;
+  char buf[1 << 16];
+  for (;;) {
+    const qint64 n = in.read(buf, sizeof buf);
+    if (n < 0) {
+      out.cancelWriting();
+      return false;
+    }
+    if (n == 0) break;
+    if (out.write(buf, n) != n) {
+      out.cancelWriting();
+      return false;
+    }
+  }
+  return out.commit();
+}
+
+bool ReplaceFileAtomically(const QString& src, const QString& dst) {
+  std::error_code ec;
+  std::filesystem::rename(std::filesystem::path(src.toStdU16String()),
+                          std::filesystem::path(dst.toStdU16String()), ec);
+  return !ec;
+}
+
+}  // namespace os

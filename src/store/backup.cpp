@@ -1,0 +1,60 @@
+#include "store/backup.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include "platform/os/files.h"
+
+namespace {
+
+std::function<QDateTime(const QString&)>& CreationTimeSource() {
+  static std::function<QDateTime(const QString&)> source;
+  return source;
+}
+
+QDateTime CreationTimeOf(const QString& path) {
+  const auto& source = CreationTimeSource();
+  return source ? source(path) : os::CreationTime(path);
+}
+
+// Deletes a file, clearing a read-only flag when that is what stands in the way.
+void RemoveFile(const QString& path) {
+  if (QFile::remove(path)) return;
+  QFile f(path);
+  const auto perms = f.permissions();
+  if (perms & QFileDevice::WriteOwner) return;
+  if (f.setPermissions(perms | QFileDevice::WriteOwner) && !f.remove())
+    f.setPermissions(perms);
+}
+
+}  // namespace
+
+void SetCreationTimeSourceForTests(std::function<QDateTime(const QString&)> source) {
+  CreationTimeSource() = std::move(source);
+}
+
+QString DatedBackupName(const QDate& day) {
+  return QStringLiteral("tessary") + day.toString(QStringLiteral("yyMMdd")) +
+         QStringLiteral(".zrb");
+}
+
+void RunExitBackup(const QString& databaseFile, const QString& backupDir, const QDate& today) {
+  if (backupDir.isEmpty()) return;
+  QDir dir(backupDir);
+  if (!dir.exists() && !QDir().mkpath(backupDir)) return;
+  if (!dir.exists()) return;
+
+  os::CopyFileReplacing(databaseFile, dir.filePath(DatedBackupName(today)));
+
+  const QDate limit = today.addDays(-15);
+  const QFileInfoList entries =
+      dir.entryInfoList({QStringLiteral("*.zrb")}, QDir::Files | QDir::Dirs | QDir::Hidden |
+                                                       QDir::System | QDir::NoDotAndDotDot);
+  for (const QFileInfo& entry : entries) {
+    if (entry.isDir()) continue;
+    const QDateTime created = CreationTimeOf(entry.filePath());
+    if (!created.isValid()) continue;
+    if (limit > created.toUTC().date()) RemoveFile(entry.filePath());
+  }
+}

@@ -1,0 +1,169 @@
+#include "store/schema.h"
+
+namespace schema {
+
+namespace {
+
+const QString kAuto = QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT");
+const QString kInt = QStringLiteral("INTEGER");
+const QString kReal = QStringLiteral("REAL");
+const QString kText = QStringLiteral("TEXT");
+const QString kDate = QStringLiteral("DATE");
+
+Table Lookup(const QString& name) {
+  return Table{name, {{QStringLiteral("编号"), kAuto}, {QStringLiteral("名称"), kText}}};
+}
+
+QList<Table> BuildTables() {
+  QList<Table> t;
+  t.append(Table{kSeekers,
+                 {
+                     {QStringLiteral("编号"), kAuto},
+                     {QStringLiteral("姓名"), kText},
+                     {QStringLiteral("状态"), kText},
+                     {QStringLiteral("性别"), kText},
+                     {QStringLiteral("交费"), kReal},
+                     {QStringLiteral("身份证号"), kText},
+                     {QStringLiteral("出生日期"), kDate},
+                     {QStringLiteral("身高"), kReal},
+                     {QStringLiteral("专业"), kText},
+                     {QStringLiteral("学历"), kText},
+                     {QStringLiteral("毕业时间"), kDate},
+                     {QStringLiteral("固话"), kText},
+                     {QStringLiteral("手机"), kText},
+                     {QStringLiteral("QQ"), kText},
+                     {QStringLiteral("电子邮箱"), kText},
+                     {QStringLiteral("登记时间"), kDate},
+                     {QStringLiteral("欲从事岗位"), kText},
+                     {QStringLiteral("家庭住址"), kText},
+                     {QStringLiteral("待遇要求"), kText},
+                     {QStringLiteral("求职区域意向"), kText},
+                     {QStringLiteral("工作经历"), kText},
+                     {QStringLiteral("备注"), kText},
+                     {QStringLiteral("照片"), kText},
+                 }});
+  t.append(Table{kEmployers,
+                 {
+                     {QStringLiteral("编号"), kAuto},
+                     {QStringLiteral("登记时间"), kDate},
+                     {QStringLiteral("单位名称"), kText},
+                     {QStringLiteral("单位地址"), kText},
+                     {QStringLiteral("乘车路线"), kText},
+                     {QStringLiteral("联系人"), kText},
+                     {QStringLiteral("联系方式"), kText},
+                     {QStringLiteral("执照注册号"), kText},
+                     {QStringLiteral("主营项目简介"), kText},
+                     {QStringLiteral("备注"), kText},
+                 }});
+  t.append(Table{kOpenings,
+                 {
+                     {QStringLiteral("编号"), kAuto},
+                     {QStringLiteral("登记时间"), kDate},
+                     {QStringLiteral("状态"), kText},
+                     {QStringLiteral("工作地点"), kText},
+                     {QStringLiteral("岗位名称"), kText},
+                     {QStringLiteral("性别"), kText},
+                     {QStringLiteral("年龄要求"), kText},
+                     {QStringLiteral("学历"), kText},
+                     {QStringLiteral("专业"), kText},
+                     {QStringLiteral("外语要求"), kText},
+                     {QStringLiteral("工作经验"), kText},
+                     {QStringLiteral("其它条件"), kText},
+                     {QStringLiteral("工资"), kText},
+                     {QStringLiteral("提成"), kText},
+                     {QStringLiteral("休息日"), kText},
+                     {QStringLiteral("工作时间"), kText},
+                     {QStringLiteral("保险"), kText},
+                     {QStringLiteral("公积金"), kText},
+                     {QStringLiteral("试用期时间"), kText},
+                     {QStringLiteral("试用期待遇"), kText},
+                     {QStringLiteral("食宿"), kText},
+                     {QStringLiteral("交通"), kText},
+                     {QStringLiteral("其它待遇"), kText},
+                 }});
+  t.append(Table{kReferrals,
+                 {
+                     {QStringLiteral("ID"), kAuto},
+                     {QStringLiteral("编号"), kInt},
+                     {QStringLiteral("介绍时间"), kDate},
+                     {QStringLiteral("求职人员"), kText},
+                     {QStringLiteral("招工单位"), kText},
+                     {QStringLiteral("招工工种"), kText},
+                     {QStringLiteral("介绍结果"), kText},
+                     {QStringLiteral("说明"), kText},
+                 }});
+  t.append(Table{kFees,
+                 {
+                     {QStringLiteral("ID"), kAuto},
+                     {QStringLiteral("编号"), kInt},
+                     {QStringLiteral("求职人员"), kText},
+                     {QStringLiteral("收退"), kText},
+                     {QStringLiteral("金额"), kReal},
+                     {QStringLiteral("发生时间"), kDate},
+                     {QStringLiteral("说明"), kText},
+                 }});
+  t.append(Table{kOperators,
+                 {
+                     {QStringLiteral("编号"), kAuto},
+                     {QStringLiteral("职员姓名"), kText},
+                     {QStringLiteral("职员编号"), kText},
+                     {QStringLiteral("电话号码"), kText},
+                     {QStringLiteral("手机号码"), kText},
+                     {QStringLiteral("所在部门"), kText},
+                     {QStringLiteral("操作密码"), kText},
+                 }});
+  t.append(Table{kUserInfo,
+                 {
+                     {QStringLiteral("用户名称"), kText},
+                     {QStringLiteral("联系电话"), kText},
+                     {QStringLiteral("电子邮箱"), kText},
+                     {QStringLiteral("公司网址"), kText},
+                     {QStringLiteral("联系地址"), kText},
+                     {QStringLiteral("图片路径"), kText},
+                     {QStringLiteral("图片宽度"), kInt},
+                     {QStringLiteral("图片高度"), kInt},
+                     {QStringLiteral("显示方式"), kInt},
+                 }});
+  t.append(Table{kJobTypes,
+                 {
+                     {QStringLiteral("编号"), kAuto},
+                     {QStringLiteral("工种名称"), kText},
+                     {QStringLiteral("工种简介"), kText},
+                 }});
+  for (const LookupTable& l : LookupTables()) t.append(Lookup(l.table));
+  return t;
+}
+
+}  // namespace
+
+QStringList SeekerEducationLevels() {
+  return {QStringLiteral("小学"), QStringLiteral("初中"), QStringLiteral("高中"),
+          QStringLiteral("中专"), QStringLiteral("大专"), QStringLiteral("本科"),
+          QStringLiteral("研究生"), QStringLiteral("博士生")};
+}
+
+const QList<LookupTable>& LookupTables() {
+  static const QList<LookupTable> tables = {
+      {QStringLiteral("工作区域"), QStringLiteral("ADODS_gzqy"), QStringLiteral("工作区域")},
+      {QStringLiteral("学历"), QStringLiteral("ADODS_xl"), QStringLiteral("学历要求")},
+      {QStringLiteral("年龄要求"), QStringLiteral("ADODS_nlyq"), QStringLiteral("年龄要求")},
+      {QStringLiteral("外语要求"), QStringLiteral("ADODS_wyyq"), QStringLiteral("外语要求")},
+      {QStringLiteral("工作经验"), QStringLiteral("ADODS_gzjy"), QStringLiteral("工作经验")},
+      {QStringLiteral("工资"), QStringLiteral("ADODS_gz"), QStringLiteral("工资")},
+      {QStringLiteral("提成"), QStringLiteral("ADODS_tc"), QStringLiteral("提成")},
+      {QStringLiteral("休息日"), QStringLiteral("ADODS_xxr"), QStringLiteral("休息日")},
+      {QStringLiteral("保险"), QStringLiteral("ADODS_bx"), QStringLiteral("保险")},
+      {QStringLiteral("公积金"), QStringLiteral("ADODS_gjj"), QStringLiteral("公积金")},
+      {QStringLiteral("试用期时间"), QStringLiteral("ADODS_syqsj"), QStringLiteral("试用期时间")},
+      {QStringLiteral("食宿"), QStringLiteral("ADODS_ss"), QStringLiteral("食宿")},
+      {QStringLiteral("交通"), QStringLiteral("ADODS_jt"), QStringLiteral("交通")},
+  };
+  return tables;
+}
+
+const QList<Table>& Tables() {
+  static const QList<Table> tables = BuildTables();
+  return tables;
+}
+
+}  // namespace schema

@@ -1,0 +1,33 @@
+// quovant-initdb DIR: writes the delivered database DIR/data/tessary.zrd.
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QStringList>
+#include <cstdio>
+
+#include "platform/db/error.h"
+#include "platform/os/settings.h"
+#include "store/builder.h"
+
+int main(int argc, char* argv[]) {
+  QCoreApplication app(argc, argv);
+  const QStringList args = app.arguments().mid(1);
+  if (args.size() != 1 || args[0].isEmpty() || args[0].startsWith(QLatin1Char('-'))) {
+    std::fprintf(stderr,
+                 "usage: quovant-initdb DIR\n"
+                 "  writes DIR/data/tessary.zrd, encrypted with the database password of DIR\n"
+                 "  (QUOVANT_DB_PASSWORD, else DatabasePassword in DIR/quovant.INI, else the\n"
+                 "  shipped password); an existing file is never overwritten\n");
+    return 2;
+  }
+  const QString home = QFileInfo(args[0]).absoluteFilePath();
+  const QString file = os::DatabaseFile(home);
+  try {
+    BuildDeliveredDatabase(file, os::DatabasePassword(home));
+  } catch (const db::DbError& e) {
+    std::fprintf(stderr, "quovant-initdb: %s\n", e.message().toLocal8Bit().constData());
+    return 1;
+  }
+  std::printf("%s\n", QDir::toNativeSeparators(file).toLocal8Bit().constData());
+  return 0;
+}
