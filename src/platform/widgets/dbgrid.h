@@ -51,9 +51,11 @@ class DBGrid : public QTableView {
   void mouseReleaseEvent(QMouseEvent* e) override;
   void mouseDoubleClickEvent(QMouseEvent* e) override;
   void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+  bool eventFilter(QObject* obj, QEvent* e) override;
 
  private:
   friend class DBGridDelegate;
+  void followCurrent();  // selects the data set's current record
   DataSetModel* model_;
   QColor fixedColor_;
   QColor textColor_ = Qt::black;

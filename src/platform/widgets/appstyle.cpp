@@ -1,0 +1,109 @@
+#include "platform/widgets/appstyle.h"
+
+#include <QApplication>
+#include <QFont>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QPalette>
+#include <QStyleFactory>
+#include <QTranslator>
+
+namespace {
+
+// Calm blue-grey look for the whole program.
+QPalette LookPalette() {
+  QPalette p;
+  const QColor window(0xe4, 0xea, 0xf2);
+  const QColor button(0xe9, 0xee, 0xf5);
+  const QColor text(0x10, 0x10, 0x10);
+  const QColor highlight(0x33, 0x6e, 0xc1);
+  p.setColor(QPalette::Window, window);
+  p.setColor(QPalette::WindowText, text);
+  p.setColor(QPalette::Base, Qt::white);
+  p.setColor(QPalette::AlternateBase, QColor(0xf3, 0xf6, 0xfa));
+  p.setColor(QPalette::Text, text);
+  p.setColor(QPalette::PlaceholderText, QColor(0x80, 0x88, 0x94));
+  p.setColor(QPalette::Button, button);
+  p.setColor(QPalette::ButtonText, text);
+  p.setColor(QPalette::BrightText, Qt::white);
+  p.setColor(QPalette::Highlight, highlight);
+  p.setColor(QPalette::HighlightedText, Qt::white);
+  p.setColor(QPalette::ToolTipBase, QColor(0xff, 0xfb, 0xe0));
+  p.setColor(QPalette::ToolTipText, text);
+  p.setColor(QPalette::Light, Qt::white);
+  p.setColor(QPalette::Midlight, QColor(0xf2, 0xf5, 0xf9));
+  p.setColor(QPalette::Mid, QColor(0xb4, 0xbf, 0xce));
+  p.setColor(QPalette::Dark, QColor(0x8c, 0x99, 0xab));
+  p.setColor(QPalette::Shadow, QColor(0x5a, 0x64, 0x72));
+  p.setColor(QPalette::Link, highlight);
+  for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+    p.setColor(QPalette::Disabled, role, QColor(0x90, 0x98, 0xa4));
+  p.setColor(QPalette::Disabled, QPalette::Base, window);
+  return p;
+}
+
+const char* const kStyleSheet = R"(
+QPushButton {
+  border: 1px solid #8796ac;
+  border-radius: 3px;
+  padding: 3px 12px;
+  background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #fdfeff, stop:1 #d9e2ee);
+}
+QPushButton:hover { border-color: #4f7fc0; background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #ffffff, stop:1 #e3ecf8); }
+QPushButton:pressed { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #c9d6e8, stop:1 #e6edf6); }
+QPushButton:default { border: 1px solid #3d68a8; }
+QPushButton:focus { border: 1px solid #3d68a8; }
+QPushButton:disabled { color: #9098a4; border-color: #b8c1cd; background: #e6ebf1; }
+QGroupBox {
+  border: 1px solid #a7b4c6;
+  border-radius: 4px;
+  margin-top: 9px;
+  padding-top: 4px;
+}
+QGroupBox::title { subcontrol-origin: margin; subcontrol-position: top left; left: 9px; padding: 0 3px; }
+QToolBar {
+  background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #f7f9fc, stop:1 #d6dfeb);
+  border-bottom: 1px solid #9eaec4;
+  spacing: 2px;
+  padding: 1px;
+}
+QToolBar QToolButton { border: 1px solid transparent; border-radius: 3px; padding: 2px; }
+QToolBar QToolButton:hover { border-color: #8fa9cc; background: #eef4fc; }
+QToolBar QToolButton:pressed { background: #c9d8ec; }
+QStatusBar { background: #dfe6ef; border-top: 1px solid #a9b6c8; }
+QStatusBar::item { border: 1px solid #b1bdcc; border-radius: 0px; }
+)";
+
+}  // namespace
+
+void InstallFontSubstitutions() {
+  QFont::insertSubstitutions(QStringLiteral("宋体"), {QStringLiteral("Noto Serif CJK SC"),
+                                                      QStringLiteral("AR PL UMing CN"),
+                                                      QStringLiteral("Noto Sans CJK SC")});
+  QFont::insertSubstitutions(QStringLiteral("楷体_GB2312"), {QStringLiteral("AR PL UKai CN"),
+                                                            QStringLiteral("AR PL UKai TW"),
+                                                            QStringLiteral("Noto Serif CJK SC")});
+  QFont::insertSubstitutions(QStringLiteral("楷体"), {QStringLiteral("AR PL UKai CN"),
+                                                      QStringLiteral("Noto Serif CJK SC")});
+  QFont::insertSubstitutions(QStringLiteral("华文中宋"), {QStringLiteral("Noto Serif CJK SC"),
+                                                          QStringLiteral("AR PL UMing CN")});
+}
+
+void ApplyApplicationLook(QApplication& app) {
+  InstallFontSubstitutions();
+  if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion"))) app.setStyle(fusion);
+  app.setPalette(LookPalette());
+  app.setStyleSheet(QString::fromLatin1(kStyleSheet));
+
+  QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
+  auto* qtTexts = new QTranslator(&app);
+  if (qtTexts->load(QStringLiteral("qtbase_zh_CN"),
+                    QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    app.installTranslator(qtTexts);
+  else
+    delete qtTexts;
+
+  QFont font(QStringLiteral("Noto Sans CJK SC"));
+  font.setPointSize(9);
+  app.setFont(font);
+}
