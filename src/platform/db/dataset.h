@@ -11,6 +11,8 @@
 
 #include "platform/db/value.h"
 
+struct sqlite3_stmt;
+
 namespace db {
 
 class Connection;
@@ -138,9 +140,24 @@ class DataSet : public QObject {
 
  private:
   friend class RecordRef;
+  friend class Query;
   struct Pending;
   void applyFilter();
   void setCurrent(int row, bool notify = true);
+  void requireActive() const;
+  void checkBrowse();
+  void bindParams(sqlite3_stmt* stmt) const;
+  std::shared_ptr<FilterExpr> compileFilter() const;
+  void findKey();
+  bool writable(int pos) const;
+  void writeUpdate(std::vector<Value>& row, const std::vector<bool>& changed);
+  void writeInsert(std::vector<Value>& row, const std::vector<bool>& changed);
+  void writeDelete(const Value& key);
+  void reread(std::vector<Value>& row, std::int64_t key);
+  std::int64_t keyOf(const std::vector<Value>& row) const;
+  void removeRaw(int raw);
+  void ensureBatchBase();
+  void discardData();
 
   Connection* connection_ = nullptr;
   QString sql_;
@@ -162,6 +179,17 @@ class DataSet : public QObject {
   std::shared_ptr<FilterExpr> filterExpr_;
   FilterRecordFn onFilterRecord_;
   QString updateTable_;
+  // Lower-case names, for lookups that miss the exact name.
+  QHash<QString, int> fieldIndexLower_;
+  // Column of the underlying table behind each field (empty for expressions).
+  std::vector<QString> origin_;
+  QString writeTable_;  // the update table resolved at open
+  int keyPos_ = -1;     // field holding the table's auto-number key
+  QString keyColumn_;
+  bool useVisible_ = false;  // visible_ holds the visible rows
+  std::vector<bool> modified_;
+  std::vector<std::vector<Value>> batchBase_;  // rows before the first pending change
+  bool hasBatchBase_ = false;
 };
 
 // A statement with named parameters: opened (as a DataSet) or executed for its effect.

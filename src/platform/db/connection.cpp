@@ -1,0 +1,157 @@
+#include "platform/db/connection.h"
+
+#include <QFileInfo>
+
+#include "platform/db/engine.h"
+
+namespace db {
+
+namespace {
+constexpr int kBusyTimeoutMs = 5000;
+}
+
+Connection::Connection(QObject* parent) : QObject(parent) {}
+
+Connection::~Connection() { close(); }
+
+void Connection::setConnectionString(const QString& text) { connectionString_ = text; }
+
+QString Connection::connectionString() const { return connectionString_; }
+
+QString Connection::dataSource() const {
+  QString file = ConnectionStringValue(connectionString_, QStringLiteral("Data Source"));
+#ifndef Q_OS_WIN
+  file.replace(u'\\', u'/');
+#endif
+  return file;
+}
+
+void Connection::open() {
+  open(dataSource(),
+       ConnectionStringValue(connectionString_, QStringLiteral("Jet OLEDB:Database Password")));
+}
+
+void Connection::open(const QString& file, const QString& key) {
+  close();
+  // An empty name would give the engine's private temporary database.
+  if (file.trimmed().isEmpty()) throw DbError(QStringLiteral("unable to open database file"));
+
+  sqlite3* h = nullptr;
+  const QByteArray name = file.toUtf8();
+  int rc = sqlite3_open_v2(name.constData(), &h, SQLITE_OPEN_READWRITE, nullptr);
+  auto fail = [&]() {
+    const QString message = h ? QString::fromUtf8(sqlite3_errmsg(h))
+                              : QStringLiteral("unable to open database file");
+    sqlite3_close(h);
+    throw DbError(message);
+  };
+  if (rc != SQLITE_OK) fail();
+  if (!key.isEmpty()) {
+    const QByteArray k = key.toUtf8();
+    if (sqlite3_key(h, k.constData(), int(k.size())) != SQLITE_OK) fail();
+  }
+  sqlite3_busy_timeout(h, kBusyTimeoutMs);
+  // A wrong key or a file that is not a database only shows at the first read.
+  if (sqlite3_exec(h, "select count(*) from sqlite_master", nullptr, nullptr, nullptr) !=
+      SQLITE_OK)
+    fail();
+
+  handle_ = h;
+  file_ = file;
+  emit opened();
+}
+
+void Connection::close() {
+  if (!handle_) return;
+  emit aboutToClose();
+  sqlite3_close_v2(handle_);
+  handle_ = nullptr;
+}
+
+void Connection::exec(const QString& sql) {
+  if (!handle_) engine::Fail(nullptr);
+  const QByteArray text = sql.toUtf8();
+  char* err = nullptr;
+  if (sqlite3_exec(handle_, text.constData(), nullptr, nullptr, &err) != SQLITE_OK) {
+    const QString message =
+        err ? QString::fromUtf8(err) : QString::fromUtf8(sqlite3_errmsg(handle_));
+    sqlite3_free(err);
+    throw DbError(message);
+  }
+}
+
+std::int64_t Connection::lastInsertRowId() const {
+  return handle_ ? sqlite3_last_insert_rowid(handle_) : 0;
+}
+
+int Connection::changes() const { return handle_ ? sqlite3_changes(handle_) : 0; }
+
+bool Connection::inTransaction() const { return handle_ && !sqlite3_get_autocommit(handle_); }
+
+Transaction::Transaction(Connection& c) : c_(c) {
+  if (!c_.inTransaction()) {
+    c_.exec(QStringLiteral("begin"));
+    owner_ = true;
+  }
+}
+
+Transaction::~Transaction() {
+  if (owner_ && !done_ && c_.inTransaction()) {
+    try {
+      c_.exec(QStringLiteral("rollback"));
+    } catch (const DbError&) {
+    }
+  }
+}
+
+void Transaction::commit() {
+  if (done_) return;
+  if (owner_) c_.exec(QStringLiteral("commit"));
+  done_ = true;
+}
+
+QString ConnectionStringValue(const QString& text, const QString& key) {
+  const QString wanted = key.trimmed();
+  int i = 0;
+  const int n = int(text.size());
+  while (i < n) {
+    const int eq = int(text.indexOf(u'=', i));
+    const int semi = int(text.indexOf(u';', i));
+    if (eq < 0 || (semi >= 0 && semi < eq)) {
+      // A part without '=': skip it.
+      if (semi < 0) break;
+      i = semi + 1;
+      continue;
+    }
+    const QString name = text.mid(i, eq - i).trimmed();
+    int j = eq + 1;
+    while (j < n && text[j].isSpace()) ++j;
+    QString value;
+    if (j < n && (text[j] == u'"' || text[j] == u'\'')) {
+      // Quoted value: the quote character doubled stands for itself.
+      const QChar q = text[j++];
+      while (j < n) {
+        if (text[j] == q) {
+          if (j + 1 < n && text[j + 1] == q) {
+            value += q;
+            j += 2;
+            continue;
+          }
+          ++j;
+          break;
+        }
+        value += text[j++];
+      }
+      const int next = int(text.indexOf(u';', j));
+      i = next < 0 ? n : next + 1;
+    } else {
+      const int end = int(text.indexOf(u';', j));
+      value = text.mid(j, (end < 0 ? n : end) - j).trimmed();
+      i = end < 0 ? n : end + 1;
+    }
+    if (name.compare(wanted, Qt::CaseInsensitive) == 0) return value;
+  }
+  return QString();
+}
+
+}  // namespace db

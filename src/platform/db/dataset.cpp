@@ -1,0 +1,903 @@
+#include "platform/db/dataset.h"
+
+#include <QRegularExpression>
+#include <algorithm>
+#include <unordered_map>
+
+#include "platform/db/connection.h"
+#include "platform/db/engine.h"
+#include "platform/db/filter.h"
+
+namespace db {
+
+using engine::QuoteName;
+using engine::Statement;
+
+namespace {
+
+ColumnKind KindOfDeclType(const char* decl) {
+  const QByteArray d = QByteArray(decl).toUpper();
+  if (d.contains("INT")) return ColumnKind::Integer;
+  if (d.contains("DATE") || d.contains("TIME")) return ColumnKind::Date;
+  if (d.contains("REAL") || d.contains("FLOA") || d.contains("DOUB") || d.contains("NUM") ||
+      d.contains("DEC") || d.contains("MONEY") || d.contains("CURRENCY"))
+    return ColumnKind::Real;
+  return ColumnKind::Text;
+}
+
+bool Digit(char c) { return c >= '0' && c <= '9'; }
+
+// "yyyy-mm-dd" (a time of day after it is ignored).
+bool ParseDateBytes(const char* p, int n, QDate& out) {
+  if (n < 10 || !Digit(p[0]) || !Digit(p[1]) || !Digit(p[2]) || !Digit(p[3]) || p[4] != '-' ||
+      !Digit(p[5]) || !Digit(p[6]) || p[7] != '-' || !Digit(p[8]) || !Digit(p[9]))
+    return false;
+  if (n > 10 && p[10] != ' ' && p[10] != 'T') return false;
+  const int y = (p[0] - '0') * 1000 + (p[1] - '0') * 100 + (p[2] - '0') * 10 + (p[3] - '0');
+  const int m = (p[5] - '0') * 10 + (p[6] - '0');
+  const int d = (p[8] - '0') * 10 + (p[9] - '0');
+  out = QDate(y, m, d);
+  return out.isValid();
+}
+
+// Shares one QString among equal short texts of a column (statuses, sexes, trades ...).
+// Gives up on a column whose texts hardly repeat.
+class Interner {
+ public:
+  QString get(const char* p, int n) {
+    if (!on_ || n > kMaxBytes) return engine::DecodeUtf8(p, n);
+    const QByteArray probe = QByteArray::fromRawData(p, n);
+    auto it = map_.constFind(probe);
+    ++lookups_;
+    if (it != map_.constEnd()) {
+      ++hits_;
+      return it.value();
+    }
+    QString s = engine::DecodeUtf8(p, n);
+    if (lookups_ >= kTrial && hits_ * 4 < lookups_) {
+      on_ = false;
+      map_.clear();
+    } else if (map_.size() < kMaxEntries) {
+      map_.insert(QByteArray(p, n), s);
+    }
+    return s;
+  }
+
+ private:
+  static constexpr int kMaxBytes = 48;
+  static constexpr int kTrial = 2048;
+  static constexpr qsizetype kMaxEntries = 8192;
+  QHash<QByteArray, QString> map_;
+  int lookups_ = 0, hits_ = 0;
+  bool on_ = true;
+};
+
+Value ReadValue(sqlite3_stmt* st, int c, ColumnKind kind, Interner* interner) {
+  switch (sqlite3_column_type(st, c)) {
+    case SQLITE_NULL:
+      return Value();
+    case SQLITE_INTEGER:
+      if (kind == ColumnKind::Real) return Value(sqlite3_column_double(st, c));
+      return Value(std::int64_t(sqlite3_column_int64(st, c)));
+    case SQLITE_FLOAT: {
+      const double d = sqlite3_column_double(st, c);
+      if ((kind == ColumnKind::Integer || kind == ColumnKind::AutoNumber) && d == double(std::int64_t(d)))
+        return Value(std::int64_t(d));
+      return Value(d);
+    }
+    default: {
+      const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
+      const int n = sqlite3_column_bytes(st, c);
+      if (kind == ColumnKind::Date) {
+        QDate d;
+        if (ParseDateBytes(p, n, d)) return Value(d);
+      }
+      return Value(interner ? interner->get(p, n) : engine::DecodeUtf8(p, n));
+    }
+  }
+}
+
+ColumnKind KindOfStorage(int type) {
+  switch (type) {
+    case SQLITE_INTEGER:
+      return ColumnKind::Integer;
+    case SQLITE_FLOAT:
+      return ColumnKind::Real;
+    default:
+      return ColumnKind::Text;
+  }
+}
+
+// Brings a value written by the program into the form the column reads back in.
+Value Normalise(const Value& v, ColumnKind kind) {
+  switch (kind) {
+    case ColumnKind::Real:
+      if (v.type() == ValueType::Integer) return Value(v.toDouble());
+      break;
+    case ColumnKind::Date:
+      if (v.type() == ValueType::Text) {
+        const QDate d = v.toDate();
+        if (d.isValid()) return Value(d);
+      }
+      break;
+    case ColumnKind::Text:
+      if (v.type() == ValueType::Integer || v.type() == ValueType::Real ||
+          v.type() == ValueType::Date)
+        return Value(v.toString());
+      break;
+    default:
+      break;
+  }
+  return v;
+}
+
+// Parameter names in order of first appearance, skipping quoted texts, names and comments.
+QStringList ScanParams(const QString& sql) {
+  QStringList names;
+  const int n = int(sql.size());
+  auto identChar = [](QChar c) { return c.isLetterOrNumber() || c == u'_' || c.unicode() >= 0x80; };
+  for (int i = 0; i < n; ++i) {
+    const QChar c = sql[i];
+    if (c == u'\'' || c == u'"' || c == u'`') {
+      const int end = int(sql.indexOf(c, i + 1));
+      i = end < 0 ? n : end;
+    } else if (c == u'[') {
+      const int end = int(sql.indexOf(u']', i + 1));
+      i = end < 0 ? n : end;
+    } else if (c == u'-' && i + 1 < n && sql[i + 1] == u'-') {
+      const int end = int(sql.indexOf(u'\n', i));
+      i = end < 0 ? n : end;
+    } else if (c == u'/' && i + 1 < n && sql[i + 1] == u'*') {
+      const int end = int(sql.indexOf(QStringLiteral("*/"), i + 2));
+      i = end < 0 ? n : end + 1;
+    } else if (c == u':' && i + 1 < n && identChar(sql[i + 1])) {
+      int j = i + 1;
+      while (j < n && identChar(sql[j])) ++j;
+      const QString name = sql.mid(i + 1, j - i - 1);
+      bool seen = false;
+      for (const QString& s : names) seen = seen || s.compare(name, Qt::CaseInsensitive) == 0;
+      if (!seen) names << name;
+      i = j - 1;
+    }
+  }
+  return names;
+}
+
+QString ParamKey(QString name) {
+  if (name.startsWith(u':')) name.remove(0, 1);
+  return name.toLower();
+}
+
+// The single table after "from", or "" when there are several or none.
+QString TableOfStatement(const QString& sql) {
+  static const QRegularExpression re(
+      QStringLiteral(R"(\bfrom\s+(\[([^\]]+)\]|([^\s,;()\[\]]+))\s*(.*))"),
+      QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+  const auto m = re.match(sql);
+  if (!m.hasMatch()) return QString();
+  const QString rest = m.captured(4);
+  static const QRegularExpression more(QStringLiteral(R"(^(,|(natural|left|right|inner|cross|outer|full|join)\b))"),
+                                       QRegularExpression::CaseInsensitiveOption);
+  if (more.match(rest).hasMatch()) return QString();
+  return m.captured(2).isEmpty() ? m.captured(3) : m.captured(2);
+}
+
+}  // namespace
+
+// A change kept for updateBatch(). Rows are identified by their value storage, which
+// stays in place while the row vectors move.
+struct DataSet::Pending {
+  enum Kind { Update, Insert, Delete } kind;
+  const Value* rowId = nullptr;
+  Value key;  // Delete
+  std::vector<bool> changed;
+};
+
+Value RecordRef::field(const QString& name) const {
+  const int pos = ds_.fieldIndex(name);
+  if (pos < 0) throw DbError(QStringLiteral("找不到字段“%1”").arg(name));
+  return ds_.rows_[size_t(row_)][size_t(pos)];
+}
+
+Value RecordRef::field(int pos) const { return ds_.rawValue(row_, pos); }
+
+DataSet::DataSet(Connection* connection, QObject* parent)
+    : QObject(parent), connection_(connection) {}
+
+DataSet::~DataSet() { discardData(); }
+
+void DataSet::setCommandText(const QString& sql) {
+  if (active_) close();
+  sql_ = sql;
+  params_.clear();
+  paramOrder_ = ScanParams(sql);
+}
+
+void DataSet::setParam(const QString& name, const Value& v) { params_.insert(ParamKey(name), v); }
+
+Value DataSet::param(const QString& name) const { return params_.value(ParamKey(name)); }
+
+QStringList DataSet::paramNames() const { return paramOrder_; }
+
+void DataSet::clearParams() { params_.clear(); }
+
+void DataSet::bindParams(sqlite3_stmt* stmt) const {
+  const int count = sqlite3_bind_parameter_count(stmt);
+  for (int i = 1; i <= count; ++i) {
+    const char* name = sqlite3_bind_parameter_name(stmt, i);
+    const Value v = name ? params_.value(ParamKey(QString::fromUtf8(name))) : Value();
+    int rc = SQLITE_OK;
+    switch (v.type()) {
+      case ValueType::Null:
+        rc = sqlite3_bind_null(stmt, i);
+        break;
+      case ValueType::Integer:
+        rc = sqlite3_bind_int64(stmt, i, v.toInt());
+        break;
+      case ValueType::Real:
+        rc = sqlite3_bind_double(stmt, i, v.toDouble());
+        break;
+      default: {
+        const QByteArray text = v.toString().toUtf8();
+        rc = sqlite3_bind_text64(stmt, i, text.constData(), sqlite3_uint64(text.size()),
+                                 SQLITE_TRANSIENT, SQLITE_UTF8);
+      }
+    }
+    if (rc != SQLITE_OK) engine::Fail(sqlite3_db_handle(stmt));
+  }
+}
+
+void DataSet::requireActive() const {
+  if (!active_) throw DbError(QStringLiteral("数据集未打开"));
+}
+
+void DataSet::discardData() {
+  rows_ = {};
+  visible_ = {};
+  fields_.clear();
+  fieldIndex_.clear();
+  fieldIndexLower_.clear();
+  origin_.clear();
+  buffer_.clear();
+  modified_.clear();
+  pending_.clear();
+  batchBase_ = {};
+  hasBatchBase_ = false;
+  filterExpr_.reset();
+  writeTable_.clear();
+  keyColumn_.clear();
+  keyPos_ = -1;
+  useVisible_ = false;
+  cur_ = -1;
+  bof_ = eof_ = true;
+  active_ = false;
+  state_ = DataSetState::Inactive;
+}
+
+void DataSet::open() {
+  if (!connection_ || !connection_->isOpen()) throw DbError(QStringLiteral("数据库连接未打开"));
+  const bool wasActive = active_;
+  if (wasActive) {
+    // Re-reading: any edit in progress is dropped, as on close.
+    discardData();
+  }
+  try {
+    Statement st(connection_->handle(), sql_);
+    if (st.empty()) throw DbError(QStringLiteral("数据集没有查询语句"));
+    bindParams(st.get());
+
+    const int n = sqlite3_column_count(st.get());
+    fields_.assign(size_t(n), FieldInfo{});
+    origin_.assign(size_t(n), QString());
+    std::vector<bool> kindKnown(size_t(n), true);
+    for (int c = 0; c < n; ++c) {
+      FieldInfo& f = fields_[size_t(c)];
+      f.name = QString::fromUtf8(sqlite3_column_name(st.get(), c));
+      const char* decl = sqlite3_column_decltype(st.get(), c);
+      if (decl) {
+        f.kind = KindOfDeclType(decl);
+      } else {
+        kindKnown[size_t(c)] = false;
+      }
+      if (const char* t = sqlite3_column_table_name(st.get(), c)) f.table = QString::fromUtf8(t);
+      if (const char* o = sqlite3_column_origin_name(st.get(), c))
+        origin_[size_t(c)] = QString::fromUtf8(o);
+      fieldIndex_.insert(f.name, c);
+      const QString lower = f.name.toLower();
+      if (!fieldIndexLower_.contains(lower)) fieldIndexLower_.insert(lower, c);
+    }
+    findKey();
+    filterExpr_ = filtered_ ? compileFilter() : nullptr;
+
+    std::vector<Interner> interners(static_cast<size_t>(n));
+    std::vector<ColumnKind> kinds(static_cast<size_t>(n));
+    for (int c = 0; c < n; ++c) kinds[size_t(c)] = fields_[size_t(c)].kind;
+    while (st.step()) {
+      std::vector<Value> row;
+      row.reserve(size_t(n));
+      for (int c = 0; c < n; ++c) {
+        if (!kindKnown[size_t(c)]) {
+          const int type = sqlite3_column_type(st.get(), c);
+          if (type != SQLITE_NULL) {
+            fields_[size_t(c)].kind = KindOfStorage(type);
+            kindKnown[size_t(c)] = true;
+          }
+        }
+        row.emplace_back(ReadValue(st.get(), c, kinds[size_t(c)], &interners[size_t(c)]));
+      }
+      rows_.push_back(std::move(row));
+    }
+  } catch (...) {
+    discardData();
+    if (wasActive) {
+      emit dataChanged();
+      emit currentChanged(-1);
+    }
+    throw;
+  }
+  active_ = true;
+  state_ = DataSetState::Browse;
+  applyFilter();
+  cur_ = -2;  // forces the notification
+  setCurrent(recordCount() > 0 ? 0 : -1, false);
+  bof_ = true;
+  eof_ = recordCount() == 0;
+  emit dataChanged();
+  emit currentChanged(cur_);
+}
+
+void DataSet::findKey() {
+  writeTable_ = updateTable();
+  keyPos_ = -1;
+  keyColumn_.clear();
+  if (writeTable_.isEmpty()) return;
+  Statement st(connection_->handle(),
+               QStringLiteral("pragma table_info(%1)").arg(QuoteName(writeTable_)));
+  while (st.step()) {
+    const QString type = engine::ColumnText(st.get(), 2).toUpper();
+    if (sqlite3_column_int(st.get(), 5) > 0 && type.contains(QStringLiteral("INT"))) {
+      keyColumn_ = engine::ColumnText(st.get(), 1);
+      break;
+    }
+  }
+  if (keyColumn_.isEmpty()) return;
+  for (int c = 0; c < fieldCount(); ++c) {
+    if (writable(c) && origin_[size_t(c)].compare(keyColumn_, Qt::CaseInsensitive) == 0) {
+      keyPos_ = c;
+      fields_[size_t(c)].kind = ColumnKind::AutoNumber;
+      break;
+    }
+  }
+}
+
+bool DataSet::writable(int pos) const {
+  if (writeTable_.isEmpty() || origin_[size_t(pos)].isEmpty()) return false;
+  const QString& t = fields_[size_t(pos)].table;
+  return t.isEmpty() || t.compare(writeTable_, Qt::CaseInsensitive) == 0;
+}
+
+QString DataSet::updateTable() const {
+  if (!updateTable_.isEmpty()) return updateTable_;
+  QString table;
+  for (const FieldInfo& f : fields_) {
+    if (f.table.isEmpty()) continue;
+    if (table.isEmpty()) {
+      table = f.table;
+    } else if (table.compare(f.table, Qt::CaseInsensitive) != 0) {
+      return QString();
+    }
+  }
+  return table.isEmpty() ? TableOfStatement(sql_) : table;
+}
+
+void DataSet::close() {
+  if (!active_) return;
+  discardData();
+  emit dataChanged();
+  emit currentChanged(-1);
+}
+
+void DataSet::requery() {
+  requireActive();
+  open();
+}
+
+int DataSet::fieldIndex(const QString& name) const {
+  auto it = fieldIndex_.constFind(name);
+  if (it != fieldIndex_.constEnd()) return it.value();
+  return fieldIndexLower_.value(name.toLower(), -1);
+}
+
+int DataSet::recordCount() const {
+  if (!active_) return 0;
+  return useVisible_ ? int(visible_.size()) : int(rows_.size());
+}
+
+int DataSet::rawRowOf(int visibleRow) const {
+  if (visibleRow < 0 || visibleRow >= recordCount()) return -1;
+  return useVisible_ ? visible_[size_t(visibleRow)] : visibleRow;
+}
+
+Value DataSet::rawValue(int rawRow, int pos) const {
+  if (rawRow < 0 || rawRow >= rawCount() || pos < 0 || pos >= fieldCount()) return Value();
+  return rows_[size_t(rawRow)][size_t(pos)];
+}
+
+Value DataSet::value(int visibleRow, int pos) const {
+  return rawValue(rawRowOf(visibleRow), pos);
+}
+
+Value DataSet::field(const QString& name) const {
+  const int pos = fieldIndex(name);
+  if (pos < 0) throw DbError(QStringLiteral("找不到字段“%1”").arg(name));
+  return field(pos);
+}
+
+Value DataSet::field(int pos) const {
+  requireActive();
+  if (pos < 0 || pos >= fieldCount()) throw DbError(QStringLiteral("字段序号超出范围：%1").arg(pos));
+  if (cur_ < 0) throw DbError(QStringLiteral("没有当前记录"));
+  return rows_[size_t(rawRowOf(cur_))][size_t(pos)];
+}
+
+// Navigation ----------------------------------------------------------------
+
+void DataSet::setCurrent(int row, bool notify) {
+  const int count = recordCount();
+  if (count == 0) row = -1;
+  else row = std::clamp(row, 0, count - 1);
+  const bool moved = row != cur_;
+  cur_ = row;
+  if (moved && notify) emit currentChanged(cur_);
+}
+
+void DataSet::checkBrowse() {
+  if (state_ == DataSetState::Edit || state_ == DataSetState::Insert) post();
+}
+
+void DataSet::first() {
+  if (!active_) return;
+  checkBrowse();
+  setCurrent(0);
+  bof_ = true;
+  eof_ = recordCount() == 0;
+}
+
+void DataSet::last() {
+  if (!active_) return;
+  checkBrowse();
+  setCurrent(recordCount() - 1);
+  eof_ = true;
+  bof_ = recordCount() == 0;
+}
+
+void DataSet::next() {
+  if (!active_) return;
+  checkBrowse();
+  if (cur_ + 1 < recordCount()) {
+    setCurrent(cur_ + 1);
+    bof_ = eof_ = false;
+  } else {
+    eof_ = true;
+  }
+}
+
+void DataSet::prior() {
+  if (!active_) return;
+  checkBrowse();
+  if (cur_ > 0) {
+    setCurrent(cur_ - 1);
+    bof_ = eof_ = false;
+  } else {
+    bof_ = true;
+  }
+}
+
+void DataSet::setRecNo(int visibleRow) {
+  if (!active_) return;
+  if (visibleRow == cur_ && state_ == DataSetState::Browse) return;
+  checkBrowse();
+  setCurrent(visibleRow);
+  bof_ = eof_ = recordCount() == 0;
+}
+
+// Editing -------------------------------------------------------------------
+
+std::int64_t DataSet::keyOf(const std::vector<Value>& row) const {
+  return keyPos_ < 0 ? 0 : row[size_t(keyPos_)].toInt();
+}
+
+void DataSet::ensureBatchBase() {
+  if (batch_ && !hasBatchBase_) {
+    batchBase_ = rows_;
+    hasBatchBase_ = true;
+  }
+}
+
+void DataSet::edit() {
+  requireActive();
+  if (state_ != DataSetState::Browse) return;
+  if (cur_ < 0) throw DbError(QStringLiteral("没有当前记录"));
+  ensureBatchBase();
+  buffer_ = rows_[size_t(rawRowOf(cur_))];
+  modified_.assign(size_t(fieldCount()), false);
+  state_ = DataSetState::Edit;
+}
+
+void DataSet::append() {
+  requireActive();
+  checkBrowse();
+  ensureBatchBase();
+  rows_.emplace_back(size_t(fieldCount()));
+  if (useVisible_) visible_.push_back(rawCount() - 1);
+  buffer_.clear();
+  modified_.assign(size_t(fieldCount()), false);
+  state_ = DataSetState::Insert;
+  cur_ = recordCount() - 1;
+  bof_ = eof_ = false;
+  emit dataChanged();
+  emit currentChanged(cur_);
+}
+
+void DataSet::setField(const QString& name, const Value& v) {
+  const int pos = fieldIndex(name);
+  if (pos < 0) throw DbError(QStringLiteral("找不到字段“%1”").arg(name));
+  setField(pos, v);
+}
+
+void DataSet::setField(int pos, const Value& v) {
+  requireActive();
+  if (state_ != DataSetState::Edit && state_ != DataSetState::Insert)
+    throw DbError(QStringLiteral("数据集不在编辑状态"));
+  if (pos < 0 || pos >= fieldCount()) throw DbError(QStringLiteral("字段序号超出范围：%1").arg(pos));
+  if (pos == keyPos_) throw DbError(QStringLiteral("字段“%1”由数据库编号，不能修改").arg(fieldName(pos)));
+  rows_[size_t(rawRowOf(cur_))][size_t(pos)] = Normalise(v, fields_[size_t(pos)].kind);
+  modified_[size_t(pos)] = true;
+  emit rowChanged(cur_);
+}
+
+void DataSet::writeUpdate(std::vector<Value>& row, const std::vector<bool>& changed) {
+  if (keyPos_ < 0)
+    throw DbError(QStringLiteral("无法写入：数据集没有表“%1”的自动编号字段").arg(updateTable()));
+  QStringList sets;
+  std::vector<int> cols;
+  for (int c = 0; c < fieldCount(); ++c) {
+    if (changed[size_t(c)] && writable(c) && c != keyPos_) {
+      sets << QuoteName(origin_[size_t(c)]) + QStringLiteral("=?");
+      cols.push_back(c);
+    }
+  }
+  if (cols.empty()) return;
+  const std::int64_t key = keyOf(row);
+  Statement st(connection_->handle(), QStringLiteral("update %1 set %2 where %3=?")
+                                          .arg(QuoteName(writeTable_), sets.join(u','),
+                                               QuoteName(keyColumn_)));
+  int i = 1;
+  for (int c : cols) st.bind(i++, row[size_t(c)]);
+  st.bind(i, Value(key));
+  st.step();
+  if (sqlite3_changes(connection_->handle()) == 0)
+    throw DbError(QStringLiteral("找不到要更新的记录（%1=%2）").arg(keyColumn_).arg(key));
+  reread(row, key);
+}
+
+void DataSet::writeInsert(std::vector<Value>& row, const std::vector<bool>& changed) {
+  if (writeTable_.isEmpty()) throw DbError(QStringLiteral("无法写入：数据集不对应单个表"));
+  QStringList names, marks;
+  std::vector<int> cols;
+  for (int c = 0; c < fieldCount(); ++c) {
+    if (changed[size_t(c)] && writable(c) && c != keyPos_) {
+      names << QuoteName(origin_[size_t(c)]);
+      marks << QStringLiteral("?");
+      cols.push_back(c);
+    }
+  }
+  const QString sql =
+      cols.empty() ? QStringLiteral("insert into %1 default values").arg(QuoteName(writeTable_))
+                   : QStringLiteral("insert into %1 (%2) values (%3)")
+                         .arg(QuoteName(writeTable_), names.join(u','), marks.join(u','));
+  Statement st(connection_->handle(), sql);
+  int i = 1;
+  for (int c : cols) st.bind(i++, row[size_t(c)]);
+  st.step();
+  const std::int64_t key = sqlite3_last_insert_rowid(connection_->handle());
+  if (keyPos_ >= 0) {
+    row[size_t(keyPos_)] = Value(key);
+    reread(row, key);
+  }
+}
+
+void DataSet::writeDelete(const Value& key) {
+  if (keyPos_ < 0)
+    throw DbError(QStringLiteral("无法删除：数据集没有表“%1”的自动编号字段").arg(updateTable()));
+  Statement st(connection_->handle(), QStringLiteral("delete from %1 where %2=?")
+                                          .arg(QuoteName(writeTable_), QuoteName(keyColumn_)));
+  st.bind(1, key);
+  st.step();
+}
+
+void DataSet::reread(std::vector<Value>& row, std::int64_t key) {
+  QStringList names;
+  std::vector<int> cols;
+  for (int c = 0; c < fieldCount(); ++c) {
+    if (writable(c)) {
+      names << QuoteName(origin_[size_t(c)]);
+      cols.push_back(c);
+    }
+  }
+  if (cols.empty()) return;
+  Statement st(connection_->handle(), QStringLiteral("select %1 from %2 where %3=?")
+                                          .arg(names.join(u','), QuoteName(writeTable_),
+                                               QuoteName(keyColumn_)));
+  st.bind(1, Value(key));
+  if (!st.step()) return;
+  for (size_t i = 0; i < cols.size(); ++i)
+    row[size_t(cols[i])] = ReadValue(st.get(), int(i), fields_[size_t(cols[i])].kind, nullptr);
+}
+
+void DataSet::post() {
+  if (state_ != DataSetState::Edit && state_ != DataSetState::Insert) return;
+  const bool inserting = state_ == DataSetState::Insert;
+  const bool any = std::find(modified_.begin(), modified_.end(), true) != modified_.end();
+  if (!any) {
+    // Nothing typed: an edit leaves the row as it was, an untouched new row is dropped.
+    if (inserting) {
+      cancel();
+    } else {
+      state_ = DataSetState::Browse;
+    }
+    return;
+  }
+  std::vector<Value>& row = rows_[size_t(rawRowOf(cur_))];
+  if (batch_) {
+    const Value* id = row.data();
+    auto it = std::find_if(pending_.begin(), pending_.end(),
+                           [id](const auto& p) { return p->kind != Pending::Delete && p->rowId == id; });
+    if (it != pending_.end()) {
+      for (size_t c = 0; c < modified_.size(); ++c)
+        if (modified_[c]) (*it)->changed[c] = true;
+    } else {
+      auto p = std::make_unique<Pending>();
+      p->kind = inserting ? Pending::Insert : Pending::Update;
+      p->rowId = id;
+      p->changed = modified_;
+      pending_.push_back(std::move(p));
+    }
+  } else if (inserting) {
+    writeInsert(row, modified_);
+  } else {
+    writeUpdate(row, modified_);
+  }
+  state_ = DataSetState::Browse;
+  buffer_.clear();
+  emit rowChanged(cur_);
+}
+
+void DataSet::removeRaw(int raw) {
+  rows_.erase(rows_.begin() + raw);
+  if (useVisible_) {
+    visible_.erase(std::remove(visible_.begin(), visible_.end(), raw), visible_.end());
+    for (int& r : visible_)
+      if (r > raw) --r;
+  }
+}
+
+void DataSet::cancel() {
+  if (state_ == DataSetState::Edit) {
+    rows_[size_t(rawRowOf(cur_))] = buffer_;
+    buffer_.clear();
+    state_ = DataSetState::Browse;
+    emit rowChanged(cur_);
+  } else if (state_ == DataSetState::Insert) {
+    removeRaw(rawRowOf(cur_));
+    state_ = DataSetState::Browse;
+    cur_ = std::min(cur_, recordCount() - 1);
+    bof_ = eof_ = recordCount() == 0;
+    emit dataChanged();
+    emit currentChanged(cur_);
+  }
+}
+
+void DataSet::deleteRecord() {
+  requireActive();
+  if (state_ == DataSetState::Insert) {
+    cancel();
+    return;
+  }
+  if (state_ == DataSetState::Edit) cancel();
+  if (cur_ < 0) throw DbError(QStringLiteral("没有当前记录"));
+  const int raw = rawRowOf(cur_);
+  if (batch_) {
+    ensureBatchBase();
+    const Value* id = rows_[size_t(raw)].data();
+    bool wasInserted = false;
+    for (auto it = pending_.begin(); it != pending_.end();) {
+      if ((*it)->kind != Pending::Delete && (*it)->rowId == id) {
+        wasInserted = (*it)->kind == Pending::Insert;
+        it = pending_.erase(it);
+      } else {
+        ++it;
+      }
+    }
+    if (!wasInserted) {
+      if (keyPos_ < 0)
+        throw DbError(QStringLiteral("无法删除：数据集没有表“%1”的自动编号字段").arg(updateTable()));
+      auto p = std::make_unique<Pending>();
+      p->kind = Pending::Delete;
+      p->key = rows_[size_t(raw)][size_t(keyPos_)];
+      pending_.push_back(std::move(p));
+    }
+  } else {
+    writeDelete(keyPos_ < 0 ? Value() : rows_[size_t(raw)][size_t(keyPos_)]);
+  }
+  removeRaw(raw);
+  cur_ = std::min(cur_, recordCount() - 1);
+  bof_ = eof_ = recordCount() == 0;
+  emit dataChanged();
+  emit currentChanged(cur_);
+}
+
+bool DataSet::hasPendingUpdates() const { return !pending_.empty(); }
+
+void DataSet::updateBatch() {
+  requireActive();
+  checkBrowse();
+  if (pending_.empty()) return;
+  std::unordered_map<const Value*, int> rawById;
+  for (int r = 0; r < rawCount(); ++r) rawById.emplace(rows_[size_t(r)].data(), r);
+  // Rows as they are now, restored if the transaction fails.
+  std::vector<std::pair<int, std::vector<Value>>> saved;
+  try {
+    Transaction t(*connection_);
+    for (const auto& p : pending_) {
+      if (p->kind == Pending::Delete) {
+        writeDelete(p->key);
+        continue;
+      }
+      auto it = rawById.find(p->rowId);
+      if (it == rawById.end()) continue;
+      std::vector<Value>& row = rows_[size_t(it->second)];
+      saved.emplace_back(it->second, row);
+      if (p->kind == Pending::Insert)
+        writeInsert(row, p->changed);
+      else
+        writeUpdate(row, p->changed);
+    }
+    t.commit();
+  } catch (...) {
+    for (auto& [raw, row] : saved) rows_[size_t(raw)] = std::move(row);
+    throw;
+  }
+  pending_.clear();
+  batchBase_ = {};
+  hasBatchBase_ = false;
+  emit dataChanged();
+  emit currentChanged(cur_);
+}
+
+void DataSet::cancelBatch() {
+  if (!active_) return;
+  if (state_ != DataSetState::Browse) cancel();
+  pending_.clear();
+  if (hasBatchBase_) {
+    rows_ = std::move(batchBase_);
+    batchBase_ = {};
+    hasBatchBase_ = false;
+  }
+  applyFilter();
+  cur_ = -2;
+  setCurrent(0, false);
+  bof_ = true;
+  eof_ = recordCount() == 0;
+  emit dataChanged();
+  emit currentChanged(cur_);
+}
+
+// Filtering -----------------------------------------------------------------
+
+std::shared_ptr<FilterExpr> DataSet::compileFilter() const {
+  if (filterText_.trimmed().isEmpty()) return nullptr;
+  return FilterExpr::parse(filterText_, fields_);
+}
+
+void DataSet::applyFilter() {
+  useVisible_ = active_ && filtered_ && (filterExpr_ || onFilterRecord_);
+  if (!useVisible_) {
+    visible_ = {};
+    return;
+  }
+  std::vector<int> rows;
+  rows.reserve(rows_.size() / 4);
+  const FilterExpr* expr = filterExpr_.get();
+  const int count = rawCount();
+  for (int r = 0; r < count; ++r) {
+    if (expr && !expr->matchesRow(rows_[size_t(r)])) continue;
+    if (onFilterRecord_ && !onFilterRecord_(RecordRef(*this, r))) continue;
+    rows.push_back(r);
+  }
+  visible_ = std::move(rows);
+}
+
+void DataSet::refilter() {
+  if (!active_ || !filtered_) return;
+  checkBrowse();
+  applyFilter();
+  cur_ = -2;
+  setCurrent(0, false);
+  bof_ = true;
+  eof_ = recordCount() == 0;
+  emit dataChanged();
+  emit currentChanged(cur_);
+}
+
+void DataSet::setFilter(const QString& expression) {
+  if (active_ && filtered_) {
+    checkBrowse();
+    const QString old = filterText_;
+    filterText_ = expression;
+    try {
+      filterExpr_ = compileFilter();
+    } catch (...) {
+      filterText_ = old;
+      throw;
+    }
+    refilter();
+  } else {
+    filterText_ = expression;
+    filterExpr_.reset();
+  }
+}
+
+void DataSet::setFiltered(bool on) {
+  if (!on) {
+    const bool was = filtered_;
+    filtered_ = false;
+    filterExpr_.reset();
+    if (active_ && was) {
+      checkBrowse();
+      applyFilter();
+      cur_ = -2;
+      setCurrent(0, false);
+      bof_ = true;
+      eof_ = recordCount() == 0;
+      emit dataChanged();
+      emit currentChanged(cur_);
+    }
+    return;
+  }
+  if (active_) {
+    checkBrowse();
+    filterExpr_ = compileFilter();  // a malformed expression leaves the filter off
+  }
+  filtered_ = true;
+  refilter();
+}
+
+void DataSet::setOnFilterRecord(FilterRecordFn fn) {
+  onFilterRecord_ = std::move(fn);
+  refilter();
+}
+
+// Query ---------------------------------------------------------------------
+
+int Query::execSQL() {
+  Connection* c = connection();
+  if (!c || !c->isOpen()) throw DbError(QStringLiteral("数据库连接未打开"));
+  const QByteArray text = commandText().toUtf8();
+  const char* p = text.constData();
+  const char* end = p + text.size();
+  int total = 0;
+  while (p < end) {
+    const char* tail = nullptr;
+    Statement st(c->handle(), p, int(end - p), &tail);
+    p = tail ? tail : end;
+    if (st.empty()) continue;
+    bindParams(st.get());
+    while (st.step()) {
+    }
+    if (!sqlite3_stmt_readonly(st.get())) total += sqlite3_changes(c->handle());
+  }
+  return total;
+}
+
+}  // namespace db

@@ -1,0 +1,124 @@
+#include "platform/db/engine.h"
+
+namespace db::engine {
+
+void Fail(sqlite3* handle) {
+  throw DbError(handle ? QString::fromUtf8(sqlite3_errmsg(handle))
+                       : QStringLiteral("数据库连接未打开"));
+}
+
+void Fail(const QString& message) { throw DbError(message); }
+
+Statement::Statement(sqlite3* handle, const QString& sql) : handle_(handle) {
+  if (!handle_) Fail(nullptr);
+  const QByteArray text = sql.toUtf8();
+  if (sqlite3_prepare_v2(handle_, text.constData(), int(text.size()), &stmt_, nullptr) !=
+      SQLITE_OK) {
+    sqlite3_finalize(stmt_);
+    stmt_ = nullptr;
+    Fail(handle_);
+  }
+}
+
+Statement::Statement(sqlite3* handle, const char* sql, int bytes, const char** tail)
+    : handle_(handle) {
+  if (!handle_) Fail(nullptr);
+  if (sqlite3_prepare_v2(handle_, sql, bytes, &stmt_, tail) != SQLITE_OK) {
+    sqlite3_finalize(stmt_);
+    stmt_ = nullptr;
+    Fail(handle_);
+  }
+}
+
+Statement::~Statement() { sqlite3_finalize(stmt_); }
+
+bool Statement::step() {
+  if (!stmt_) return false;
+  const int rc = sqlite3_step(stmt_);
+  if (rc == SQLITE_ROW) return true;
+  if (rc == SQLITE_DONE) return false;
+  Fail(handle_);
+}
+
+void Statement::bind(int index, const Value& v) {
+  int rc = SQLITE_OK;
+  switch (v.type()) {
+    case ValueType::Null:
+      rc = sqlite3_bind_null(stmt_, index);
+      break;
+    case ValueType::Integer:
+      rc = sqlite3_bind_int64(stmt_, index, v.toInt());
+      break;
+    case ValueType::Real:
+      rc = sqlite3_bind_double(stmt_, index, v.toDouble());
+      break;
+    case ValueType::Text:
+    case ValueType::Date: {
+      const QByteArray text = v.toString().toUtf8();
+      rc = sqlite3_bind_text64(stmt_, index, text.constData(), sqlite3_uint64(text.size()),
+                               SQLITE_TRANSIENT, SQLITE_UTF8);
+      break;
+    }
+  }
+  if (rc != SQLITE_OK) Fail(handle_);
+}
+
+QString QuoteName(const QString& name) {
+  QString s = name;
+  s.replace(u']', QStringLiteral("]]"));
+  return u'[' + s + u']';
+}
+
+QString ColumnText(sqlite3_stmt* stmt, int col) {
+  const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt, col));
+  return DecodeUtf8(p, sqlite3_column_bytes(stmt, col));
+}
+
+// A strict decoder that allocates exactly the UTF-16 length; anything malformed goes to Qt's.
+QString DecodeUtf8(const char* p, int n) {
+  static const QString empty = QStringLiteral("");
+  if (!p || n <= 0) return empty;
+  const auto* s = reinterpret_cast<const unsigned char*>(p);
+  int units = 0;
+  for (int i = 0; i < n; ++i) {
+    const unsigned char b = s[i];
+    if ((b & 0xC0) != 0x80) ++units;
+    if (b >= 0xF0) ++units;
+  }
+  QString out(units, Qt::Uninitialized);
+  char16_t* d = reinterpret_cast<char16_t*>(out.data());
+  int i = 0;
+  while (i < n) {
+    const unsigned char b = s[i];
+    if (b < 0x80) {
+      *d++ = b;
+      ++i;
+    } else if ((b & 0xE0) == 0xC0) {
+      if (i + 1 >= n || (s[i + 1] & 0xC0) != 0x80 || b < 0xC2) return QString::fromUtf8(p, n);
+      *d++ = char16_t(((b & 0x1F) << 6) | (s[i + 1] & 0x3F));
+      i += 2;
+    } else if ((b & 0xF0) == 0xE0) {
+      if (i + 2 >= n || (s[i + 1] & 0xC0) != 0x80 || (s[i + 2] & 0xC0) != 0x80)
+        return QString::fromUtf8(p, n);
+      const char32_t c = ((b & 0x0F) << 12) | ((s[i + 1] & 0x3F) << 6) | (s[i + 2] & 0x3F);
+      if (c < 0x800 || (c >= 0xD800 && c <= 0xDFFF)) return QString::fromUtf8(p, n);
+      *d++ = char16_t(c);
+      i += 3;
+    } else if ((b & 0xF8) == 0xF0) {
+      if (i + 3 >= n || (s[i + 1] & 0xC0) != 0x80 || (s[i + 2] & 0xC0) != 0x80 ||
+          (s[i + 3] & 0xC0) != 0x80)
+        return QString::fromUtf8(p, n);
+      const char32_t c = ((b & 0x07) << 18) | ((s[i + 1] & 0x3F) << 12) |
+                         ((s[i + 2] & 0x3F) << 6) | (s[i + 3] & 0x3F);
+      if (c < 0x10000 || c > 0x10FFFF) return QString::fromUtf8(p, n);
+      *d++ = QChar::highSurrogate(c);
+      *d++ = QChar::lowSurrogate(c);
+      i += 4;
+    } else {
+      return QString::fromUtf8(p, n);
+    }
+  }
+  return out;
+}
+
+}  // namespace db::engine

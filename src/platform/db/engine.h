@@ -1,0 +1,44 @@
+#pragma once
+// Internal to platform/db: the engine's C API and small helpers over it.
+#include <sqlite3.h>
+
+#include <QByteArray>
+#include <QString>
+
+#include "platform/db/error.h"
+#include "platform/db/value.h"
+
+namespace db::engine {
+
+// Throws DbError with the connection's current engine message.
+[[noreturn]] void Fail(sqlite3* handle);
+[[noreturn]] void Fail(const QString& message);
+
+// Owns a prepared statement.
+class Statement {
+ public:
+  Statement(sqlite3* handle, const QString& sql);  // throws DbError
+  Statement(sqlite3* handle, const char* sql, int bytes, const char** tail);
+  ~Statement();
+  Statement(const Statement&) = delete;
+  Statement& operator=(const Statement&) = delete;
+
+  sqlite3_stmt* get() const { return stmt_; }
+  bool empty() const { return stmt_ == nullptr; }
+  // Steps once: true for a row, false when done; throws DbError on failure.
+  bool step();
+  void bind(int index, const Value& v);
+
+ private:
+  sqlite3* handle_;
+  sqlite3_stmt* stmt_ = nullptr;
+};
+
+// "[name]" with any ']' doubled.
+QString QuoteName(const QString& name);
+
+// Text of column `col` of the current row, decoded from the engine's UTF-8.
+QString ColumnText(sqlite3_stmt* stmt, int col);
+QString DecodeUtf8(const char* p, int n);
+
+}  // namespace db::engine

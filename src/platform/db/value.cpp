@@ -1,0 +1,139 @@
+#include "platform/db/value.h"
+
+#include <cmath>
+
+namespace db {
+
+namespace {
+
+// "yyyy-mm-dd", optionally followed by a time of day; also accepts one-digit month and day.
+QDate ParseIsoDate(QStringView s) {
+  s = s.trimmed();
+  int i = 0;
+  auto number = [&](int maxDigits, int& out) {
+    int start = i;
+    out = 0;
+    while (i < s.size() && i - start < maxDigits && s[i].isDigit()) out = out * 10 + s[i++].digitValue();
+    return i > start;
+  };
+  int y, m, d;
+  if (!number(4, y) || i != 4) return {};
+  if (i >= s.size() || (s[i] != u'-' && s[i] != u'/')) return {};
+  const QChar sep = s[i++];
+  if (!number(2, m) || i >= s.size() || s[i] != sep) return {};
+  ++i;
+  if (!number(2, d)) return {};
+  if (i < s.size() && s[i] != u' ' && s[i] != u'T') return {};
+  return QDate(y, m, d);
+}
+
+// The engine's text form of a floating point value ("%!.15g": always shows a decimal point).
+QString RealText(double v) {
+  if (std::isnan(v)) return QStringLiteral("NaN");
+  if (std::isinf(v)) return v > 0 ? QStringLiteral("Inf") : QStringLiteral("-Inf");
+  QString s = QString::number(v, 'g', 15);
+  if (!s.contains(u'.') && !s.contains(u'e')) s += QStringLiteral(".0");
+  return s;
+}
+
+}  // namespace
+
+std::int64_t Value::toInt() const {
+  switch (type()) {
+    case ValueType::Integer:
+      return std::get<std::int64_t>(v_);
+    case ValueType::Real: {
+      const double d = std::get<double>(v_);
+      if (!std::isfinite(d) || std::fabs(d) > 9.2e18) return 0;
+      return std::llround(d);
+    }
+    case ValueType::Text: {
+      const QString s = std::get<QString>(v_).trimmed();
+      bool ok = false;
+      const qlonglong n = s.toLongLong(&ok);
+      if (ok) return n;
+      const double d = s.toDouble(&ok);
+      if (ok && std::isfinite(d) && std::fabs(d) <= 9.2e18) return std::llround(d);
+      return 0;
+    }
+    default:
+      return 0;
+  }
+}
+
+double Value::toDouble() const {
+  switch (type()) {
+    case ValueType::Integer:
+      return double(std::get<std::int64_t>(v_));
+    case ValueType::Real:
+      return std::get<double>(v_);
+    case ValueType::Text: {
+      bool ok = false;
+      const double d = std::get<QString>(v_).trimmed().toDouble(&ok);
+      return ok ? d : 0.0;
+    }
+    default:
+      return 0.0;
+  }
+}
+
+QString Value::toString() const {
+  switch (type()) {
+    case ValueType::Integer:
+      return QString::number(std::get<std::int64_t>(v_));
+    case ValueType::Real:
+      return RealText(std::get<double>(v_));
+    case ValueType::Text:
+      return std::get<QString>(v_);
+    case ValueType::Date:
+      return std::get<QDate>(v_).toString(QStringLiteral("yyyy-MM-dd"));
+    default:
+      return QString();
+  }
+}
+
+QDate Value::toDate() const {
+  switch (type()) {
+    case ValueType::Date:
+      return std::get<QDate>(v_);
+    case ValueType::Text:
+      return ParseIsoDate(std::get<QString>(v_));
+    default:
+      return {};
+  }
+}
+
+QVariant Value::toVariant() const {
+  switch (type()) {
+    case ValueType::Integer:
+      return QVariant::fromValue<qlonglong>(std::get<std::int64_t>(v_));
+    case ValueType::Real:
+      return std::get<double>(v_);
+    case ValueType::Text:
+      return std::get<QString>(v_);
+    case ValueType::Date:
+      return std::get<QDate>(v_);
+    default:
+      return QVariant();
+  }
+}
+
+QString Value::displayText() const {
+  switch (type()) {
+    case ValueType::Real:
+      return FormatMoney(std::get<double>(v_));
+    case ValueType::Null:
+      return QString();
+    default:
+      return toString();
+  }
+}
+
+QString FormatMoney(double v) {
+  if (!std::isfinite(v)) return RealText(v);
+  QString s = QString::number(v, 'f', 2);
+  if (s == QLatin1String("-0.00")) s = QStringLiteral("0.00");
+  return s;
+}
+
+}  // namespace db
