@@ -65,10 +65,11 @@ class WindowKeys : public QObject {
   using QObject::QObject;
 
   void watch(QWidget* window) {
+    if (enter_.contains(window) || esc_.contains(window)) return;
     connect(window, &QObject::destroyed, this, [this, window] {
       enter_.remove(window);
       esc_.remove(window);
-    }, Qt::UniqueConnection);
+    });
   }
 
   static bool IsPushButton(QWidget* w) {

@@ -181,6 +181,7 @@ class DBGridDelegate : public QStyledItemDelegate {
       p->restore();
       return;
     }
+    p->fillRect(option.rect, opt.palette.color(QPalette::Base));
     opt.state &= ~QStyle::State_Selected;
     QStyledItemDelegate::paint(p, opt, index);
     p->save();

@@ -18,6 +18,8 @@ class StringGridDelegate : public QStyledItemDelegate {
       QStyledItemDelegate::paint(p, opt, index);
       return;
     }
+    // The view may have laid a selection colour under the cell already: cover it.
+    p->fillRect(option.rect, opt.palette.color(QPalette::Base));
     opt.state &= ~QStyle::State_Selected;
     QStyledItemDelegate::paint(p, opt, index);
     p->save();
