@@ -36,6 +36,11 @@ void Connection::open(const QString& file, const QString& key) {
   // An empty name would give the engine's private temporary database.
   if (file.trimmed().isEmpty()) throw DbError(QStringLiteral("unable to open database file"));
 
+  // The engine takes an empty file for a new database; it is no database of ours.
+  const QFileInfo info(file);
+  if (info.isFile() && info.size() == 0)
+    throw DbError(QStringLiteral("file is encrypted or is not a database"));
+
   sqlite3* h = nullptr;
   const QByteArray name = file.toUtf8();
   int rc = sqlite3_open_v2(name.constData(), &h, SQLITE_OPEN_READWRITE, nullptr);
