@@ -127,7 +127,9 @@ class DBGridHeader : public QHeaderView {
       }
       p->restore();
     } else {
+      p->save();
       QHeaderView::paintSection(p, rect, logical);
+      p->restore();
     }
     if (orientation() == Qt::Vertical) {
       auto* m = static_cast<DataSetModel*>(grid_->model());
@@ -196,6 +198,21 @@ class DBGridDelegate : public QStyledItemDelegate {
   DBGrid* grid_;
 };
 
+namespace {
+
+// Fresh columns get widths from their titles and first rows.
+void FitColumns(DBGrid* grid, DataSetModel* m) {
+  const QFontMetrics fm(grid->font());
+  for (int c = 0; c < m->columnCount(); ++c) {
+    int w = fm.horizontalAdvance(m->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString());
+    for (int r = 0; r < qMin(40, m->rowCount()); ++r)
+      w = qMax(w, fm.horizontalAdvance(m->index(r, c).data().toString()));
+    grid->setColumnWidth(c, qBound(40, w + 10, 220));
+  }
+}
+
+}  // namespace
+
 DBGrid::DBGrid(QWidget* parent) : QTableView(parent), model_(new DataSetModel(this)) {
   setHorizontalHeader(new DBGridHeader(Qt::Horizontal, this));
   setVerticalHeader(new DBGridHeader(Qt::Vertical, this));
@@ -227,8 +244,8 @@ DBGrid::DBGrid(QWidget* parent) : QTableView(parent), model_(new DataSetModel(th
 
   QHeaderView* v = verticalHeader();
   v->setSectionResizeMode(QHeaderView::Fixed);  // uniform rows: fast with many records
-  v->setDefaultSectionSize(fontMetrics().height() + 6);
-  v->setMinimumSectionSize(fontMetrics().height() + 6);
+  v->setDefaultSectionSize(fontMetrics().height() + 3);
+  v->setMinimumSectionSize(fontMetrics().height() + 3);
   v->setHighlightSections(false);
   v->setFixedWidth(14);
 
@@ -245,18 +262,10 @@ DBGrid::~DBGrid() = default;
 void DBGrid::setDataSet(db::DataSet* ds) {
   if (db::DataSet* old = model_->dataSet()) disconnect(old, nullptr, this, nullptr);
   model_->setDataSet(ds);
+  FitColumns(this, model_);
   if (ds) {
     connect(ds, &db::DataSet::dataChanged, this, [this] {
-      if (model_->refresh()) {
-        // New columns: widths from the titles and the first rows.
-        const QFontMetrics fm(font());
-        for (int c = 0; c < model_->columnCount(); ++c) {
-          int w = fm.horizontalAdvance(model_->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString());
-          for (int r = 0; r < qMin(40, model_->rowCount()); ++r)
-            w = qMax(w, fm.horizontalAdvance(model_->index(r, c).data().toString()));
-          setColumnWidth(c, qBound(40, w + 10, 220));
-        }
-      }
+      if (model_->refresh()) FitColumns(this, model_);
       followCurrent();
     });
     connect(ds, &db::DataSet::currentChanged, this, [this](int) { followCurrent(); });
