@@ -1,0 +1,74 @@
+#include "app/bqxx.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "app/artwork.h"
+#include "platform/widgets/behaviours.h"
+#include "platform/widgets/guard.h"
+
+TbqxxForm* bqxxForm = nullptr;
+
+TbqxxForm::TbqxxForm(QWidget* parent) : QDialog(parent) {
+  setObjectName(QStringLiteral("bqxxForm"));
+  setWindowTitle(QStringLiteral("版权信息"));
+
+  Image1 = new QLabel(this);
+  Image1->setObjectName(QStringLiteral("Image1"));
+  Image1->setPixmap(art::Emblem(88));
+  Image1->setFixedSize(88, 88);
+
+  Label1 = new QLabel(QStringLiteral("Quovant中介管理系统"), this);
+  Label1->setObjectName(QStringLiteral("Label1"));
+  QFont name;
+  name.setFamilies({QStringLiteral("华文中宋"), QStringLiteral("Noto Serif CJK SC")});
+  name.setPixelSize(24);
+  name.setBold(true);
+  Label1->setFont(name);
+  Label1->setStyleSheet(QStringLiteral("color: #1d4b82;"));
+
+  Label2 = new QLabel(QStringLiteral("版本 1.0"), this);
+  Label2->setObjectName(QStringLiteral("Label2"));
+  Label3 = new QLabel(QStringLiteral("© 2026 Quovant软件工作室 保留所有权利"), this);
+  Label3->setObjectName(QStringLiteral("Label3"));
+  Label4 = new QLabel(QStringLiteral("本软件受著作权法保护。未经许可，不得复制、修改或传播本软件的"
+                                     "全部或部分内容。"),
+                      this);
+  Label4->setObjectName(QStringLiteral("Label4"));
+  Label4->setWordWrap(true);
+  Label4->setFixedWidth(300);
+  Label4->setStyleSheet(QStringLiteral("color: #485360;"));
+
+  BitBtn1 = new QPushButton(QStringLiteral("确定"), this);
+  BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
+  BitBtn1->setMinimumSize(88, 30);
+  BitBtn1->setDefault(true);
+
+  auto* text = new QVBoxLayout;
+  text->setSpacing(6);
+  text->addWidget(Label1);
+  text->addWidget(Label2);
+  text->addSpacing(6);
+  text->addWidget(Label3);
+  text->addWidget(Label4);
+  auto* top = new QHBoxLayout;
+  top->setSpacing(18);
+  top->addWidget(Image1, 0, Qt::AlignTop);
+  top->addLayout(text);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  buttons->addWidget(BitBtn1);
+  auto* box = new QVBoxLayout(this);
+  box->setContentsMargins(22, 22, 22, 16);
+  box->setSpacing(16);
+  box->addLayout(top);
+  box->addLayout(buttons);
+
+  connect(BitBtn1, &QPushButton::clicked, this, Guard([this] { BitBtn1Click(); }));
+  MakeFixedDialog(this);
+}
+
+void TbqxxForm::BitBtn1Click() { accept(); }

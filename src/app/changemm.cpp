@@ -1,0 +1,115 @@
+#include "app/changemm.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "app/artwork.h"
+#include "app/login.h"
+#include "platform/widgets/behaviours.h"
+#include "platform/widgets/guard.h"
+#include "platform/widgets/msgbox.h"
+#include "store/password.h"
+#include "store/tessaryDM.h"
+
+TchangemmForm* changemmForm = nullptr;
+
+TchangemmForm::TchangemmForm(QWidget* parent) : QDialog(parent) {
+  setObjectName(QStringLiteral("changemmForm"));
+  setWindowTitle(QStringLiteral("更改密码"));
+
+  auto field = [this](const char* name) {
+    auto* e = new QLineEdit(this);
+    e->setObjectName(QString::fromLatin1(name));
+    e->setEchoMode(QLineEdit::Password);
+    e->setMinimumWidth(170);
+    return e;
+  };
+  Label1 = new QLabel(QStringLiteral("原密码："), this);
+  Label1->setObjectName(QStringLiteral("Label1"));
+  Edit1 = field("Edit1");
+  Label2 = new QLabel(QStringLiteral("新密码："), this);
+  Label2->setObjectName(QStringLiteral("Label2"));
+  Edit2 = field("Edit2");
+  Label3 = new QLabel(QStringLiteral("确认密码："), this);
+  Label3->setObjectName(QStringLiteral("Label3"));
+  Edit3 = field("Edit3");
+  BitBtn1 = new QPushButton(QStringLiteral("确定"), this);
+  BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
+  BitBtn1->setIcon(art::ToolIcon(art::Tool::Password));
+  BitBtn2 = new QPushButton(QStringLiteral("取消"), this);
+  BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
+  for (QPushButton* b : {BitBtn1, BitBtn2}) {
+    b->setAutoDefault(false);
+    b->setMinimumSize(88, 30);
+  }
+
+  auto* grid = new QGridLayout;
+  grid->setHorizontalSpacing(10);
+  grid->setVerticalSpacing(12);
+  grid->addWidget(Label1, 0, 0, Qt::AlignRight);
+  grid->addWidget(Edit1, 0, 1);
+  grid->addWidget(Label2, 1, 0, Qt::AlignRight);
+  grid->addWidget(Edit2, 1, 1);
+  grid->addWidget(Label3, 2, 0, Qt::AlignRight);
+  grid->addWidget(Edit3, 2, 1);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  buttons->addWidget(BitBtn1);
+  buttons->addSpacing(10);
+  buttons->addWidget(BitBtn2);
+  buttons->addStretch();
+  auto* box = new QVBoxLayout(this);
+  box->setContentsMargins(28, 24, 28, 18);
+  box->setSpacing(18);
+  box->addLayout(grid);
+  box->addLayout(buttons);
+
+  setTabOrder(Edit1, Edit2);
+  setTabOrder(Edit2, Edit3);
+  setTabOrder(Edit3, BitBtn1);
+  setTabOrder(BitBtn1, BitBtn2);
+
+  connect(BitBtn1, &QPushButton::clicked, this, Guard([this] { BitBtn1Click(); }));
+  connect(BitBtn2, &QPushButton::clicked, this, Guard([this] { BitBtn2Click(); }));
+  InstallEnterNavigation(this, EnterVariant::AlwaysMoves);
+  InstallEscButton(this, BitBtn2);
+  MakeFixedDialog(this);
+}
+
+void TchangemmForm::BitBtn1Click() {
+  const QString info = QStringLiteral("提示信息");
+  const QString oldPassword = Edit1->text().trimmed();
+  const QString newPassword = Edit2->text().trimmed();
+  const QString confirmation = Edit3->text().trimmed();
+  if (newPassword.isEmpty()) {
+    ShowMessage(info, QStringLiteral("操作密码不能为空！"), MsgIcon::Error);
+    Edit2->setFocus();
+    return;
+  }
+  if (newPassword != confirmation) {
+    ShowMessage(info, QStringLiteral("两次密码不同,请重新输入！"), MsgIcon::Error);
+    Edit2->clear();
+    Edit3->clear();
+    Edit2->setFocus();
+    return;
+  }
+  if (CheckOperator(userName, oldPassword, false) != OperatorCheck::Passed) {
+    ShowMessage(info, QStringLiteral("您输入的原密码不正确，不能更改密码！"), MsgIcon::Error);
+    Edit1->clear();
+    Edit1->setFocus();
+    return;
+  }
+  db::Query* c = tessaryDMForm->ADOQ_change;
+  c->close();
+  c->setSQL(QStringLiteral("update [工作人员] set [操作密码]=:czmm where [职员姓名]=:zyxm"));
+  c->setParam(QStringLiteral("czmm"), HashPassword(newPassword));
+  c->setParam(QStringLiteral("zyxm"), userName);
+  c->execSQL();
+  accept();
+}
+
+void TchangemmForm::BitBtn2Click() { reject(); }

@@ -1,0 +1,137 @@
+#include "app/gzry.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "app/artwork.h"
+#include "app/gzrysingle.h"
+#include "platform/widgets/behaviours.h"
+#include "platform/widgets/dbgrid.h"
+#include "platform/widgets/guard.h"
+#include "platform/widgets/modal.h"
+#include "platform/widgets/msgbox.h"
+#include "store/schema.h"
+#include "store/tessaryDM.h"
+
+TgzryForm* gzryForm = nullptr;
+
+TgzryForm::TgzryForm(QWidget* parent) : QDialog(parent) {
+  setObjectName(QStringLiteral("gzryForm"));
+  setWindowTitle(QStringLiteral("工作人员设置"));
+
+  Panel1 = new QFrame(this);
+  Panel1->setObjectName(QStringLiteral("Panel1"));
+  Panel1->setFrameShape(QFrame::Panel);
+  Panel1->setFrameShadow(QFrame::Raised);
+  Panel1->setAutoFillBackground(true);
+  QPalette olive = Panel1->palette();
+  olive.setColor(QPalette::Window, QColor(128, 128, 0));
+  Panel1->setPalette(olive);
+
+  DBGrid1 = new DBGrid(Panel1);
+  DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+  DBGrid1->setDataSet(tessaryDMForm->ADODS_gzry);
+  DBGrid1->setFixedColor(QColor(220, 220, 200));
+  DBGrid1->setMinimumSize(540, 300);
+  auto* inner = new QVBoxLayout(Panel1);
+  inner->setContentsMargins(8, 8, 8, 8);
+  inner->addWidget(DBGrid1);
+
+  auto button = [this](const char* name, const QString& caption, art::Tool icon) {
+    auto* b = new QPushButton(caption, this);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setIcon(art::ToolIcon(icon));
+    b->setAutoDefault(false);
+    b->setMinimumSize(92, 32);
+    return b;
+  };
+  BitBtn1 = button("BitBtn1", QStringLiteral("增加"), art::Tool::Add);
+  BitBtn2 = button("BitBtn2", QStringLiteral("修改"), art::Tool::Edit);
+  BitBtn3 = button("BitBtn3", QStringLiteral("删除"), art::Tool::Delete);
+  BitBtn5 = button("BitBtn5", QStringLiteral("退出"), art::Tool::Exit);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  for (QPushButton* b : {BitBtn1, BitBtn2, BitBtn3, BitBtn5}) {
+    buttons->addWidget(b);
+    buttons->addSpacing(8);
+  }
+  buttons->addStretch();
+  auto* box = new QVBoxLayout(this);
+  box->setContentsMargins(8, 8, 8, 10);
+  box->setSpacing(10);
+  box->addWidget(Panel1);
+  box->addLayout(buttons);
+
+  connect(BitBtn1, &QPushButton::clicked, this, Guard([this] { BitBtn1Click(); }));
+  connect(BitBtn2, &QPushButton::clicked, this, Guard([this] { BitBtn2Click(); }));
+  connect(BitBtn3, &QPushButton::clicked, this, Guard([this] { BitBtn3Click(); }));
+  connect(BitBtn5, &QPushButton::clicked, this, Guard([this] { BitBtn5Click(); }));
+  connect(DBGrid1, &DBGrid::DblClick, this, Guard([this] { DBGrid1DblClick(); }));
+  OnWindowClosed(this, [this] { RunGuarded([this] { FormClose(); }); });
+  MakeFixedDialog(this);
+}
+
+void TgzryForm::OpenList() {
+  tessaryDMForm->ADODS_gzry->open();
+  LayoutGrid();
+  ShowModal(this);
+}
+
+void TgzryForm::LayoutGrid() {
+  DBGrid1->centerTitles();
+  DBGrid1->setColumnWidths({-1, 80, 80, 120, 120, 80, -1});
+}
+
+void TgzryForm::BitBtn1Click() {
+  TgzrysingleForm* d = gzrysingleForm;
+  for (QLineEdit* e : {d->Edit1, d->Edit2, d->Edit3, d->Edit4, d->Edit5, d->Edit6}) e->clear();
+  d->Edit1->setEnabled(true);
+  d->newMode = true;
+  d->setWindowTitle(QStringLiteral("工作人员录入"));
+  ShowModal(d);
+}
+
+void TgzryForm::BitBtn2Click() {
+  db::DataSet* ds = tessaryDMForm->ADODS_gzry;
+  if (!ds->active() || ds->recordCount() == 0) return;
+  TgzrysingleForm* d = gzrysingleForm;
+  d->Edit1->setText(ds->field(QStringLiteral("职员姓名")).toString());
+  d->Edit2->setText(ds->field(QStringLiteral("职员编号")).toString());
+  d->Edit3->setText(ds->field(QStringLiteral("电话号码")).toString());
+  d->Edit4->setText(ds->field(QStringLiteral("手机号码")).toString());
+  d->Edit5->setText(ds->field(QStringLiteral("所在部门")).toString());
+  d->Edit6->clear();
+  d->Edit1->setEnabled(false);
+  d->newMode = false;
+  d->recordNo = int(ds->field(QStringLiteral("编号")).toInt());
+  d->setWindowTitle(QStringLiteral("工作人员修改"));
+  ShowModal(d);
+}
+
+void TgzryForm::DBGrid1DblClick() { BitBtn2Click(); }
+
+void TgzryForm::BitBtn3Click() {
+  db::DataSet* ds = tessaryDMForm->ADODS_gzry;
+  if (!ds->active() || ds->recordCount() == 0) return;
+  if (ds->field(QStringLiteral("职员姓名")).toString() == schema::kSuperUser) {
+    ShowMessage(QStringLiteral("提示信息"), QStringLiteral("超级用户是系统保留名称，不能删除！"),
+                MsgIcon::Error);
+    return;
+  }
+  if (ShowMessage(QStringLiteral("删除"), QStringLiteral("您确认删除本记录吗？"), MsgIcon::Question,
+                  MsgButtons::OkCancel) != MsgResult::Ok)
+    return;
+  ds->deleteRecord();
+}
+
+void TgzryForm::BitBtn5Click() {
+  FormClose();
+  accept();
+}
+
+void TgzryForm::FormClose() {
+  if (tessaryDMForm) tessaryDMForm->ADODS_gzry->close();
+}

@@ -1,0 +1,235 @@
+#include "app/login.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPixmap>
+#include <QPushButton>
+#include <QThread>
+#include <QVBoxLayout>
+
+#include "app/artwork.h"
+#include "app/main.h"
+#include "app/splash.h"
+#include "platform/widgets/behaviours.h"
+#include "platform/widgets/guard.h"
+#include "platform/widgets/msgbox.h"
+#include "settings/userinfo.h"
+#include "store/password.h"
+#include "store/schema.h"
+#include "store/tessaryDM.h"
+
+QString operatorName;
+int pictureWidth = 450;
+int pictureHeight = 300;
+
+QString& TLoginForm::operatorName = ::operatorName;
+int& TLoginForm::pictureWidth = ::pictureWidth;
+int& TLoginForm::pictureHeight = ::pictureHeight;
+
+TLoginForm* LoginForm = nullptr;
+
+namespace {
+const int kBannerHeight = 78;
+const QString kInfo = QStringLiteral("提示信息");
+}  // namespace
+
+bool IsSuperUser() { return operatorName == schema::kSuperUser; }
+
+OperatorCheck CheckOperator(const QString& name, const QString& typed, bool upgradeLegacy) {
+  db::Query* q = tessaryDMForm->ADOQ_findkey;
+  if (q->active()) q->close();
+  q->setParam(QStringLiteral("zyxm"), name);
+  q->open();
+  if (q->recordCount() == 0) return OperatorCheck::NotFound;
+  const QString stored = q->field(QStringLiteral("操作密码")).toString();
+  if (!VerifyPassword(typed, stored)) return OperatorCheck::WrongPassword;
+  if (upgradeLegacy && !IsHashedPassword(stored)) {
+    db::Query* c = tessaryDMForm->ADOQ_change;
+    c->close();
+    c->setSQL(QStringLiteral("update [工作人员] set [操作密码]=:czmm where [职员姓名]=:zyxm"));
+    c->setParam(QStringLiteral("czmm"), HashPassword(typed));
+    c->setParam(QStringLiteral("zyxm"), name);
+    c->execSQL();
+  }
+  return OperatorCheck::Passed;
+}
+
+TLoginForm::TLoginForm(QWidget* parent) : QDialog(parent) {
+  setObjectName(QStringLiteral("LoginForm"));
+  setWindowTitle(QStringLiteral("欢迎使用Quovant中介管理系统"));
+  QFont f(QStringLiteral("宋体"));
+  f.setPixelSize(14);
+  setFont(f);
+
+  Label1 = new QLabel(QStringLiteral("操作人员"), this);
+  Label1->setObjectName(QStringLiteral("Label1"));
+  ComboBox1 = new QComboBox(this);
+  ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
+  ComboBox1->setEditable(false);
+  ComboBox1->setMinimumWidth(220);
+  Label2 = new QLabel(QStringLiteral("用户密码"), this);
+  Label2->setObjectName(QStringLiteral("Label2"));
+  Edit1 = new QLineEdit(this);
+  Edit1->setObjectName(QStringLiteral("Edit1"));
+  Edit1->setEchoMode(QLineEdit::Password);
+  BitBtn1 = new QPushButton(QStringLiteral("用户登录"), this);
+  BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
+  BitBtn1->setDefault(true);
+  BitBtn1->setIcon(art::ToolIcon(art::Tool::Password));
+  BitBtn2 = new QPushButton(QStringLiteral("关闭系统"), this);
+  BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
+  BitBtn2->setAutoDefault(false);
+  BitBtn2->setIcon(art::ToolIcon(art::Tool::Exit));
+  for (QPushButton* b : {BitBtn1, BitBtn2}) b->setMinimumSize(104, 32);
+  Panel2 = new QLabel(QStringLiteral("系统超级用户初始密码为") + QStringLiteral("\"5276\"") +
+                          QStringLiteral("，请更改此密码。"),
+                      this);
+  Panel2->setObjectName(QStringLiteral("Panel2"));
+  Panel2->setAlignment(Qt::AlignCenter);
+  Panel2->setFrameShape(QFrame::Panel);
+  Panel2->setFrameShadow(QFrame::Sunken);
+  Panel2->setMinimumHeight(30);
+  Panel2->setStyleSheet(QStringLiteral(
+      "QLabel#Panel2 { background: #fff6d8; color: #9c2e27; border: 1px solid #d9c48a; }"));
+
+  auto* grid = new QGridLayout;
+  grid->setHorizontalSpacing(12);
+  grid->setVerticalSpacing(12);
+  grid->addWidget(Label1, 0, 0);
+  grid->addWidget(ComboBox1, 0, 1);
+  grid->addWidget(Label2, 1, 0);
+  grid->addWidget(Edit1, 1, 1);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  buttons->addWidget(BitBtn1);
+  buttons->addSpacing(12);
+  buttons->addWidget(BitBtn2);
+  buttons->addStretch();
+  auto* box = new QVBoxLayout(this);
+  box->setContentsMargins(40, kBannerHeight + 20, 40, 14);
+  box->setSpacing(16);
+  box->addLayout(grid);
+  box->addLayout(buttons);
+  box->addWidget(Panel2);
+  setMinimumWidth(430);
+
+  connect(ComboBox1, &QComboBox::currentIndexChanged, this, Guard([this] { ComboBox1Change(); }));
+  connect(BitBtn1, &QPushButton::clicked, this, Guard([this] { BitBtn1Click(); }));
+  connect(BitBtn2, &QPushButton::clicked, this, Guard([this] { BitBtn2Click(); }));
+
+  FormCreate();
+  MakeFixedDialog(this);
+}
+
+void TLoginForm::FormCreate() {
+  ComboBox1->blockSignals(true);
+  ComboBox1->clear();
+  ComboBox1->addItems(tessaryDMForm->ReadList(schema::kOperators, QStringLiteral("职员姓名")));
+  ComboBox1->setCurrentIndex(ComboBox1->count() > 0 ? 0 : -1);
+  ComboBox1->blockSignals(false);
+  operatorName = ComboBox1->currentText();
+  Edit1->clear();
+}
+
+void TLoginForm::ComboBox1Change() {
+  if (ComboBox1->currentIndex() < 0) return;
+  operatorName = ComboBox1->currentText();
+  Edit1->setFocus();
+}
+
+void TLoginForm::BitBtn1Click() {
+  switch (CheckOperator(operatorName, Edit1->text(), true)) {
+    case OperatorCheck::NotFound:
+      ShowMessage(kInfo, QStringLiteral("查无此人！"), MsgIcon::Error);
+      ComboBox1->setCurrentIndex(-1);
+      ComboBox1->setFocus();
+      return;
+    case OperatorCheck::WrongPassword:
+      ShowMessage(kInfo, QStringLiteral("您输入的密码不对，不能登录！"), MsgIcon::Error);
+      Edit1->clear();
+      Edit1->setFocus();
+      return;
+    case OperatorCheck::Passed:
+      break;
+  }
+
+  if (splashForm) {
+    splashForm->hide();
+    delete splashForm;
+    splashForm = nullptr;
+  }
+  hide();
+
+  // The agency's particulars and the picture area; an empty size means 450 x 300.
+  db::DataSet* yhxx = tessaryDMForm->ADODS_yhxx;
+  yhxx->open();
+  QString picture;
+  int mode = 0;
+  pictureWidth = 450;
+  pictureHeight = 300;
+  agencyName.clear();
+  if (yhxx->recordCount() > 0) {
+    const db::Value w = yhxx->field(QStringLiteral("图片宽度"));
+    const db::Value h = yhxx->field(QStringLiteral("图片高度"));
+    if (!w.isNull()) pictureWidth = int(w.toInt());
+    if (!h.isNull()) pictureHeight = int(h.toInt());
+    agencyName = yhxx->field(QStringLiteral("用户名称")).toString();
+    picture = yhxx->field(QStringLiteral("图片路径")).toString();
+    mode = int(yhxx->field(QStringLiteral("显示方式")).toInt());
+  }
+  mainForm->ShowAgencyName(agencyName);
+
+  QLabel* image = mainForm->Image1;
+  if (!picture.isEmpty() && QFileInfo(picture).isFile()) {
+    image->setPixmap(QPixmap(picture));
+    image->setScaledContents(mode == 2 || mode == 3);
+    image->resize(pictureWidth, pictureHeight);
+    mainForm->PlacePicture();
+  } else {
+    image->clear();
+  }
+  yhxx->close();
+
+  mainForm->ShowOperatorName(operatorName);
+  mainForm->show();
+}
+
+void TLoginForm::BitBtn2Click() {
+  FormClose();
+  close();
+}
+
+void TLoginForm::FormClose() {
+  if (ended) return;
+  ended = true;
+  if (mainForm) mainForm->ending = true;
+  if (tessaryDMForm) {
+    tessaryDMForm->CloseAll();
+    tessaryDMForm->mainADOC->close();
+  }
+  emit programEnding();
+  // Ends the running event loop (a test driver runs none).
+  if (QThread::currentThread()->loopLevel() > 0) QCoreApplication::quit();
+}
+
+void TLoginForm::closeEvent(QCloseEvent* e) {
+  RunGuarded([this] { FormClose(); });
+  e->accept();
+}
+
+void TLoginForm::paintEvent(QPaintEvent* e) {
+  QDialog::paintEvent(e);
+  QPainter p(this);
+  const QSize banner(width(), kBannerHeight);
+  if (banner_.size() != banner)
+    banner_ = art::AboutBanner(banner, QStringLiteral("Quovant中介管理系统"),
+                               QStringLiteral("职业介绍机构业务管理 · 版本 1.0"));
+  p.drawPixmap(0, 0, banner_);
+}

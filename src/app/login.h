@@ -1,0 +1,66 @@
+#pragma once
+// The login window: the application's main window. It holds the current operator and
+// the background picture's area for the whole run.
+#include <QDialog>
+#include <QPixmap>
+#include <QString>
+
+class QLabel;
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+
+extern QString operatorName;
+extern int pictureWidth, pictureHeight;
+
+// True when the current operator is the super user.
+bool IsSuperUser();
+
+enum class OperatorCheck { NotFound, WrongPassword, Passed };
+// Looks the operator up with ADOQ_findkey and verifies `typed` against the stored password.
+// With `upgradeLegacy`, a matching plain-text value is replaced by its hash form.
+OperatorCheck CheckOperator(const QString& name, const QString& typed, bool upgradeLegacy);
+
+class TLoginForm : public QDialog {
+  Q_OBJECT
+ public:
+  explicit TLoginForm(QWidget* parent = nullptr);
+
+  static QString& operatorName;
+  static int& pictureWidth;
+  static int& pictureHeight;
+
+  QLabel* Label1;
+  QComboBox* ComboBox1;
+  QLabel* Label2;
+  QLineEdit* Edit1;
+  QPushButton* BitBtn1;
+  QPushButton* BitBtn2;
+  QLabel* Panel2;
+
+  // Set once the window has been closed: the connection is closed and the program ends.
+  bool ended = false;
+
+ public slots:
+  void FormCreate();
+  void ComboBox1Change();
+  void BitBtn1Click();
+  void BitBtn2Click();
+  void FormClose();
+
+ signals:
+  void programEnding();
+
+ public:
+  // Esc does not close the login window.
+  void reject() override {}
+
+ protected:
+  void closeEvent(QCloseEvent* e) override;
+  void paintEvent(QPaintEvent* e) override;
+
+ private:
+  QPixmap banner_;
+};
+
+extern TLoginForm* LoginForm;

@@ -1,0 +1,115 @@
+#include "app/relogin.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "app/artwork.h"
+#include "app/login.h"
+#include "app/main.h"
+#include "platform/widgets/behaviours.h"
+#include "platform/widgets/guard.h"
+#include "platform/widgets/msgbox.h"
+#include "store/schema.h"
+#include "store/tessaryDM.h"
+
+TreloginForm* reloginForm = nullptr;
+
+TreloginForm::TreloginForm(QWidget* parent) : QDialog(parent) {
+  setObjectName(QStringLiteral("reloginForm"));
+  setWindowTitle(QStringLiteral("换班登录"));
+
+  Label1 = new QLabel(QStringLiteral("操作人员："), this);
+  Label1->setObjectName(QStringLiteral("Label1"));
+  ComboBox1 = new QComboBox(this);
+  ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
+  ComboBox1->setEditable(false);
+  ComboBox1->setMinimumWidth(170);
+  Label2 = new QLabel(QStringLiteral("用户密码："), this);
+  Label2->setObjectName(QStringLiteral("Label2"));
+  Edit1 = new QLineEdit(this);
+  Edit1->setObjectName(QStringLiteral("Edit1"));
+  Edit1->setEchoMode(QLineEdit::Password);
+  BitBtn1 = new QPushButton(QStringLiteral("登录"), this);
+  BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
+  BitBtn1->setIcon(art::ToolIcon(art::Tool::ShiftChange));
+  BitBtn2 = new QPushButton(QStringLiteral("取消"), this);
+  BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
+  for (QPushButton* b : {BitBtn1, BitBtn2}) {
+    b->setAutoDefault(false);
+    b->setMinimumSize(88, 30);
+  }
+
+  auto* grid = new QGridLayout;
+  grid->setHorizontalSpacing(10);
+  grid->setVerticalSpacing(12);
+  grid->addWidget(Label1, 0, 0);
+  grid->addWidget(ComboBox1, 0, 1);
+  grid->addWidget(Label2, 1, 0);
+  grid->addWidget(Edit1, 1, 1);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  buttons->addWidget(BitBtn1);
+  buttons->addSpacing(10);
+  buttons->addWidget(BitBtn2);
+  buttons->addStretch();
+  auto* box = new QVBoxLayout(this);
+  box->setContentsMargins(28, 24, 28, 18);
+  box->setSpacing(18);
+  box->addLayout(grid);
+  box->addLayout(buttons);
+
+  setTabOrder(ComboBox1, Edit1);
+  setTabOrder(Edit1, BitBtn1);
+  setTabOrder(BitBtn1, BitBtn2);
+
+  connect(ComboBox1, &QComboBox::activated, this, Guard([this] { ComboBox1Change(); }));
+  connect(BitBtn1, &QPushButton::clicked, this, Guard([this] { BitBtn1Click(); }));
+  connect(BitBtn2, &QPushButton::clicked, this, Guard([this] { BitBtn2Click(); }));
+  InstallEnterNavigation(this, EnterVariant::AlwaysMoves);
+  InstallEscButton(this, BitBtn2);
+  // However the window closes, the main window's "换班登录" panel returns to rest.
+  OnWindowClosed(this, [] {
+    if (mainForm) mainForm->Panel8->setPressed(false);
+  });
+  MakeFixedDialog(this);
+}
+
+void TreloginForm::FillOperators() {
+  ComboBox1->clear();
+  ComboBox1->addItems(tessaryDMForm->ReadList(schema::kOperators, QStringLiteral("职员姓名")));
+  ComboBox1->setCurrentIndex(ComboBox1->count() > 0 ? 0 : -1);
+  Edit1->clear();
+}
+
+void TreloginForm::ComboBox1Change() { Edit1->setFocus(); }
+
+void TreloginForm::BitBtn1Click() {
+  const QString info = QStringLiteral("提示信息");
+  switch (CheckOperator(ComboBox1->currentText().trimmed(), Edit1->text().trimmed(), true)) {
+    case OperatorCheck::NotFound:
+      ShowMessage(info, QStringLiteral("查无此人！"), MsgIcon::Error);
+      ComboBox1->setCurrentIndex(-1);
+      ComboBox1->setFocus();
+      return;
+    case OperatorCheck::WrongPassword:
+      ShowMessage(info, QStringLiteral("您输入的密码不对，不能换班登录！"), MsgIcon::Error);
+      Edit1->clear();
+      Edit1->setFocus();
+      return;
+    case OperatorCheck::Passed:
+      break;
+  }
+  operatorName = ComboBox1->currentText();
+  if (mainForm) {
+    mainForm->ShowOperatorName(operatorName);
+    mainForm->Panel8->setPressed(false);
+  }
+  accept();
+}
+
+void TreloginForm::BitBtn2Click() { reject(); }

@@ -1,0 +1,20 @@
+#include "app/splash.h"
+
+#include <QLabel>
+
+#include "app/artwork.h"
+#include "platform/widgets/behaviours.h"
+
+TsplashForm* splashForm = nullptr;
+
+TsplashForm::TsplashForm(QWidget* parent)
+    : QDialog(parent, Qt::Tool | Qt::FramelessWindowHint) {
+  setObjectName(QStringLiteral("splashForm"));
+  setFixedSize(500, 228);
+  Image1 = new QLabel(this);
+  Image1->setObjectName(QStringLiteral("Image1"));
+  Image1->setGeometry(rect());
+  Image1->setScaledContents(true);
+  Image1->setPixmap(art::SplashPicture());
+  CentreOnScreen(this);
+}

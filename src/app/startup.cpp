@@ -1,0 +1,184 @@
+#include "app/startup.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDate>
+#include <QDir>
+#include <QFileInfo>
+#include <functional>
+#include <vector>
+
+#include "app/artwork.h"
+#include "app/bqxx.h"
+#include "app/changemm.h"
+#include "app/gzry.h"
+#include "app/gzrysingle.h"
+#include "app/login.h"
+#include "app/main.h"
+#include "app/relogin.h"
+#include "app/splash.h"
+#include "app/xtjs.h"
+#include "platform/db/error.h"
+#include "platform/os/settings.h"
+#include "platform/widgets/appstyle.h"
+#include "platform/widgets/msgbox.h"
+#include "store/backup.h"
+#include "store/tessaryDM.h"
+
+namespace {
+
+const QString kTitle = QStringLiteral("Quovant中介管理系统");
+
+QString g_home;
+
+// Destroyers of the created windows, in creation order; ShutDown runs them backwards.
+std::vector<std::function<void()>>& Created() {
+  static std::vector<std::function<void()>> list;
+  return list;
+}
+
+template <class T>
+void Create(T*& instance) {
+  instance = new T;
+  Created().push_back([&instance] {
+    delete instance;
+    instance = nullptr;
+  });
+}
+
+// Every window of the system, each once, in this order. The login window comes first.
+void CreateWindows() {
+  Create(LoginForm);        //  1 TLoginForm
+  Create(mainForm);         //  2 TmainForm
+  Create(xtjsForm);         //  3 TxtjsForm
+  Create(bqxxForm);         //  4 TbqxxForm
+  Create(gzrysingleForm);   //  5 TgzrysingleForm
+  Create(gzryForm);         //  6 TgzryForm
+                            //  7 TuserinfoForm
+                            //  8 TBackSelectForm
+  Create(reloginForm);      //  9 TreloginForm
+  Create(changemmForm);     // 10 TchangemmForm
+                            // 11 TbackupForm
+                            // 12 TrestoreForm
+                            // 13 TselctdirectoryForm
+                            // 14 TsjysForm
+                            // 15 TysgcForm
+                            // 16 TqzryForm
+                            // 17 TqzdjForm
+                            // 18 TsfdjForm
+                            // 19 TqzryxzForm
+                            // 20 TqzryreportForm
+                            // 21 TPravelPreview
+                            // 22 TsfjllbForm
+                            // 23 TsftjreportForm
+                            // 24 TygdwForm
+                            // 25 TygdwdjForm
+                            // 26 TygdjForm
+                            // 27 TygdwxzForm
+                            // 28 TzjdjForm
+                            // 29 TygdwreportForm
+                            // 30 TzyjsForm
+                            // 31 TgzszForm
+                            // 32 TgzszsingleForm
+                            // 33 TzjlbForm
+                            // 34 TjgsdForm
+                            // 35 TsjqlForm
+                            // 36 TgzxzForm
+                            // 37 TdwmcxzForm
+                            // 38 TqtszForm
+                            // 39 TtjxreportForm
+                            // 40 TqzrycxForm
+                            // 41 TgglreportForm
+                            // 42 TzjcxForm
+                            // 43 TgglszForm
+                            // 44 TsrfForm
+}
+
+// The input-method name goes to the text fields that take one.
+void GiveInputMethodName(const QString& name) {
+  gzrysingleForm->SetInputMethodName(name);
+}
+
+}  // namespace
+
+bool StartUp(const QString& home) {
+  g_home = home;
+  // The application name is the title the error box and the task bar show. The display
+  // name is left unset: Qt would append it to every window title.
+  QCoreApplication::setApplicationName(kTitle);
+  QApplication::setQuitOnLastWindowClosed(false);
+  if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance())) {
+    ApplyApplicationLook(*app);
+    app->setWindowIcon(art::AppIcon());
+  }
+  InstallFontSubstitutions();
+
+  splashForm = new TsplashForm;
+  splashForm->show();
+  splashForm->repaint();
+  QCoreApplication::processEvents();
+
+  tessaryDMForm = new TtessaryDMForm;
+  try {
+    db::Connection* c = tessaryDMForm->mainADOC;
+    if (c->isOpen()) c->close();
+    c->setConnectionString(TtessaryDMForm::BuildConnectionString(home, os::DatabasePassword(home)));
+    c->open();
+    CreateWindows();
+  } catch (const db::DbError& e) {
+    ShowErrorBox(e.message());
+    ShutDown();
+    return false;
+  }
+  GiveInputMethodName(os::InputMethodName(home));
+
+  LoginForm->show();
+  LoginForm->raise();
+  LoginForm->activateWindow();
+  return true;
+}
+
+void ShutDown() {
+  auto& created = Created();
+  while (!created.empty()) {
+    auto destroy = std::move(created.back());
+    created.pop_back();
+    destroy();
+  }
+  delete splashForm;
+  splashForm = nullptr;
+  if (tessaryDMForm) {
+    tessaryDMForm->CloseAll();
+    tessaryDMForm->mainADOC->close();
+  }
+  delete tessaryDMForm;
+  tessaryDMForm = nullptr;
+}
+
+void ExitBackup() {
+  QString database = os::DatabaseFile(g_home);
+  if (tessaryDMForm) {
+    if (g_home.isEmpty() && !tessaryDMForm->mainADOC->fileName().isEmpty())
+      database = tessaryDMForm->mainADOC->fileName();
+    tessaryDMForm->CloseAll();
+    tessaryDMForm->mainADOC->close();
+  }
+  RunExitBackup(database, os::BackupDirectory(g_home), QDate::currentDate());
+}
+
+QString ProgramHome() { return g_home; }
+
+QString ResolveHome(const QStringList& arguments) {
+  QString home;
+  for (int i = 1; i < arguments.size(); ++i) {
+    const QString& a = arguments.at(i);
+    if (a == QLatin1String("--home") && i + 1 < arguments.size()) {
+      home = arguments.at(++i);
+    } else if (a.startsWith(QLatin1String("--home="))) {
+      home = a.mid(7);
+    }
+  }
+  if (home.isEmpty()) home = qEnvironmentVariable("QUOVANT_HOME");
+  if (home.isEmpty()) home = QCoreApplication::applicationDirPath();
+  return QDir::cleanPath(QFileInfo(home).absoluteFilePath());
+}

@@ -1,0 +1,3 @@
+#include "settings/userinfo.h"
+
+QString agencyName;
