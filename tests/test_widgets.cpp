@@ -9,6 +9,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -64,6 +65,7 @@ class TestWidgets : public QObject {
   void enterInMemoVariant();
   void escPressesButtonOnly();
   void closeRunsOncePerShowing();
+  void fixedDialogSizeAndPlace();
   void modalHandlerSeam();
   void realModalLoopAndMessageBox();
   void guardShowsTheErrorBox();
@@ -107,7 +109,7 @@ void TestWidgets::cleanup() {
 }
 
 void TestWidgets::enterMovesThroughTabOrderAndWraps() {
-  // Tab order: button first, then two fields with a hidden and a disabled one between.
+  // Tab order: button first, then fields with a hidden and a disabled one among them.
   QDialog w;
   auto* lay = new QVBoxLayout(&w);
   auto* ok = new QPushButton(QStringLiteral("确定"));
@@ -116,8 +118,9 @@ void TestWidgets::enterMovesThroughTabOrderAndWraps() {
   auto* disabled = new QLineEdit;
   auto* combo = new QComboBox;
   combo->addItems({QStringLiteral("男"), QStringLiteral("女")});
+  auto* date = new DateEdit;
   auto* e2 = new QLineEdit;
-  for (QWidget* c : std::initializer_list<QWidget*>{ok, e1, hidden, disabled, combo, e2})
+  for (QWidget* c : std::initializer_list<QWidget*>{ok, e1, hidden, disabled, combo, date, e2})
     lay->addWidget(c);
   ok->setDefault(true);
   hidden->hide();
@@ -131,8 +134,10 @@ void TestWidgets::enterMovesThroughTabOrderAndWraps() {
   QCOMPARE(QApplication::focusWidget(), combo);  // hidden and disabled fields skipped
   QCOMPARE(clicks.count(), 0);                    // the default button is not pressed
   QTest::keyClick(combo, Qt::Key_Enter);
-  QCOMPARE(QApplication::focusWidget(), e2);
+  QCOMPARE(QApplication::focusWidget(), date->lineEdit());  // its calendar button is no stop
   QCOMPARE(combo->currentIndex(), 0);
+  QTest::keyClick(date->lineEdit(), Qt::Key_Return);
+  QCOMPARE(QApplication::focusWidget(), e2);
   QTest::keyClick(e2, Qt::Key_Return);  // last control: wraps to the first, a button
   QCOMPARE(QApplication::focusWidget(), ok);
   QCOMPARE(clicks.count(), 0);
@@ -236,6 +241,29 @@ void TestWidgets::closeRunsOncePerShowing() {
   });
   ShowModal(&w);
   QCOMPARE(released, 4);
+}
+
+void TestWidgets::fixedDialogSizeAndPlace() {
+  QDialog sized;
+  (new QVBoxLayout(&sized))->addWidget(new QLineEdit);
+  sized.resize(222, 154);
+  QDialog natural;
+  auto* lay = new QVBoxLayout(&natural);
+  for (int i = 0; i < 4; ++i) lay->addWidget(new QLineEdit);
+  for (QDialog* d : {&sized, &natural}) {
+    MakeFixedDialog(d);
+    const Qt::WindowFlags f = d->windowFlags();
+    QVERIFY(f & Qt::WindowCloseButtonHint);
+    QVERIFY(!(f & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
+    d->show();
+    QVERIFY(QTest::qWaitForWindowExposed(d));
+    QCOMPARE(d->minimumSize(), d->maximumSize());
+    const QPoint mid = d->screen()->availableGeometry().center();
+    QVERIFY2((d->frameGeometry().center() - mid).manhattanLength() <= 2,
+             qPrintable(QStringLiteral("not centred: %1,%2").arg(d->x()).arg(d->y())));
+  }
+  QCOMPARE(sized.size(), QSize(222, 154));
+  QCOMPARE(natural.size(), natural.sizeHint());
 }
 
 void TestWidgets::modalHandlerSeam() {
