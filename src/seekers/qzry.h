@@ -1,0 +1,69 @@
+#pragma once
+// The job-seeker list: categories, search, status actions and the seeker's records.
+#include <QDialog>
+#include <QString>
+
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+class QSplitter;
+class DBGrid;
+
+class TqzryForm : public QDialog {
+  Q_OBJECT
+ public:
+  explicit TqzryForm(QWidget* parent = nullptr);
+  ~TqzryForm() override;
+
+  QPushButton* BitBtn1;  // 登记
+  QPushButton* BitBtn2;  // 修改
+  QPushButton* BitBtn4;  // 删除
+  QPushButton* BitBtn5;  // 失效 / 有效
+  QPushButton* BitBtn6;  // 收费
+  QPushButton* BitBtn7;  // 退费
+  QPushButton* BitBtn8;  // 介绍
+  QPushButton* BitBtn9;  // 匹配
+  QPushButton* BitBtn10;  // 打印
+  QPushButton* BitBtn3;  // 返回
+  QComboBox* ComboBox1;  // 求职类别
+  QLineEdit* Edit1;      // 求职内容
+  QPushButton* BitBtn11;  // 收费记录查询
+  QPushButton* BitBtn12;  // 求职人员查询
+  QPushButton* BitBtn13;  // 招工信息选择
+  DBGrid* DBGrid1;  // seekers
+  DBGrid* DBGrid2;  // fee records
+  DBGrid* DBGrid3;  // referral records
+  QSplitter* Splitter1;  // seekers above, records below
+  QSplitter* Splitter2;  // fee records beside referral records
+
+  // Opens the data sets with all seekers and shows the window, maximised.
+  void OpenList();
+  void SetInputMethodName(const QString& name);
+
+  // Routines that other screens run after changing the seekers.
+  void LayoutSeekerGrid();
+  void ShowSeekerRecords();
+  void SetSeekerStatusButton(const QString& defaultCaption);
+
+  // The filter expression of a category index (empty for all seekers).
+  static QString CategoryFilter(int index);
+
+ public slots:
+  void FormCreate();
+  void FormClose();
+  void DBGrid1CellClick();
+  void DBGrid1DblClick();
+  void ComboBox1Change();
+  void Edit1Change() { ComboBox1Change(); }
+  void BitBtn1Click();
+  void BitBtn2Click();
+  void BitBtn3Click();
+  void BitBtn4Click();
+  void BitBtn5Click();
+  void BitBtn12Click();
+
+ private:
+  void BindGrids();
+};
+
+extern TqzryForm* qzryForm;

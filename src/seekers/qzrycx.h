@@ -1,0 +1,97 @@
+#pragma once
+// The comprehensive seeker query: nineteen criteria filtering the seeker list.
+#include <QDialog>
+#include <QList>
+#include <QString>
+
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+class DateEdit;
+
+class TqzrycxForm : public QDialog {
+  Q_OBJECT
+ public:
+  explicit TqzrycxForm(QWidget* parent = nullptr);
+  ~TqzrycxForm() override;
+
+  QCheckBox* CheckBox1;  QLineEdit* Edit1;      // 姓名
+  QCheckBox* CheckBox2;  QComboBox* ComboBox1;  // 状态
+  QCheckBox* CheckBox3;  QComboBox* ComboBox2;  // 性别
+  QCheckBox* CheckBox4;  QLineEdit* Edit2;      // 身份证号
+  QCheckBox* CheckBox5;  QLineEdit* Edit3;      // 专业
+  QCheckBox* CheckBox6;  QComboBox* ComboBox3;  // 学历
+  QCheckBox* CheckBox7;  QLineEdit* Edit4;      // 固话
+  QCheckBox* CheckBox8;  QLineEdit* Edit5;      // 手机
+  QCheckBox* CheckBox9;  QLineEdit* Edit6;      // QQ
+  QCheckBox* CheckBox10; QLineEdit* Edit7;      // 电子邮箱
+  QCheckBox* CheckBox11; QLineEdit* Edit8;      // 欲从事岗位
+  QCheckBox* CheckBox12; QLineEdit* Edit9;      // 家庭住址
+  QCheckBox* CheckBox13; QLineEdit* Edit10;     // 待遇要求
+  QCheckBox* CheckBox14; QComboBox* ComboBox4;  // 求职区域意向
+  QCheckBox* CheckBox15; QLineEdit* Edit11;     // 工作经历
+  QCheckBox* CheckBox16; QLineEdit* Edit12;     // 备注
+  QCheckBox* CheckBox17; DateEdit* DateEdit1; DateEdit* DateEdit2;  // 出生日期
+  QCheckBox* CheckBox18; DateEdit* DateEdit3; DateEdit* DateEdit4;  // 毕业时间
+  QCheckBox* CheckBox19; DateEdit* DateEdit5; DateEdit* DateEdit6;  // 登记时间
+  QPushButton* BitBtn1;  // 确定
+  QPushButton* BitBtn2;  // 取消
+
+  // Empties every input and box and shows the window.
+  void OpenQuery();
+  void SetInputMethodName(const QString& name);
+  // The filter expression of the ticked criteria (empty when none is ticked).
+  QString BuildFilter() const;
+
+ public slots:
+  void FormCreate();
+  void BitBtn1Click();
+  void BitBtn2Click();
+  void Edit1Change();
+  void Edit2Change();
+  void Edit3Change();
+  void Edit4Change();
+  void Edit5Change();
+  void Edit6Change();
+  void Edit7Change();
+  void Edit8Change();
+  void Edit9Change();
+  void Edit10Change();
+  void Edit11Change();
+  void Edit12Change();
+  void ComboBox1Change();
+  void ComboBox2Change();
+  void ComboBox3Change();
+  void ComboBox4Change();
+  void DateEdit1Change();
+  void DateEdit2Change();
+  void DateEdit3Change();
+  void DateEdit4Change();
+  void DateEdit5Change();
+  void DateEdit6Change();
+
+ private:
+  enum class Kind { Contains, Equals };
+  struct TextCriterion {
+    QCheckBox* box;
+    QWidget* input;  // QLineEdit or QComboBox
+    QString column;
+    Kind kind;
+  };
+  struct DateCriterion {
+    QCheckBox* box;
+    DateEdit* from;
+    DateEdit* to;
+    QString column;
+  };
+  QList<TextCriterion> texts_;
+  QList<DateCriterion> dates_;
+
+  static QString InputText(const QWidget* input);
+  void TickText(int criterion);
+  void TickDates(int criterion);
+  bool CheckDates();
+};
+
+extern TqzrycxForm* qzrycxForm;

@@ -1,0 +1,467 @@
+// The registration dialog and its job-type picker, driven through the modal, message and
+// chooser seams against a delivered database.
+#include <QComboBox>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QtTest>
+#include <functional>
+#include <map>
+#include <memory>
+
+#include "platform/db/dataset.h"
+#include "platform/widgets/choosers.h"
+#include "platform/widgets/dateedit.h"
+#include "platform/widgets/dbgrid.h"
+#include "platform/widgets/stringgrid.h"
+#include "seekers/gzxz.h"
+#include "seekers/qzdj.h"
+#include "seekers/qzry.h"
+#include "seekers/qzrycx.h"
+#include "store/tessaryDM.h"
+#include "support/fixture.h"
+
+namespace {
+
+const QString kToday = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+
+// Answers each modal showing with the script of that window.
+class Screens {
+ public:
+  Screens()
+      : script_([this](QDialog* w) {
+          auto it = on.find(w);
+          if (it != on.end()) it->second();
+          return 0;
+        }) {}
+  std::map<QDialog*, std::function<void()>> on;
+
+ private:
+  ModalScript script_;
+};
+
+int AddSeeker(TestHome& h, const QString& name, const QString& status, double fee,
+              const QString& jobs, const QString& registered = QStringLiteral("2020-01-02"),
+              const QString& photo = QString()) {
+  h.exec(QStringLiteral("insert into [求职登记] ([姓名],[状态],[性别],[交费],[身高],[欲从事岗位],"
+                        "[登记时间],[照片]) values (?,?,?,?,?,?,?,?)"),
+         {name, status, QStringLiteral("男"), fee, 0.0, jobs, registered, photo});
+  return h.scalar(QStringLiteral("select max([编号]) from [求职登记]")).toInt();
+}
+
+QVariantList SeekerRow(TestHome& h, const QString& columns, int bh) {
+  const auto r = h.rows(QStringLiteral("select %1 from [求职登记] where [编号]=?").arg(columns), {bh});
+  return r.isEmpty() ? QVariantList() : r.first();
+}
+
+int SeekerCount(TestHome& h) {
+  return h.scalar(QStringLiteral("select count(*) from [求职登记]")).toInt();
+}
+
+}  // namespace
+
+class TestSeekerRegistration : public QObject {
+  Q_OBJECT
+  std::unique_ptr<TestHome> home;
+
+ private slots:
+  void initTestCase() {
+    home = std::make_unique<TestHome>();
+    home->openDataModule();
+    qzryForm = new TqzryForm;
+    qzdjForm = new TqzdjForm;
+    gzxzForm = new TgzxzForm;
+    qzrycxForm = new TqzrycxForm;
+  }
+  void cleanupTestCase() {
+    delete qzrycxForm;
+    delete gzxzForm;
+    delete qzdjForm;
+    delete qzryForm;
+    tessaryDMForm->CloseAll();
+    home->closeDataModule();
+    home.reset();
+  }
+  void init() {
+    // A box that no test expects fails the test instead of waiting for an operator.
+    SetMessageResponder([](const Message& m) {
+      QTest::qFail(qPrintable(QStringLiteral("unexpected message: ") + m.text), __FILE__, __LINE__);
+      return MsgResult::Ok;
+    });
+    tessaryDMForm->CloseAll();
+    tessaryDMForm->mainADOC->close();
+    home = std::make_unique<TestHome>();
+    home->openDataModule();
+  }
+
+  // Each refusal names its field, keeps the dialog open with the focus there, writes
+  // nothing and leaves the list's data set open under its filter.
+  void refusals_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("jobs");
+    QTest::addColumn<QString>("height");
+    QTest::addColumn<QString>("birth");
+    QTest::addColumn<QString>("graduation");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("focus");
+    QTest::newRow("no name") << "  " << "电工" << "" << "" << "" << "请输入求职人姓名！" << "Edit1";
+    QTest::newRow("no job") << "张三" << " " << "" << "" << "" << "请输入求职人欲从事岗位！" << "Edit9";
+    QTest::newRow("height") << "张三" << "电工" << "17.2.5" << "" << ""
+                            << "身高必须是数字！" << "Edit3";
+    QTest::newRow("birth") << "张三" << "电工" << "170" << "1990-02-30" << ""
+                           << "出生日期不是有效的日期（yyyy-mm-dd）！" << "DateEdit1";
+    QTest::newRow("graduation") << "张三" << "电工" << "" << "" << "2010-13-01"
+                                << "毕业时间不是有效的日期（yyyy-mm-dd）！" << "DateEdit2";
+  }
+  void refusals() {
+    QFETCH(QString, name);
+    QFETCH(QString, jobs);
+    QFETCH(QString, height);
+    QFETCH(QString, birth);
+    QFETCH(QString, graduation);
+    QFETCH(QString, text);
+    QFETCH(QString, focus);
+    AddSeeker(*home, QStringLiteral("甲"), QStringLiteral("成功"), 0, QStringLiteral("普工"));
+    AddSeeker(*home, QStringLiteral("乙"), QStringLiteral("待介绍"), 0, QStringLiteral("普工"));
+    const int before = SeekerCount(*home);
+
+    MessageRecorder messages;
+    Screens screens;
+    bool checked = false;
+    screens.on[qzryForm] = [&] {
+      qzryForm->ComboBox1->setCurrentIndex(3);
+      qzryForm->BitBtn1Click();
+    };
+    screens.on[qzdjForm] = [&] {
+      qzdjForm->Edit1->setText(name);
+      qzdjForm->Edit9->setText(jobs);
+      qzdjForm->Edit3->setText(height);
+      qzdjForm->DateEdit1->setText(birth);
+      qzdjForm->DateEdit2->setText(graduation);
+      qzdjForm->BitBtn1Click();
+      QCOMPARE(messages.count(), 1);
+      QCOMPARE(messages.last().caption, QStringLiteral("提示信息"));
+      QCOMPARE(messages.last().text, text);
+      QCOMPARE(messages.last().icon, MsgIcon::Warning);
+      QVERIFY(qzdjForm->isVisible());
+      QWidget* expected = qzdjForm->findChild<QWidget*>(focus);
+      QWidget* focused = qzdjForm->focusWidget();
+      QVERIFY(focused == expected || (expected && expected->isAncestorOf(focused)));
+      db::DataSet* list = tessaryDMForm->ADODS_qzdj;
+      QVERIFY(list->active());
+      QVERIFY(list->filtered());
+      QCOMPARE(list->recordCount(), 1);
+      QCOMPARE(list->field(QStringLiteral("姓名")).toString(), QStringLiteral("甲"));
+      checked = true;
+    };
+    qzryForm->OpenList();
+    QVERIFY(checked);
+    QCOMPARE(SeekerCount(*home), before);
+  }
+
+  // A new seeker gets its status, fee and date from the dialog; empty height and dates
+  // are stored as 0 and Null and come back empty; typed texts are stored trimmed.
+  void newSeekerAndReopen_data() {
+    QTest::addColumn<QString>("height");
+    QTest::addColumn<double>("storedHeight");
+    QTest::addColumn<QString>("shownHeight");
+    QTest::addColumn<QString>("birth");
+    QTest::addColumn<QString>("shownBirth");
+    QTest::newRow("empty") << "" << 0.0 << "" << "" << "";
+    QTest::newRow("172.5") << "172.5" << 172.5 << "172.50" << "1990-05-04" << "1990-05-04";
+    QTest::newRow("170") << "170" << 170.0 << "170.00" << "1990-5-4" << "1990-05-04";
+  }
+  void newSeekerAndReopen() {
+    QFETCH(QString, height);
+    QFETCH(double, storedHeight);
+    QFETCH(QString, shownHeight);
+    QFETCH(QString, birth);
+    QFETCH(QString, shownBirth);
+
+    Screens screens;
+    screens.on[qzdjForm] = [&] {
+      qzdjForm->Edit1->setText(QStringLiteral("  李四 "));
+      qzdjForm->ComboBox1->setCurrentIndex(1);
+      qzdjForm->Edit3->setText(height);
+      qzdjForm->DateEdit1->setText(birth);
+      qzdjForm->ComboBox2->setCurrentText(QStringLiteral("大专"));
+      qzdjForm->Edit9->setText(QStringLiteral("电工、焊工 "));
+      qzdjForm->ComboBox3->setCurrentIndex(qzdjForm->ComboBox3->findText(QStringLiteral("高新区")));
+      qzdjForm->Memo1->setPlainText(QStringLiteral("2005-2010 某厂\n"));
+      qzdjForm->BitBtn1Click();
+    };
+    qzdjForm->OpenNew(true);
+    QCOMPARE(SeekerCount(*home), 1);
+    const int bh = home->scalar(QStringLiteral("select max([编号]) from [求职登记]")).toInt();
+    const QVariantList row = SeekerRow(
+        *home,
+        QStringLiteral("[姓名],[状态],[交费],[登记时间],[身高],[出生日期],[毕业时间],[性别],"
+                       "[学历],[欲从事岗位],[求职区域意向],[工作经历],[照片]"),
+        bh);
+    QCOMPARE(row.value(0).toString(), QStringLiteral("李四"));
+    QCOMPARE(row.value(1).toString(), QStringLiteral("待介绍"));
+    QCOMPARE(row.value(2).toDouble(), 0.0);
+    QCOMPARE(row.value(3).toDate(), QDate::currentDate());
+    QCOMPARE(row.value(4).toDouble(), storedHeight);
+    QCOMPARE(row.value(5).isNull(), birth.isEmpty());
+    QVERIFY(row.value(6).isNull());
+    QCOMPARE(row.value(7).toString(), QStringLiteral("女"));
+    QCOMPARE(row.value(8).toString(), QStringLiteral("大专"));
+    QCOMPARE(row.value(9).toString(), QStringLiteral("电工、焊工"));
+    QCOMPARE(row.value(10).toString(), QStringLiteral("高新区"));
+    QCOMPARE(row.value(11).toString(), QStringLiteral("2005-2010 某厂"));
+    QCOMPARE(row.value(12).toString(), QString());
+
+    // Reopened for modification from the list.
+    bool shown = false;
+    screens.on[qzryForm] = [&] {
+      qzryForm->DBGrid1DblClick();
+    };
+    screens.on[qzdjForm] = [&] {
+      shown = true;
+      QVERIFY(!qzdjForm->newMode);
+      QCOMPARE(qzdjForm->seekerNo, bh);
+      QCOMPARE(qzdjForm->Edit1->text(), QStringLiteral("李四"));
+      QCOMPARE(qzdjForm->Edit3->text(), shownHeight);
+      QCOMPARE(qzdjForm->DateEdit1->text(), shownBirth);
+      QCOMPARE(qzdjForm->DateEdit2->text(), QString());
+      QCOMPARE(qzdjForm->ComboBox1->currentText(), QStringLiteral("女"));
+      QCOMPARE(qzdjForm->ComboBox2->currentText(), QStringLiteral("大专"));
+      QCOMPARE(qzdjForm->ComboBox3->currentText(), QStringLiteral("高新区"));
+    };
+    qzryForm->OpenList();
+    QVERIFY(shown);
+  }
+
+  // A modification writes the particulars but never 登记时间, 状态 or 交费; a region
+  // no longer in the list is saved empty.
+  void modificationKeepsStoredValues() {
+    const int bh = AddSeeker(*home, QStringLiteral("王五"), QStringLiteral("成功"), 150,
+                             QStringLiteral("厨师"), QStringLiteral("2019-03-04"));
+    home->exec(QStringLiteral("update [求职登记] set [求职区域意向]='火星' where [编号]=?"), {bh});
+    Screens screens;
+    screens.on[qzryForm] = [&] {
+      qzryForm->BitBtn2Click();
+    };
+    screens.on[qzdjForm] = [&] {
+      QCOMPARE(qzdjForm->ComboBox3->currentIndex(), -1);
+      qzdjForm->Edit1->setText(QStringLiteral("王五一"));
+      qzdjForm->Edit6->setText(QStringLiteral("13900001111"));
+      qzdjForm->BitBtn1Click();
+      QVERIFY(!qzdjForm->isVisible());
+    };
+    qzryForm->OpenList();
+    const QVariantList row = SeekerRow(
+        *home, QStringLiteral("[姓名],[手机],[登记时间],[状态],[交费],[求职区域意向]"), bh);
+    QCOMPARE(row.value(0).toString(), QStringLiteral("王五一"));
+    QCOMPARE(row.value(1).toString(), QStringLiteral("13900001111"));
+    QCOMPARE(row.value(2).toDate(), QDate(2019, 3, 4));
+    QCOMPARE(row.value(3).toString(), QStringLiteral("成功"));
+    QCOMPARE(row.value(4).toDouble(), 150.0);
+    QCOMPARE(row.value(5).toString(), QString());
+    QCOMPARE(SeekerCount(*home), 1);
+  }
+
+  // The chooser starts in the documents folder; a cancelled choice keeps the photo; a
+  // stored path whose file is gone shows nothing and is written back; "清理照片" empties it.
+  void photo() {
+    QTemporaryDir pictures;
+    const QString picture = pictures.filePath(QStringLiteral("face.png"));
+    QImage image(40, 50, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    QVERIFY(image.save(picture));
+    const QString gone = pictures.filePath(QStringLiteral("gone.png"));
+    const int bh = AddSeeker(*home, QStringLiteral("赵六"), QStringLiteral("待介绍"), 0,
+                             QStringLiteral("普工"), QStringLiteral("2020-01-02"), gone);
+
+    QList<Choice> choices;
+    QString answer;
+    SetChooserResponder([&](const Choice& c) {
+      choices << c;
+      return answer;
+    });
+    Screens screens;
+    screens.on[qzryForm] = [&] {
+      qzryForm->BitBtn2Click();
+    };
+    screens.on[qzdjForm] = [&] {
+      QCOMPARE(qzdjForm->photoPath, gone);
+      QVERIFY(qzdjForm->Image1->pixmap().isNull());
+      qzdjForm->BitBtn1Click();
+    };
+    qzryForm->OpenList();
+    QCOMPARE(SeekerRow(*home, QStringLiteral("[照片]"), bh).value(0).toString(), gone);
+
+    screens.on[qzdjForm] = [&] {
+      answer = picture;
+      qzdjForm->BitBtn3Click();
+      QCOMPARE(qzdjForm->photoPath, picture);
+      QVERIFY(!qzdjForm->Image1->pixmap().isNull());
+      answer.clear();
+      qzdjForm->BitBtn3Click();
+      QCOMPARE(qzdjForm->photoPath, picture);
+      QVERIFY(!qzdjForm->Image1->pixmap().isNull());
+      qzdjForm->BitBtn1Click();
+    };
+    qzryForm->OpenList();
+    QCOMPARE(choices.size(), 2);
+    QCOMPARE(choices.first().directory, DocumentsFolder());
+    QCOMPARE(SeekerRow(*home, QStringLiteral("[照片]"), bh).value(0).toString(), picture);
+
+    screens.on[qzdjForm] = [&] {
+      QVERIFY(!qzdjForm->Image1->pixmap().isNull());
+      qzdjForm->BitBtn4Click();
+      QVERIFY(qzdjForm->photoPath.isEmpty());
+      QVERIFY(qzdjForm->Image1->pixmap().isNull());
+      qzdjForm->BitBtn1Click();
+    };
+    qzryForm->OpenList();
+    SetChooserResponder({});
+    QCOMPARE(SeekerRow(*home, QStringLiteral("[照片]"), bh).value(0).toString(), QString());
+  }
+
+  // From the main window the list's data sets stay closed; from the list they are re-read
+  // under the list's filter, with the new seeker first and current unless it is excluded.
+  void refreshOfTheList_data() {
+    QTest::addColumn<int>("category");
+    QTest::addColumn<QString>("current");
+    QTest::addColumn<int>("rows");
+    QTest::newRow("all seekers") << 0 << "新人" << 3;
+    QTest::newRow("waiting unpaid") << 2 << "新人" << 2;
+    QTest::newRow("placed") << 3 << "丙" << 1;
+  }
+  void refreshOfTheList() {
+    QFETCH(int, category);
+    QFETCH(QString, current);
+    QFETCH(int, rows);
+    const int placed = AddSeeker(*home, QStringLiteral("丙"), QStringLiteral("成功"), 0, QStringLiteral("普工"));
+    AddSeeker(*home, QStringLiteral("丁"), QStringLiteral("待介绍"), 0, QStringLiteral("普工"));
+    home->exec(QStringLiteral("insert into [收费登记] ([编号],[求职人员],[收退],[金额],[发生时间],[说明]) "
+                              "values (?,?,?,?,?,?)"),
+               {placed, QStringLiteral("丙"), QStringLiteral("收"), 50.0, kToday, QString()});
+
+    Screens screens;
+    auto fill = [&] {
+      qzdjForm->Edit1->setText(QStringLiteral("新人"));
+      qzdjForm->Edit9->setText(QStringLiteral("电工"));
+      qzdjForm->BitBtn1Click();
+    };
+    screens.on[qzdjForm] = fill;
+    qzdjForm->OpenNew(true);
+    QVERIFY(qzdjForm->standalone);
+    QVERIFY(!tessaryDMForm->ADODS_qzdj->active());
+    QVERIFY(!tessaryDMForm->ADOQ_sfjl->active());
+    home->exec(QStringLiteral("delete from [求职登记] where [姓名]='新人'"));
+
+    screens.on[qzryForm] = [&] {
+      qzryForm->ComboBox1->setCurrentIndex(category);
+      qzryForm->BitBtn1Click();
+      QVERIFY(!qzdjForm->standalone);
+      db::DataSet* list = tessaryDMForm->ADODS_qzdj;
+      QVERIFY(list->active());
+      QCOMPARE(list->recordCount(), rows);
+      QCOMPARE(list->recNo(), 0);
+      QCOMPARE(list->field(QStringLiteral("姓名")).toString(), current);
+      const int bh = int(list->field(QStringLiteral("编号")).toInt());
+      QCOMPARE(tessaryDMForm->ADOQ_sfjl->param(QStringLiteral("bh")).toInt(), bh);
+      QCOMPARE(tessaryDMForm->ADOQ_sfjl->recordCount(), bh == placed ? 1 : 0);
+      QVERIFY(qzryForm->DBGrid1->isColumnHidden(0));
+      QCOMPARE(qzryForm->DBGrid1->columnWidth(1), 80);
+    };
+    qzryForm->OpenList();
+    QCOMPARE(home->scalar(QStringLiteral("select count(*) from [求职登记] where [姓名]='新人'")).toInt(), 1);
+  }
+
+  // Enter walks the fields in the table's order and makes a line break in the memo; the
+  // height field takes digits, "." and backspace only.
+  void keys() {
+    Screens screens;
+    screens.on[qzdjForm] = [&] {
+      QWidget* expected[] = {qzdjForm->ComboBox1, qzdjForm->Edit2, qzdjForm->DateEdit1->lineEdit(),
+                             qzdjForm->Edit3, qzdjForm->Edit4, qzdjForm->ComboBox2,
+                             qzdjForm->DateEdit2->lineEdit(), qzdjForm->Edit5, qzdjForm->Edit6,
+                             qzdjForm->Edit7, qzdjForm->Edit8, qzdjForm->Edit9, qzdjForm->Edit10,
+                             qzdjForm->Edit11, qzdjForm->ComboBox3, qzdjForm->Edit12,
+                             qzdjForm->Memo1};
+      qzdjForm->Edit1->setFocus();
+      for (QWidget* next : expected) {
+        QTest::keyClick(qzdjForm->focusWidget(), Qt::Key_Return);
+        QCOMPARE(qzdjForm->focusWidget(), next);
+      }
+      QTest::keyClicks(qzdjForm->Memo1, QStringLiteral("ab"));
+      QTest::keyClick(qzdjForm->Memo1, Qt::Key_Return);
+      QTest::keyClicks(qzdjForm->Memo1, QStringLiteral("c"));
+      QCOMPARE(qzdjForm->Memo1->toPlainText(), QStringLiteral("ab\nc"));
+      QCOMPARE(qzdjForm->focusWidget(), qzdjForm->Memo1);
+
+      qzdjForm->Edit3->setFocus();
+      QTest::keyClicks(qzdjForm->Edit3, QStringLiteral("1a7-2.5 x"));
+      QCOMPARE(qzdjForm->Edit3->text(), QStringLiteral("172.5"));
+      QTest::keyClick(qzdjForm->Edit3, Qt::Key_Backspace);
+      QCOMPARE(qzdjForm->Edit3->text(), QStringLiteral("172."));
+    };
+    qzdjForm->OpenNew(true);
+    QCOMPARE(SeekerCount(*home), 0);
+  }
+
+  // The picker: five to a row from 工种设置, each job once, no part of a longer name,
+  // empty cells do nothing, "确定" hands the text to Edit9.
+  void pickerClicks() {
+    home->exec(QStringLiteral("delete from [工种设置]"));
+    for (const char* job : {"电工", "叉车工", "车工", "厨师", "普工", "面点师"})
+      home->exec(QStringLiteral("insert into [工种设置] ([工种名称]) values (?)"), {QString::fromUtf8(job)});
+    Screens screens;
+    screens.on[gzxzForm] = [&] {
+      StringGrid* grid = gzxzForm->StringGrid1;
+      QCOMPARE(grid->colCount(), 5);
+      QCOMPARE(grid->rowCount(), 2);
+      QCOMPARE(grid->cell(0, 0), QStringLiteral("电工"));
+      QCOMPARE(grid->cell(4, 0), QStringLiteral("普工"));
+      QCOMPARE(grid->cell(0, 1), QStringLiteral("面点师"));
+      QCOMPARE(grid->cell(1, 1), QString());
+      QCOMPARE(gzxzForm->Edit1->text(), QString());
+      gzxzForm->StringGrid1MouseDown(1, 0);  // 叉车工
+      gzxzForm->StringGrid1MouseDown(2, 0);  // 车工: part of 叉车工
+      gzxzForm->StringGrid1MouseDown(0, 0);  // 电工
+      gzxzForm->StringGrid1MouseDown(0, 0);  // again
+      gzxzForm->StringGrid1MouseDown(3, 1);  // empty cell
+      QCOMPARE(gzxzForm->Edit1->text(), QStringLiteral("叉车工、电工"));
+      gzxzForm->Edit1->setText(QStringLiteral(" 叉车工、电工 "));
+      gzxzForm->StringGrid1MouseDown(0, 1);
+      QCOMPARE(gzxzForm->Edit1->text(), QStringLiteral("叉车工、电工、面点师"));
+      gzxzForm->BitBtn1Click();
+      QVERIFY(!gzxzForm->isVisible());
+    };
+    screens.on[qzdjForm] = [&] {
+      qzdjForm->Label12Click();
+      QCOMPARE(qzdjForm->Edit9->text(), QStringLiteral("叉车工、电工、面点师"));
+    };
+    qzdjForm->OpenNew(true);
+    QVERIFY(!tessaryDMForm->ADODS_gzsz->active());
+  }
+
+  // Without job types the picker shows one empty row; closing it without a click
+  // empties Edit9, since it always starts empty and hands its text back.
+  void pickerEmptyAndClosed() {
+    home->exec(QStringLiteral("delete from [工种设置]"));
+    Screens screens;
+    screens.on[gzxzForm] = [&] {
+      QCOMPARE(gzxzForm->StringGrid1->rowCount(), 1);
+      for (int c = 0; c < 5; ++c) QCOMPARE(gzxzForm->StringGrid1->cell(c, 0), QString());
+      gzxzForm->StringGrid1MouseDown(0, 0);
+      QCOMPARE(gzxzForm->Edit1->text(), QString());
+      gzxzForm->close();
+    };
+    screens.on[qzdjForm] = [&] {
+      qzdjForm->Edit9->setText(QStringLiteral("司机"));
+      qzdjForm->Label12Click();
+      QCOMPARE(qzdjForm->Edit9->text(), QString());
+    };
+    qzdjForm->OpenNew(true);
+  }
+};
+
+QTEST_MAIN(TestSeekerRegistration)
+#include "test_seeker_registration.moc"
