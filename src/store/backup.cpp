@@ -45,14 +45,15 @@ void RunExitBackup(const QString& databaseFile, const QString& backupDir, const 
   if (!dir.exists() && !QDir().mkpath(backupDir)) return;
   if (!dir.exists()) return;
 
-  os::CopyFileReplacing(databaseFile, dir.filePath(DatedBackupName(today)));
+  const QString target = dir.filePath(DatedBackupName(today));
+  os::CopyFileReplacing(databaseFile, target);
 
   const QDate limit = today.addDays(-15);
   const QFileInfoList entries =
       dir.entryInfoList({QStringLiteral("*.zrb")}, QDir::Files | QDir::Dirs | QDir::Hidden |
                                                        QDir::System | QDir::NoDotAndDotDot);
   for (const QFileInfo& entry : entries) {
-    if (entry.isDir()) continue;
+    if (entry.isDir() || entry.filePath() == target) continue;
     const QDateTime created = CreationTimeOf(entry.filePath());
     if (!created.isValid()) continue;
     if (limit > created.toUTC().date()) RemoveFile(entry.filePath());

@@ -4,7 +4,10 @@
 #include <QFile>
 #include <QHash>
 #include <QMetaType>
+#include <map>
 #include <memory>
+
+#include <sys/stat.h>
 
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
@@ -75,12 +78,31 @@ QString NameParameters(const QString& sql, int* count) {
   return out;
 }
 
+// Private connections, kept per TestHome while its file stays the same file (opening
+// runs the engine's key derivation, which is slow). A file replaced by rename is reopened.
+struct Private {
+  std::unique_ptr<db::Connection> connection;
+  dev_t device = 0;
+  ino_t inode = 0;
+};
+std::map<const TestHome*, Private>& Privates() {
+  static std::map<const TestHome*, Private> privates;
+  return privates;
+}
+
 template <typename F>
 auto WithConnection(const TestHome& h, F&& f) {
   if (tessaryDMForm && tessaryDMForm->mainADOC->isOpen()) return f(*tessaryDMForm->mainADOC);
-  db::Connection c;
-  c.open(h.dbFile(), h.key());
-  return f(c);
+  Private& p = Privates()[&h];
+  struct stat st {};
+  const bool exists = ::stat(QFile::encodeName(h.dbFile()).constData(), &st) == 0;
+  if (!p.connection || !exists || st.st_dev != p.device || st.st_ino != p.inode) {
+    p.connection.reset();
+    auto c = std::make_unique<db::Connection>();
+    c->open(h.dbFile(), h.key());
+    p = Private{std::move(c), st.st_dev, st.st_ino};
+  }
+  return f(*p.connection);
 }
 
 void Prepare(db::Query& q, const QString& sql, const QVariantList& params) {
@@ -103,7 +125,7 @@ TestHome::TestHome() {
   QFile::setPermissions(dbFile(), QFile::ReadOwner | QFile::WriteOwner);
 }
 
-TestHome::~TestHome() = default;
+TestHome::~TestHome() { Privates().erase(this); }
 
 QString TestHome::home() const { return dir_.path(); }
 QString TestHome::dbFile() const { return os::DatabaseFile(home()); }

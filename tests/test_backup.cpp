@@ -1,0 +1,174 @@
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <utime.h>
+
+#include "platform/os/files.h"
+#include "store/backup.h"
+
+namespace {
+
+const QDate kToday(2024, 3, 20);
+
+void WriteFile(const QString& path, const QByteArray& bytes) {
+  QFile f(path);
+  QVERIFY2(f.open(QIODevice::WriteOnly | QIODevice::Truncate), qPrintable(path));
+  f.write(bytes);
+}
+
+QByteArray ReadFile(const QString& path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Tests cannot set birth times: the backup reads creation times from modification
+// times here, which the tests set.
+QDateTime ModificationTime(const QString& path) {
+  const QFileInfo fi(path);
+  return fi.exists() ? fi.lastModified().toUTC() : QDateTime();
+}
+
+void SetCreated(const QString& path, const QDate& day) {
+  QFile f(path);
+  QVERIFY(f.open(QIODevice::ReadWrite));
+  QVERIFY(f.setFileTime(QDateTime(day, QTime(12, 0), Qt::UTC), QFileDevice::FileModificationTime));
+}
+
+void SetDirectoryCreated(const QString& path, const QDate& day) {
+  const qint64 t = QDateTime(day, QTime(12, 0), Qt::UTC).toSecsSinceEpoch();
+  const struct utimbuf times {time_t(t), time_t(t)};
+  QCOMPARE(::utime(QFile::encodeName(path).constData(), &times), 0);
+}
+
+}  // namespace
+
+class TestBackup : public QObject {
+  Q_OBJECT
+ private slots:
+  void init() { SetCreationTimeSourceForTests(ModificationTime); }
+  void cleanup() { SetCreationTimeSourceForTests({}); }
+  void name();
+  void sameDayReplaces();
+  void prunesByCreationDate();
+  void uncreatableDirectoryIsSilent();
+  void realCreationTimes();
+
+ private:
+  QTemporaryDir tmp_;
+};
+
+void TestBackup::name() {
+  QCOMPARE(DatedBackupName(QDate(2024, 3, 5)), QStringLiteral("tessary240305.zrb"));
+  QCOMPARE(DatedBackupName(QDate(2009, 12, 31)), QStringLiteral("tessary091231.zrb"));
+}
+
+void TestBackup::sameDayReplaces() {
+  const QString db = tmp_.filePath(QStringLiteral("same.zrd"));
+  const QString dir = tmp_.filePath(QStringLiteral("same/nested/bak"));  // created on the way
+  const QString cwd = QDir::currentPath();
+
+  WriteFile(db, "first");
+  RunExitBackup(db, dir, kToday);
+  const QString copy = dir + QStringLiteral("/tessary240320.zrb");
+  QCOMPARE(ReadFile(copy), QByteArray("first"));
+
+  WriteFile(db, "second, longer");
+  RunExitBackup(db, dir, kToday);
+  QCOMPARE(ReadFile(copy), QByteArray("second, longer"));
+  QCOMPARE(QDir(dir).entryList(QDir::Files | QDir::Hidden), QStringList{"tessary240320.zrb"});
+  QCOMPARE(QDir::currentPath(), cwd);
+}
+
+void TestBackup::prunesByCreationDate() {
+  const QString db = tmp_.filePath(QStringLiteral("prune.zrd"));
+  const QString dir = tmp_.filePath(QStringLiteral("prune"));
+  QVERIFY(QDir().mkpath(dir));
+  WriteFile(db, "live");
+
+  struct Entry {
+    QString name;
+    int age;  // days before today
+    bool kept;
+  };
+  const QList<Entry> files = {
+      {"tessary240305.zrb", 15, true},  {"tessary240304.zrb", 16, false},
+      {"manual.zrb", 40, false},        {".hidden.zrb", 20, false},
+      {"readonly.zrb", 20, false},      {"recent.zrb", 1, true},
+      {"notes.txt", 100, true},         {"tessary240320.zrb", 30, true},  // today's, rewritten
+      {"old.ZRB.bak", 100, true},
+  };
+  for (const Entry& e : files) {
+    WriteFile(dir + u'/' + e.name, "old");
+    SetCreated(dir + u'/' + e.name, kToday.addDays(-e.age));
+  }
+  QVERIFY(QFile::setPermissions(dir + QStringLiteral("/readonly.zrb"), QFile::ReadOwner));
+  // A directory with the backup extension is never deleted, however old.
+  QVERIFY(QDir().mkpath(dir + QStringLiteral("/folder.zrb")));
+  WriteFile(dir + QStringLiteral("/folder.zrb/inner.zrb"), "x");
+  SetCreated(dir + QStringLiteral("/folder.zrb/inner.zrb"), kToday.addDays(-100));
+  SetDirectoryCreated(dir + QStringLiteral("/folder.zrb"), kToday.addDays(-100));
+
+  const QString cwd = QDir::currentPath();
+  RunExitBackup(db, dir, kToday);
+  QCOMPARE(QDir::currentPath(), cwd);
+
+  for (const Entry& e : files)
+    QVERIFY2(QFileInfo::exists(dir + u'/' + e.name) == e.kept, qPrintable(e.name));
+  QVERIFY(QFileInfo(dir + QStringLiteral("/folder.zrb")).isDir());
+  QVERIFY(QFileInfo::exists(dir + QStringLiteral("/folder.zrb/inner.zrb")));
+  QCOMPARE(ReadFile(dir + QStringLiteral("/tessary240320.zrb")), QByteArray("live"));
+}
+
+void TestBackup::uncreatableDirectoryIsSilent() {
+  const QString db = tmp_.filePath(QStringLiteral("u.zrd"));
+  const QString blocker = tmp_.filePath(QStringLiteral("a-file"));
+  WriteFile(db, "live");
+  WriteFile(blocker, "not a directory");
+  const QString cwd = QDir::currentPath();
+
+  RunExitBackup(db, blocker + QStringLiteral("/bak"), kToday);
+  RunExitBackup(db, blocker, kToday);
+  QCOMPARE(QDir::currentPath(), cwd);
+  QCOMPARE(ReadFile(blocker), QByteArray("not a directory"));
+  QVERIFY(QFileInfo(blocker).isFile());
+
+  // A missing database: nothing copied, the old copies are still pruned.
+  const QString dir = tmp_.filePath(QStringLiteral("nodb"));
+  QVERIFY(QDir().mkpath(dir));
+  WriteFile(dir + QStringLiteral("/x.zrb"), "old");
+  SetCreated(dir + QStringLiteral("/x.zrb"), kToday.addDays(-16));
+  RunExitBackup(tmp_.filePath(QStringLiteral("missing.zrd")), dir, kToday);
+  QCOMPARE(QDir(dir).entryList(QDir::Files | QDir::Hidden), QStringList());
+}
+
+void TestBackup::realCreationTimes() {
+  SetCreationTimeSourceForTests({});
+  QVERIFY(!os::CreationTime(tmp_.filePath(QStringLiteral("none"))).isValid());
+
+  const QDate before = QDateTime::currentDateTimeUtc().date();
+  const QString f = tmp_.filePath(QStringLiteral("real.zrb"));
+  WriteFile(f, "x");
+  SetCreated(f, QDate(2001, 1, 1));
+  // The birth time where the file system records one, else the modification time.
+  const QDateTime created = os::CreationTime(f);
+  QVERIFY(created.isValid());
+  QCOMPARE(created.timeSpec(), Qt::UTC);
+  QVERIFY2(created.date() == QDate(2001, 1, 1) || created.date() >= before,
+           qPrintable(created.toString(Qt::ISODate)));
+
+  // With real creation times, today's copy and a just-written file survive.
+  const QString db = tmp_.filePath(QStringLiteral("real.zrd"));
+  const QString dir = tmp_.filePath(QStringLiteral("real"));
+  WriteFile(db, "live");
+  QVERIFY(QDir().mkpath(dir));
+  WriteFile(dir + QStringLiteral("/fresh.zrb"), "fresh");
+  const QDate today = QDateTime::currentDateTimeUtc().date();
+  RunExitBackup(db, dir, today);
+  QCOMPARE(ReadFile(dir + u'/' + DatedBackupName(today)), QByteArray("live"));
+  QVERIFY(QFileInfo::exists(dir + QStringLiteral("/fresh.zrb")));
+}
+
+QTEST_GUILESS_MAIN(TestBackup)
+#include "test_backup.moc"
