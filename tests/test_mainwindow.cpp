@@ -1,0 +1,267 @@
+// The main window: tool bar, maintenance bar, caption panels, picture placement and leaving.
+#include <QComboBox>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QToolBar>
+#include <QToolButton>
+#include <QWidgetAction>
+#include <QtTest>
+
+#include "app/bqxx.h"
+#include "app/gzry.h"
+#include "app/login.h"
+#include "app/main.h"
+#include "app/relogin.h"
+#include "app/startup.h"
+#include "app/xtjs.h"
+#include "store/backup.h"
+#include "store/password.h"
+#include "store/tessaryDM.h"
+#include "support/fixture.h"
+
+namespace {
+
+// Sets an environment variable for one scope and restores the earlier value.
+struct ScopedEnv {
+  ScopedEnv(const char* name, const QByteArray& value)
+      : name_(name), had_(qEnvironmentVariableIsSet(name)), old_(qgetenv(name)) {
+    qputenv(name, value);
+  }
+  ~ScopedEnv() { had_ ? qputenv(name_, old_) : qunsetenv(name_); }
+  const char* name_;
+  bool had_;
+  QByteArray old_;
+};
+
+const QString kSuper = QStringLiteral("超级用户");
+
+struct Program {
+  Program() {
+    home.exec(QStringLiteral("update [工作人员] set [操作密码]=? where [职员姓名]=?"),
+              {HashPassword(QStringLiteral("5276"), 1000), kSuper});
+  }
+  ~Program() { ShutDown(); }
+  bool start() { return StartUp(home.home()); }
+  void login() {
+    LoginForm->ComboBox1->setCurrentIndex(LoginForm->ComboBox1->findText(kSuper));
+    LoginForm->Edit1->setText(QStringLiteral("5276"));
+    LoginForm->BitBtn1Click();
+  }
+  TestHome home;
+};
+
+QString ToolBarHints(QToolBar* bar) {
+  QStringList out;
+  for (QAction* a : bar->actions()) {
+    if (a->isSeparator()) {
+      out << QStringLiteral("|");
+    } else if (auto* b = qobject_cast<QToolButton*>(bar->widgetForAction(a))) {
+      const bool sized = b->size() == QSize(45, 38) && b->iconSize() == QSize(32, 32) &&
+                         !b->icon().pixmap(32, 32).isNull();
+      out << (sized ? b->toolTip() : b->toolTip() + QStringLiteral("(size)"));
+    }
+  }
+  return out.join(QLatin1Char(' '));
+}
+
+// Resizes so that the outer (frame) size is width x height.
+void SetOuterSize(QWidget* w, int width, int height) {
+  w->setWindowState(Qt::WindowNoState);
+  QCoreApplication::processEvents();
+  const QSize frame = w->frameGeometry().size() - w->size();
+  w->resize(width - frame.width(), height - frame.height());
+  QCoreApplication::processEvents();
+}
+
+}  // namespace
+
+class TestMainWindow : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void barsAndCaptionBeforeLogin() {
+    Program p;
+    QVERIFY(p.start());
+    QCOMPARE(mainForm->windowTitle(), QStringLiteral("Quovant中介管理系统1.0版"));
+    QCOMPARE(ToolBarHints(mainForm->ToolBar1),
+             QStringLiteral("求职登记 单位登记 用工登记 | 职业介绍 收费 退费 | 工种设置 其它设置 | "
+                            "更换密码 背景图片 用户信息 换班登录 退出系统"));
+    QStringList menu;
+    for (QAction* a : mainForm->MainMenu1->actions()) menu << a->objectName() + a->text();
+    QCOMPARE(menu.join(QLatin1Char(' ')),
+             QStringLiteral("N1求职人员 N2用工单位 N3职介记录 N4系统维护 N5版权注册 N15设置输入法 N6退出系统"));
+    QStringList maintenance;
+    for (QAction* a : mainForm->N4->menu()->actions()) maintenance << a->text();
+    QCOMPARE(maintenance, QStringList({QStringLiteral("操作人员"), QStringLiteral("数据备份"),
+                                       QStringLiteral("数据恢复"), QStringLiteral("数据压缩"),
+                                       QStringLiteral("数据清理")}));
+    QCOMPARE(mainForm->StatusBar1->panelWidth(0), 360);
+    QCOMPARE(mainForm->StatusBar1->panelWidth(1), 160);
+    QCOMPARE(mainForm->StatusBar1->panelWidth(2), 300);
+    QVERIFY(!mainForm->StatusBar1->panelText(0).trimmed().isEmpty());
+    QVERIFY(mainForm->Panel13->isHidden());
+
+    p.login();
+    QVERIFY(mainForm->isVisible());
+    QVERIFY(mainForm->windowState() & Qt::WindowMaximized);
+    QVERIFY(mainForm->RxGIFAnimator1->playing());
+    QCOMPARE(mainForm->RxGIFAnimator1->height(), 31);
+  }
+
+  void maintenanceBarOpensAndCloses() {
+    Program p;
+    QVERIFY(p.start());
+    p.login();
+    mainForm->Panel5Click();
+    mainForm->Panel5Click();
+    QVERIFY(!mainForm->Panel13->isHidden());
+    QVERIFY(mainForm->Panel5->pressed());
+
+    // Commands other than the three lists leave the bar open.
+    ModalScript script([](QDialog*) { return 0; });
+    mainForm->Panel11Click();
+    mainForm->N7Click();
+    QVERIFY(!mainForm->Panel13->isHidden());
+
+    mainForm->N1Click();
+    QVERIFY(mainForm->Panel13->isHidden());
+    QVERIFY(!mainForm->Panel5->pressed());
+    mainForm->Panel5Click();
+    mainForm->Panel3Click();
+    QVERIFY(mainForm->Panel13->isHidden());
+    QVERIFY(!mainForm->Panel5->pressed());
+  }
+
+  void captionPanelStaysPressedWhileItsWindowIsOpen() {
+    Program p;
+    QVERIFY(p.start());
+    p.login();
+    SetOuterSize(mainForm, 1000, 700);
+    CaptionPanel* panel = mainForm->Panel11;
+    bool pressedInside = false;
+    QColor inside;
+    ModalScript script([&](QDialog* w) {
+      if (w == xtjsForm) {
+        pressedInside = panel->pressed();
+        inside = panel->grab().toImage().pixelColor(3, panel->height() / 2);
+      }
+      return 0;
+    });
+    QTest::mousePress(panel, Qt::LeftButton);
+    QVERIFY(panel->pressed());
+    QTest::mouseRelease(panel, Qt::LeftButton);
+    QVERIFY(pressedInside);
+    QCOMPARE(inside, QColor(255, 255, 0));
+    QVERIFY(!panel->pressed());
+    QVERIFY(panel->grab().toImage().pixelColor(3, panel->height() / 2) != QColor(255, 255, 0));
+
+    // The shift-change window returns its panel to rest however it closes.
+    mainForm->Panel8->setPressed(true);
+    mainForm->ToolButton15Click();
+    QVERIFY(!mainForm->Panel8->pressed());
+  }
+
+  void pictureFollowsTheWindow_data() {
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QVariant>("width");
+    QTest::addColumn<QVariant>("height");
+    QTest::addColumn<bool>("fileThere");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<bool>("stretched");
+    QTest::addColumn<QPoint>("narrow");  // position in a 101 x 301 window
+    QTest::newRow("crop") << 1 << QVariant(200) << QVariant(100) << true << QSize(200, 100) << false
+                          << QPoint(-9, 90);
+    QTest::newRow("stretch, no size stored") << 2 << QVariant() << QVariant() << true
+                                             << QSize(450, 300) << true << QPoint(-134, -9);
+    QTest::newRow("file gone") << 3 << QVariant(200) << QVariant(100) << false << QSize() << false
+                               << QPoint();
+  }
+
+  void pictureFollowsTheWindow() {
+    QFETCH(int, mode);
+    QFETCH(QVariant, width);
+    QFETCH(QVariant, height);
+    QFETCH(bool, fileThere);
+    QFETCH(QSize, size);
+    QFETCH(bool, stretched);
+    QFETCH(QPoint, narrow);
+    Program p;
+    QTemporaryDir pictures;
+    const QString file = pictures.filePath(QStringLiteral("背景.png"));
+    if (fileThere) {
+      QImage img(300, 260, QImage::Format_RGB32);
+      img.fill(Qt::darkCyan);
+      QVERIFY(img.save(file));
+    }
+    p.home.exec(QStringLiteral("update [用户信息] set [图片路径]=?,[图片宽度]=?,[图片高度]=?,[显示方式]=?"),
+                {file, width, height, mode});
+    QVERIFY(p.start());
+    p.login();
+    QVERIFY(mainForm->isVisible());
+    QLabel* image = mainForm->Image1;
+    if (!size.isValid()) {
+      QVERIFY(image->pixmap().isNull());
+      return;
+    }
+    QVERIFY(!image->pixmap().isNull());
+    QCOMPARE(image->size(), size);
+    QCOMPARE(image->hasScaledContents(), stretched);
+    const int pw = size.width(), ph = size.height();
+    QCOMPARE(pictureWidth, pw);
+    QCOMPARE(pictureHeight, ph);
+
+    SetOuterSize(mainForm, 1000, 700);
+    QCOMPARE(mainForm->frameGeometry().size(), QSize(1000, 700));
+    QCOMPARE(image->pos(), QPoint((1000 - pw) / 2 + 40, (700 - (ph + 20)) / 2));
+    // A window narrower than the picture less 80 puts the picture's left edge outside;
+    // halving truncates toward zero.
+    SetOuterSize(mainForm, 101, 301);
+    QCOMPARE(mainForm->frameGeometry().size(), QSize(101, 301));
+    QCOMPARE(image->pos(), narrow);
+    QCOMPARE(image->size(), size);
+  }
+
+  void leavingAsksAndBacksUp() {
+    Program p;
+    QTemporaryDir backups;
+    ScopedEnv backupDir("QUOVANT_BACKUP_DIR", backups.path().toUtf8());
+    QVERIFY(p.start());
+    p.login();
+    const QString copy = backups.filePath(DatedBackupName(QDate::currentDate()));
+    MessageRecorder messages;
+
+    messages.answerNext(MsgResult::Cancel);
+    mainForm->ToolButton16Click();
+    messages.answerNext(MsgResult::Cancel);
+    mainForm->close();
+    QCOMPARE(messages.count(), 2);
+    const Message ask = messages.last();
+    QCOMPARE(ask.caption, QStringLiteral("提示信息"));
+    QCOMPARE(ask.text, QStringLiteral("您确定退出本系统吗？"));
+    QCOMPARE(ask.icon, MsgIcon::Question);
+    QCOMPARE(ask.buttons, MsgButtons::OkCancel);
+    QVERIFY(!QFile::exists(copy));
+    QVERIFY(tessaryDMForm->mainADOC->isOpen());
+    QVERIFY(mainForm->isVisible());
+    QVERIFY(!LoginForm->ended);
+
+    QSignalSpy ending(LoginForm, &TLoginForm::programEnding);
+    mainForm->Panel9Click();
+    QCOMPARE(messages.count(), 3);
+    QVERIFY(QFile::exists(copy));
+    QCOMPARE(QFileInfo(copy).size(), QFileInfo(p.home.dbFile()).size());
+    QVERIFY(!tessaryDMForm->mainADOC->isOpen());
+    QCOMPARE(ending.count(), 1);
+    QVERIFY(LoginForm->ended);
+    QVERIFY(!mainForm->isVisible());
+  }
+};
+
+QTEST_MAIN(TestMainWindow)
+#include "test_mainwindow.moc"
