@@ -1,9 +1,10 @@
+#include <utime.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QtTest>
-#include <utime.h>
 
 #include "platform/os/files.h"
 #include "store/backup.h"
@@ -38,7 +39,7 @@ void SetCreated(const QString& path, const QDate& day) {
 
 void SetDirectoryCreated(const QString& path, const QDate& day) {
   const qint64 t = QDateTime(day, QTime(12, 0), Qt::UTC).toSecsSinceEpoch();
-  const struct utimbuf times {time_t(t), time_t(t)};
+  const struct utimbuf times { time_t(t), time_t(t) };
   QCOMPARE(::utime(QFile::encodeName(path).constData(), &times), 0);
 }
 
@@ -93,10 +94,9 @@ void TestBackup::prunesByCreationDate() {
     bool kept;
   };
   const QList<Entry> files = {
-      {"tessary240305.zrb", 15, true},  {"tessary240304.zrb", 16, false},
-      {"manual.zrb", 40, false},        {".hidden.zrb", 20, false},
-      {"readonly.zrb", 20, false},      {"recent.zrb", 1, true},
-      {"notes.txt", 100, true},         {"tessary240320.zrb", 30, true},  // today's, rewritten
+      {"tessary240305.zrb", 15, true}, {"tessary240304.zrb", 16, false}, {"manual.zrb", 40, false},
+      {".hidden.zrb", 20, false},      {"readonly.zrb", 20, false},      {"recent.zrb", 1, true},
+      {"notes.txt", 100, true},        {"tessary240320.zrb", 30, true},  // today's, rewritten
       {"old.ZRB.bak", 100, true},
   };
   for (const Entry& e : files) {

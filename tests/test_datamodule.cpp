@@ -65,7 +65,8 @@ void TestDataModule::objectsAndStatements() {
       {dm.ADODS_qzdjdjs, "select * from [求职登记] where [状态]='待介绍'"},
       {dm.ADODS_ygdjyx, "select * from [用工登记] where [状态]='有效'"},
       {dm.ADOQ_findkey, "select * from [工作人员] where [职员姓名]=:zyxm"},
-      {dm.ADOQ_sfjl, "select [ID],[收退],[金额],[发生时间],[说明] from [收费登记] where [编号]=:bh"},
+      {dm.ADOQ_sfjl,
+       "select [ID],[收退],[金额],[发生时间],[说明] from [收费登记] where [编号]=:bh"},
       {dm.ADOQ_jsjl,
        "select [ID],[介绍时间],[招工单位],[招工工种],[介绍结果],[说明] from [职介登记] where "
        "[编号]=:bh"},
@@ -88,9 +89,10 @@ void TestDataModule::objectsAndStatements() {
   QCOMPARE(dm.findChild<db::DataSet*>("ADODS_qzdj"), dm.ADODS_qzdj);
   QCOMPARE(dm.findChild<db::Query*>("ADOQ_zgxx"), dm.ADOQ_zgxx);
 
-  db::DataSet* lookups[] = {dm.ADODS_gzqy, dm.ADODS_xl,  dm.ADODS_nlyq,  dm.ADODS_wyyq, dm.ADODS_gzjy,
-                            dm.ADODS_gz,   dm.ADODS_tc,  dm.ADODS_xxr,   dm.ADODS_bx,   dm.ADODS_gjj,
-                            dm.ADODS_syqsj, dm.ADODS_ss, dm.ADODS_jt};
+  db::DataSet* lookups[] = {dm.ADODS_gzqy, dm.ADODS_xl,  dm.ADODS_nlyq,  dm.ADODS_wyyq,
+                            dm.ADODS_gzjy, dm.ADODS_gz,  dm.ADODS_tc,    dm.ADODS_xxr,
+                            dm.ADODS_bx,   dm.ADODS_gjj, dm.ADODS_syqsj, dm.ADODS_ss,
+                            dm.ADODS_jt};
   const auto& tables = schema::LookupTables();
   QCOMPARE(tables.size(), 13);
   for (int i = 0; i < 13; ++i) {
@@ -169,24 +171,21 @@ void TestDataModule::readList() {
 // Openings (employer 甲厂) and seekers for the matching rule.
 void TestDataModule::fillMatchingFixture(TestHome& home) {
   const QString employer = QStringLiteral("甲厂");
-  for (const auto& [status, job] : QList<QPair<QString, QString>>{{"有效", "焊工"},
-                                                                   {"有效", "电焊工"},
-                                                                   {"有效", ""},
-                                                                   {"有效", "ab"},
-                                                                   {"失效", "普工"}})
+  for (const auto& [status, job] : QList<QPair<QString, QString>>{
+           {"有效", "焊工"}, {"有效", "电焊工"}, {"有效", ""}, {"有效", "ab"}, {"失效", "普工"}})
     home.exec("insert into [用工登记] ([状态],[工作地点],[岗位名称]) values (?,?,?)",
-               {status, employer, job});
-  for (const auto& [name, status, wants] : QList<std::tuple<QString, QString, QVariant>>{
-           {"张三", "待介绍", "普工、焊工"},
-           {"李四", "待介绍", "电焊工"},
-           {"王五", "待介绍", "焊"},
-           {"赵六", "待介绍", ""},
-           {"钱七", "待介绍", QVariant()},
-           {"孙八", "介绍中", "焊工"},
-           {"周九", "待介绍", "AB"},
-           {"吴十", "待介绍", "xaby"}})
+              {status, employer, job});
+  for (const auto& [name, status, wants] :
+       QList<std::tuple<QString, QString, QVariant>>{{"张三", "待介绍", "普工、焊工"},
+                                                     {"李四", "待介绍", "电焊工"},
+                                                     {"王五", "待介绍", "焊"},
+                                                     {"赵六", "待介绍", ""},
+                                                     {"钱七", "待介绍", QVariant()},
+                                                     {"孙八", "介绍中", "焊工"},
+                                                     {"周九", "待介绍", "AB"},
+                                                     {"吴十", "待介绍", "xaby"}})
     home.exec("insert into [求职登记] ([姓名],[状态],[交费],[欲从事岗位]) values (?,?,0,?)",
-               {name, status, wants});
+              {name, status, wants});
 }
 
 void TestDataModule::seekersForOpening() {
@@ -245,7 +244,7 @@ void TestDataModule::openingsForSeeker() {
 
   dm.ADODS_qzdj->open();
   const QList<QPair<QString, QStringList>> cases = {
-      {"张三", {"焊工"}},          // 普工 is only offered by an invalid opening
+      {"张三", {"焊工"}},  // 普工 is only offered by an invalid opening
       {"李四", {"焊工", "电焊工"}},
       {"王五", {}},
       {"赵六", {}},

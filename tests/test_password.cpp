@@ -71,8 +71,8 @@ void TestPassword::legacyPlainText_data() {
   QTest::newRow("case") << QStringLiteral("ABC") << QStringLiteral("abc") << false;
   QTest::newRow("empty stored") << QString() << QString() << false;
   QTest::newRow("empty stored, typed") << QStringLiteral("x") << QString() << false;
-  QTest::newRow("other tag is plain") << QStringLiteral("pbkdf2-sha1$1$aa$bb")
-                                      << QStringLiteral("pbkdf2-sha1$1$aa$bb") << true;
+  QTest::newRow("other tag is plain")
+      << QStringLiteral("pbkdf2-sha1$1$aa$bb") << QStringLiteral("pbkdf2-sha1$1$aa$bb") << true;
 }
 
 void TestPassword::legacyPlainText() {
@@ -102,7 +102,8 @@ void TestPassword::malformedNeverMatches_data() {
   QTest::newRow("overflowing iterations") << h(QStringLiteral("99999999999999999999"), salt, key);
   QTest::newRow("empty iterations") << h(QString(), salt, key);
   QTest::newRow("iterations not a number") << h(QStringLiteral("1e3"), salt, key);
-  QTest::newRow("salt bad hex") << h(QStringLiteral("1000"), QString(salt).replace(0, 1, u'g'), key);
+  QTest::newRow("salt bad hex") << h(QStringLiteral("1000"), QString(salt).replace(0, 1, u'g'),
+                                     key);
   QTest::newRow("salt upper case") << h(QStringLiteral("1000"), salt.toUpper(), key);
   QTest::newRow("salt short") << h(QStringLiteral("1000"), salt.left(30), key);
   QTest::newRow("key long") << h(QStringLiteral("1000"), salt, key + QStringLiteral("00"));

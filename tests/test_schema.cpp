@@ -36,10 +36,18 @@ const QList<QPair<QString, QString>> kExpected = {
      "用户名称 T,联系电话 T,电子邮箱 T,公司网址 T,联系地址 T,图片路径 T,图片宽度 I,图片高度 I,"
      "显示方式 I"},
     {"工种设置", "编号 A,工种名称 T,工种简介 T"},
-    {"工作区域", "编号 A,名称 T"},   {"学历", "编号 A,名称 T"},     {"年龄要求", "编号 A,名称 T"},
-    {"外语要求", "编号 A,名称 T"},   {"工作经验", "编号 A,名称 T"}, {"工资", "编号 A,名称 T"},
-    {"提成", "编号 A,名称 T"},       {"休息日", "编号 A,名称 T"},   {"保险", "编号 A,名称 T"},
-    {"公积金", "编号 A,名称 T"},     {"试用期时间", "编号 A,名称 T"}, {"食宿", "编号 A,名称 T"},
+    {"工作区域", "编号 A,名称 T"},
+    {"学历", "编号 A,名称 T"},
+    {"年龄要求", "编号 A,名称 T"},
+    {"外语要求", "编号 A,名称 T"},
+    {"工作经验", "编号 A,名称 T"},
+    {"工资", "编号 A,名称 T"},
+    {"提成", "编号 A,名称 T"},
+    {"休息日", "编号 A,名称 T"},
+    {"保险", "编号 A,名称 T"},
+    {"公积金", "编号 A,名称 T"},
+    {"试用期时间", "编号 A,名称 T"},
+    {"食宿", "编号 A,名称 T"},
     {"交通", "编号 A,名称 T"},
 };
 
@@ -57,7 +65,9 @@ QByteArray ReadFile(const QString& path) {
   return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-QString Initdb() { return QCoreApplication::applicationDirPath() + QStringLiteral("/quovant-initdb"); }
+QString Initdb() {
+  return QCoreApplication::applicationDirPath() + QStringLiteral("/quovant-initdb");
+}
 
 QProcessEnvironment CleanEnvironment() {
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -90,9 +100,11 @@ void TestSchema::tablesColumnsAndTypes() {
     for (const QVariantList& r : home_.rows(QStringLiteral("pragma table_info([%1])").arg(table)))
       actual.append(r[1].toString() + u' ' + Kind(r[2].toString(), r[5].toInt() != 0));
     QCOMPARE(actual.join(u','), columns);
-    const QString sql = home_.scalar(
-        QStringLiteral("select sql from sqlite_master where type='table' and name=?"), {table})
-                            .toString();
+    const QString sql =
+        home_
+            .scalar(QStringLiteral("select sql from sqlite_master where type='table' and name=?"),
+                    {table})
+            .toString();
     QCOMPARE(sql.contains(QStringLiteral("AUTOINCREMENT")), columns.contains(QStringLiteral(" A")));
   }
   QStringList actualTables;
@@ -163,7 +175,9 @@ void TestSchema::lookupAndJobTypeEntries() {
     QCOMPARE(QSet<QString>(names.begin(), names.end()).size(), names.size());
   }
   const auto has = [&](const QString& table, const QString& name) {
-    return home_.scalar(QStringLiteral("select count(*) from [%1] where [名称]=?").arg(table), {name})
+    return home_
+               .scalar(QStringLiteral("select count(*) from [%1] where [名称]=?").arg(table),
+                       {name})
                .toInt() == 1;
   };
   QVERIFY(has("学历", "不限"));
@@ -174,12 +188,13 @@ void TestSchema::lookupAndJobTypeEntries() {
   QVERIFY(has("试用期时间", "无试用期"));
 
   QStringList jobs;
-  for (const QVariantList& r : home_.rows(QStringLiteral("select [工种名称],[工种简介] from [工种设置]"))) {
+  for (const QVariantList& r :
+       home_.rows(QStringLiteral("select [工种名称],[工种简介] from [工种设置]"))) {
     QVERIFY2(!r[1].toString().isEmpty(), qPrintable(r[0].toString()));
     jobs.append(r[0].toString());
   }
   for (const char* j : {"普工", "电工", "焊工", "厨师", "服务员", "保安", "司机", "文员", "会计",
-                           "销售", "保洁", "家政", "育婴师"})
+                        "销售", "保洁", "家政", "育婴师"})
     QVERIFY2(jobs.contains(QString::fromUtf8(j)), j);
 }
 
@@ -191,7 +206,8 @@ void TestSchema::encrypted() {
   QVERIFY(!bytes.contains(QStringLiteral("求职登记").toUtf8()));
   QVERIFY(!QFile::exists(home_.dbFile() + QStringLiteral("-journal")));
   QVERIFY(!QFile::exists(home_.dbFile() + QStringLiteral("-wal")));
-  QCOMPARE(home_.scalar(QStringLiteral("pragma journal_mode")).toString(), QStringLiteral("delete"));
+  QCOMPARE(home_.scalar(QStringLiteral("pragma journal_mode")).toString(),
+           QStringLiteral("delete"));
 
   for (const QString& key : {QString(), QStringLiteral("wrong"), home_.key() + u'x'}) {
     db::Connection c;

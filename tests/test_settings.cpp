@@ -58,21 +58,23 @@ void TestSettings::readsSectionAndKey_data() {
   QTest::newRow("no file") << QByteArray() << QStringLiteral("fallback");
   QTest::newRow("plain") << QByteArray("[tessary]\nInput=abc\n") << QStringLiteral("abc");
   QTest::newRow("chinese value, crlf, bom")
-      << QByteArray("\xEF\xBB\xBF[tessary]\r\nInput=中文 - 拼音\r\n") << QStringLiteral("中文 - 拼音");
+      << QByteArray("\xEF\xBB\xBF[tessary]\r\nInput=中文 - 拼音\r\n")
+      << QStringLiteral("中文 - 拼音");
   QTest::newRow("key and section case, blanks")
       << QByteArray("[ Tessary ]\n  input  =  x y  \n") << QStringLiteral("x y");
-  QTest::newRow("comma and equals kept") << QByteArray("[tessary]\nInput=a,b=c\n")
-                                         << QStringLiteral("a,b=c");
+  QTest::newRow("comma and equals kept")
+      << QByteArray("[tessary]\nInput=a,b=c\n") << QStringLiteral("a,b=c");
   QTest::newRow("present but empty") << QByteArray("[tessary]\nInput=\n") << QString();
   QTest::newRow("other section only")
       << QByteArray("[other]\nInput=no\n[tessary]\nBackupDir=/b\n") << QStringLiteral("fallback");
   QTest::newRow("commented out") << QByteArray("[tessary]\n;Input=no\n")
                                  << QStringLiteral("fallback");
-  QTest::newRow("key before any section") << QByteArray("Input=no\n[tessary]\n")
-                                          << QStringLiteral("fallback");
+  QTest::newRow("key before any section")
+      << QByteArray("Input=no\n[tessary]\n") << QStringLiteral("fallback");
   QTest::newRow("not utf-8") << QByteArray("[tessary]\nInput=\xD6\xD0\xCE\xC4\n")
                              << QStringLiteral("fallback");
-  QTest::newRow("binary") << QByteArray("[tessary]\nInput=a\0b\n", 20) << QStringLiteral("fallback");
+  QTest::newRow("binary") << QByteArray("[tessary]\nInput=a\0b\n", 20)
+                          << QStringLiteral("fallback");
 }
 
 void TestSettings::readsSectionAndKey() {
@@ -91,15 +93,17 @@ void TestSettings::writeKeepsTheRest() {
   QCOMPARE(os::InputMethodName(home.path()), QStringLiteral("中文(简体) - 搜狗拼音"));
   QVERIFY(ReadFile(os::IniPath(home.path())).startsWith("[tessary]\n"));
 
-  WriteFile(os::IniPath(home.path()),
-            "; settings\n[other]\nInput=keep\n\n[tessary]\nBackupDir=/b\nInput=old\n\n[last]\nk=v\n");
+  WriteFile(
+      os::IniPath(home.path()),
+      "; settings\n[other]\nInput=keep\n\n[tessary]\nBackupDir=/b\nInput=old\n\n[last]\nk=v\n");
   os::WriteIniValue(home.path(), QStringLiteral("Input"), QStringLiteral("new"));
   os::WriteIniValue(home.path(), QStringLiteral("DatabasePassword"), QStringLiteral("p;w"));
   QCOMPARE(ReadFile(os::IniPath(home.path())),
            QByteArray("; settings\n[other]\nInput=keep\n\n[tessary]\nBackupDir=/b\nInput=new\n"
                       "DatabasePassword=p;w\n\n[last]\nk=v\n"));
   QCOMPARE(os::InputMethodName(home.path()), QStringLiteral("new"));
-  QCOMPARE(os::ReadIniValue(home.path(), QStringLiteral("DatabasePassword")), QStringLiteral("p;w"));
+  QCOMPARE(os::ReadIniValue(home.path(), QStringLiteral("DatabasePassword")),
+           QStringLiteral("p;w"));
 }
 
 void TestSettings::passwordAndBackupDirectory() {

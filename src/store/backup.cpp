@@ -24,8 +24,7 @@ void RemoveFile(const QString& path) {
   QFile f(path);
   const auto perms = f.permissions();
   if (perms & QFileDevice::WriteOwner) return;
-  if (f.setPermissions(perms | QFileDevice::WriteOwner) && !f.remove())
-    f.setPermissions(perms);
+  if (f.setPermissions(perms | QFileDevice::WriteOwner) && !f.remove()) f.setPermissions(perms);
 }
 
 }  // namespace

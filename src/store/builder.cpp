@@ -140,7 +140,8 @@ QString Bracket(const QString& name) { return QLatin1Char('[') + name + QLatin1C
 QString CreateTable(const schema::Table& t) {
   QStringList cols;
   for (const auto& c : t.columns) cols.append(Bracket(c.name) + QLatin1Char(' ') + c.type);
-  return QStringLiteral("CREATE TABLE %1 (%2)").arg(Bracket(t.name), cols.join(QStringLiteral(", ")));
+  return QStringLiteral("CREATE TABLE %1 (%2)")
+      .arg(Bracket(t.name), cols.join(QStringLiteral(", ")));
 }
 
 void Fill(Builder& b) {
@@ -191,7 +192,8 @@ void BuildDeliveredDatabase(const QString& file, const QString& key) {
     if (!claim.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
       if (QFileInfo::exists(file))
         throw db::DbError(QStringLiteral("数据库文件已存在，不能覆盖：%1").arg(file));
-      throw db::DbError(QStringLiteral("不能创建数据库文件：%1（%2）").arg(file, claim.errorString()));
+      throw db::DbError(
+          QStringLiteral("不能创建数据库文件：%1（%2）").arg(file, claim.errorString()));
     }
   }
   try {

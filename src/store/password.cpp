@@ -24,7 +24,8 @@ bool IsLowerHex(const QString& s) {
   return true;
 }
 
-bool Derive(const QByteArray& password, const QByteArray& salt, int iterations, unsigned char* out) {
+bool Derive(const QByteArray& password, const QByteArray& salt, int iterations,
+            unsigned char* out) {
   return PKCS5_PBKDF2_HMAC(password.constData(), int(password.size()),
                            reinterpret_cast<const unsigned char*>(salt.constData()),
                            int(salt.size()), iterations, EVP_sha256(), kKeyBytes, out) == 1;
@@ -48,9 +49,7 @@ QString HashPassword(const QString& password, int iterations) {
       .join(QLatin1Char('$'));
 }
 
-bool IsHashedPassword(const QString& stored) {
-  return stored.startsWith(kTag + QLatin1Char('$'));
-}
+bool IsHashedPassword(const QString& stored) { return stored.startsWith(kTag + QLatin1Char('$')); }
 
 bool VerifyPassword(const QString& typed, const QString& stored) {
   if (stored.isEmpty()) return false;

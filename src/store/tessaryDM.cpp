@@ -75,8 +75,8 @@ TtessaryDMForm::TtessaryDMForm(QObject* parent) : QObject(parent) {
   ADODS_ygdjyx = MakeDataSet(this, "ADODS_ygdjyx",
                              QStringLiteral("select * from [用工登记] where [状态]='有效'"));
 
-  db::DataSet** lookups[] = {&ADODS_gzqy, &ADODS_xl,  &ADODS_nlyq, &ADODS_wyyq, &ADODS_gzjy,
-                             &ADODS_gz,   &ADODS_tc,  &ADODS_xxr,  &ADODS_bx,   &ADODS_gjj,
+  db::DataSet** lookups[] = {&ADODS_gzqy,  &ADODS_xl, &ADODS_nlyq, &ADODS_wyyq, &ADODS_gzjy,
+                             &ADODS_gz,    &ADODS_tc, &ADODS_xxr,  &ADODS_bx,   &ADODS_gjj,
                              &ADODS_syqsj, &ADODS_ss, &ADODS_jt};
   const auto& tables = schema::LookupTables();
   for (int i = 0; i < tables.size(); ++i) {
@@ -97,8 +97,8 @@ TtessaryDMForm::TtessaryDMForm(QObject* parent) : QObject(parent) {
                                        "[说明] from [职介登记] where [编号]=:bh"));
   ADOQ_qzdjxx =
       MakeQuery(this, "ADOQ_qzdjxx", QStringLiteral("select * from [求职登记] where [编号]=:bh"));
-  ADOQ_zgxx =
-      MakeQuery(this, "ADOQ_zgxx", QStringLiteral("select * from [用工登记] where [工作地点]=:ygdw"));
+  ADOQ_zgxx = MakeQuery(this, "ADOQ_zgxx",
+                        QStringLiteral("select * from [用工登记] where [工作地点]=:ygdw"));
   ADOQ_zjdjdwgz = MakeQuery(
       this, "ADOQ_zjdjdwgz",
       QStringLiteral("select [介绍时间],[求职人员],[招工单位],[招工工种],[介绍结果],[说明] from "
@@ -165,7 +165,8 @@ QStringList TtessaryDMForm::ReadList(const QString& table, const QString& column
   ADODS_list->setCommandText(QStringLiteral("select [%1] from [%2]").arg(column, table));
   ADODS_list->open();
   QStringList out;
-  for (int i = 0; i < ADODS_list->recordCount(); ++i) out.append(ADODS_list->value(i, 0).toString());
+  for (int i = 0; i < ADODS_list->recordCount(); ++i)
+    out.append(ADODS_list->value(i, 0).toString());
   ADODS_list->close();
   return out;
 }

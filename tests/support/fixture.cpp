@@ -1,13 +1,13 @@
 #include "support/fixture.h"
 
+#include <sys/stat.h>
+
 #include <QDir>
 #include <QFile>
 #include <QHash>
 #include <QMetaType>
 #include <map>
 #include <memory>
-
-#include <sys/stat.h>
 
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"

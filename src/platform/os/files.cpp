@@ -19,8 +19,7 @@ QDateTime CreationTime(const QString& path) {
   const QByteArray native = QFile::encodeName(path);
   if (::statx(AT_FDCWD, native.constData(), 0, STATX_BTIME | STATX_MTIME, &sx) == 0) {
     const auto at = [](const struct statx_timestamp& t) {
-      return QDateTime::fromMSecsSinceEpoch(qint64(t.tv_sec) * 1000 + t.tv_nsec / 1000000,
-                                            Qt::UTC);
+      return QDateTime::fromMSecsSinceEpoch(qint64(t.tv_sec) * 1000 + t.tv_nsec / 1000000, Qt::UTC);
     };
     if (sx.stx_mask & STATX_BTIME) return at(sx.stx_btime);
     if (sx.stx_mask & STATX_MTIME) return at(sx.stx_mtime);

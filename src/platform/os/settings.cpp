@@ -158,8 +158,6 @@ QString BackupDirectory(const QString& home) {
 #endif
 }
 
-QString InputMethodName(const QString& home) {
-  return ReadIniValue(home, QStringLiteral("Input"));
-}
+QString InputMethodName(const QString& home) { return ReadIniValue(home, QStringLiteral("Input")); }
 
 }  // namespace os
