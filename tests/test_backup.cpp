@@ -55,6 +55,7 @@ class TestBackup : public QObject {
   void prunesByCreationDate();
   void uncreatableDirectoryIsSilent();
   void realCreationTimes();
+  void copyAndReplace();
 
  private:
   QTemporaryDir tmp_;
@@ -168,6 +169,28 @@ void TestBackup::realCreationTimes() {
   RunExitBackup(db, dir, today);
   QCOMPARE(ReadFile(dir + u'/' + DatedBackupName(today)), QByteArray("live"));
   QVERIFY(QFileInfo::exists(dir + QStringLiteral("/fresh.zrb")));
+}
+
+void TestBackup::copyAndReplace() {
+  const QString a = tmp_.filePath(QStringLiteral("甲.zrd"));
+  const QString b = tmp_.filePath(QStringLiteral("乙 copy.zrb"));
+  WriteFile(a, "new");
+  WriteFile(b, "old, longer");
+  QVERIFY(os::CopyFileReplacing(a, b));
+  QCOMPARE(ReadFile(b), QByteArray("new"));
+  QCOMPARE(ReadFile(a), QByteArray("new"));
+
+  // Failures leave the target as it was.
+  QVERIFY(!os::CopyFileReplacing(tmp_.filePath(QStringLiteral("missing")), b));
+  QVERIFY(!os::CopyFileReplacing(a, tmp_.path()));
+  QCOMPARE(ReadFile(b), QByteArray("new"));
+
+  WriteFile(a, "replacement");
+  QVERIFY(os::ReplaceFileAtomically(a, b));
+  QVERIFY(!QFileInfo::exists(a));
+  QCOMPARE(ReadFile(b), QByteArray("replacement"));
+  QVERIFY(!os::ReplaceFileAtomically(a, b));
+  QCOMPARE(ReadFile(b), QByteArray("replacement"));
 }
 
 QTEST_GUILESS_MAIN(TestBackup)
