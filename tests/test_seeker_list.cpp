@@ -42,16 +42,18 @@ int AddSeeker(TestHome& h, const QString& name, const QString& status, double fe
 }
 
 void AddFee(TestHome& h, int bh, const QString& name, double amount) {
-  h.exec(QStringLiteral("insert into [收费登记] ([编号],[求职人员],[收退],[金额],[发生时间],[说明]) "
-                        "values (?,?,?,?,?,?)"),
-         {bh, name, QStringLiteral("收"), amount, QStringLiteral("2021-06-02"), QString()});
+  h.exec(
+      QStringLiteral("insert into [收费登记] ([编号],[求职人员],[收退],[金额],[发生时间],[说明]) "
+                     "values (?,?,?,?,?,?)"),
+      {bh, name, QStringLiteral("收"), amount, QStringLiteral("2021-06-02"), QString()});
 }
 
 void AddReferral(TestHome& h, int bh, const QString& name) {
-  h.exec(QStringLiteral("insert into [职介登记] ([编号],[介绍时间],[求职人员],[招工单位],[招工工种],"
-                        "[介绍结果],[说明]) values (?,?,?,?,?,?,?)"),
-         {bh, QStringLiteral("2021-06-03"), name, QStringLiteral("某厂"), QStringLiteral("电工"),
-          QStringLiteral("失败"), QString()});
+  h.exec(
+      QStringLiteral("insert into [职介登记] ([编号],[介绍时间],[求职人员],[招工单位],[招工工种],"
+                     "[介绍结果],[说明]) values (?,?,?,?,?,?,?)"),
+      {bh, QStringLiteral("2021-06-03"), name, QStringLiteral("某厂"), QStringLiteral("电工"),
+       QStringLiteral("失败"), QString()});
 }
 
 // Names of the visible seekers, in the list's order.
@@ -75,15 +77,19 @@ class TestSeekerList : public QObject {
 
   // Nine seekers; the list shows them newest first: 壬 辛 庚 己 戊 丁 丙 乙 甲.
   void AddNine() {
-    AddSeeker(*home, QStringLiteral("甲"), QStringLiteral("待介绍"), 100, QStringLiteral("电工、焊工"));
+    AddSeeker(*home, QStringLiteral("甲"), QStringLiteral("待介绍"), 100,
+              QStringLiteral("电工、焊工"));
     AddSeeker(*home, QStringLiteral("乙"), QStringLiteral("待介绍"), 0, QStringLiteral("普工"));
     AddSeeker(*home, QStringLiteral("丙"), QStringLiteral("待介绍"), -50, QStringLiteral("电工"));
     AddSeeker(*home, QStringLiteral("丁"), QStringLiteral("成功"), 0, QStringLiteral("厨师"));
     AddSeeker(*home, QStringLiteral("戊"), QStringLiteral("失效"), 0, QStringLiteral("电工"));
     AddSeeker(*home, QStringLiteral("己"), QStringLiteral("介绍中"), 20, QStringLiteral("焊工"));
-    AddSeeker(*home, QStringLiteral("庚"), QStringLiteral("待介绍"), 0, QStringLiteral("司机'夜班"));
-    AddSeeker(*home, QStringLiteral("辛"), QStringLiteral("待介绍"), 0, QStringLiteral("销售100%提成"));
-    AddSeeker(*home, QStringLiteral("壬"), QStringLiteral("待介绍"), 0, QStringLiteral("销售1000提成"));
+    AddSeeker(*home, QStringLiteral("庚"), QStringLiteral("待介绍"), 0,
+              QStringLiteral("司机'夜班"));
+    AddSeeker(*home, QStringLiteral("辛"), QStringLiteral("待介绍"), 0,
+              QStringLiteral("销售100%提成"));
+    AddSeeker(*home, QStringLiteral("壬"), QStringLiteral("待介绍"), 0,
+              QStringLiteral("销售1000提成"));
   }
 
  private slots:
@@ -155,14 +161,22 @@ class TestSeekerList : public QObject {
     QTest::addColumn<int>("category");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("names");
-    QTest::newRow("alone") << 0 << "电工" << "戊 丙 甲";
-    QTest::newRow("with paid") << 1 << "电工" << "甲";
-    QTest::newRow("with unpaid") << 2 << "电工" << "";
-    QTest::newRow("with invalid") << 4 << " 电工 " << "戊";
-    QTest::newRow("quote") << 0 << "'" << "庚";
-    QTest::newRow("percent") << 0 << "100%" << "辛";
-    QTest::newRow("star") << 0 << "*" << "";
-    QTest::newRow("blank") << 2 << "  " << "壬 辛 庚 乙";
+    QTest::newRow("alone") << 0 << "电工"
+                           << "戊 丙 甲";
+    QTest::newRow("with paid") << 1 << "电工"
+                               << "甲";
+    QTest::newRow("with unpaid") << 2 << "电工"
+                                 << "";
+    QTest::newRow("with invalid") << 4 << " 电工 "
+                                  << "戊";
+    QTest::newRow("quote") << 0 << "'"
+                           << "庚";
+    QTest::newRow("percent") << 0 << "100%"
+                             << "辛";
+    QTest::newRow("star") << 0 << "*"
+                          << "";
+    QTest::newRow("blank") << 2 << "  "
+                           << "壬 辛 庚 乙";
   }
   void search() {
     QFETCH(int, category);
@@ -191,10 +205,22 @@ class TestSeekerList : public QObject {
     QTest::addColumn<QString>("opened");
     QTest::addColumn<QString>("clicked");
     QTest::addColumn<QString>("searched");
-    QTest::newRow("待介绍") << "待介绍" << "失效" << "失效" << "失效";
-    QTest::newRow("成功") << "成功" << "有效" << "有效" << "有效";
-    QTest::newRow("失效") << "失效" << "有效" << "有效" << "有效";
-    QTest::newRow("介绍中") << "介绍中" << "失效" << "有效" << "失效";
+    QTest::newRow("待介绍") << "待介绍"
+                            << "失效"
+                            << "失效"
+                            << "失效";
+    QTest::newRow("成功") << "成功"
+                          << "有效"
+                          << "有效"
+                          << "有效";
+    QTest::newRow("失效") << "失效"
+                          << "有效"
+                          << "有效"
+                          << "有效";
+    QTest::newRow("介绍中") << "介绍中"
+                            << "失效"
+                            << "有效"
+                            << "失效";
   }
   void statusButton() {
     QFETCH(QString, status);
@@ -218,7 +244,8 @@ class TestSeekerList : public QObject {
 
   // A seeker being referred can be neither changed nor deleted.
   void refusalsForReferred() {
-    const int bh = AddSeeker(*home, QStringLiteral("己"), QStringLiteral("介绍中"), 20, QStringLiteral("焊工"));
+    const int bh = AddSeeker(*home, QStringLiteral("己"), QStringLiteral("介绍中"), 20,
+                             QStringLiteral("焊工"));
     MessageRecorder messages;
     Screens screens;
     screens.on[qzryForm] = [&] {
@@ -239,7 +266,8 @@ class TestSeekerList : public QObject {
     }
     QCOMPARE(messages.messages[2].caption, QStringLiteral("无效删除"));
     QCOMPARE(messages.messages[2].text,
-             QStringLiteral("“己”处于“介绍中”状态，无法删除该记录！\n\n如确实需删除，请首先设置该人员的职介结果。"));
+             QStringLiteral("“己”处于“介绍中”状态，无法删除该记录！\n\n如确实需删除，请首先设置该人"
+                            "员的职介结果。"));
     QCOMPARE(messages.messages[2].icon, MsgIcon::Warning);
     QCOMPARE(StatusOf(*home, bh), QStringLiteral("介绍中"));
   }
@@ -249,11 +277,17 @@ class TestSeekerList : public QObject {
     QTest::addColumn<bool>("ok");
     QTest::addColumn<QString>("question");
     QTest::addColumn<QString>("result");
-    QTest::newRow("invalidate") << "待介绍" << true << "设置求职人员“甲”为失效状态吗？" << "失效";
-    QTest::newRow("invalidate cancelled") << "待介绍" << false << "设置求职人员“甲”为失效状态吗？" << "待介绍";
-    QTest::newRow("restore invalid") << "失效" << true << "设置求职人员“甲”为有效（待介绍）状态吗？" << "待介绍";
-    QTest::newRow("restore placed") << "成功" << true << "设置求职人员“甲”为有效（待介绍）状态吗？" << "待介绍";
-    QTest::newRow("restore cancelled") << "成功" << false << "设置求职人员“甲”为有效（待介绍）状态吗？" << "成功";
+    QTest::newRow("invalidate") << "待介绍" << true << "设置求职人员“甲”为失效状态吗？"
+                                << "失效";
+    QTest::newRow("invalidate cancelled") << "待介绍" << false << "设置求职人员“甲”为失效状态吗？"
+                                          << "待介绍";
+    QTest::newRow("restore invalid") << "失效" << true << "设置求职人员“甲”为有效（待介绍）状态吗？"
+                                     << "待介绍";
+    QTest::newRow("restore placed") << "成功" << true << "设置求职人员“甲”为有效（待介绍）状态吗？"
+                                    << "待介绍";
+    QTest::newRow("restore cancelled")
+        << "成功" << false << "设置求职人员“甲”为有效（待介绍）状态吗？"
+        << "成功";
   }
   void statusChange() {
     QFETCH(QString, status);
@@ -280,8 +314,10 @@ class TestSeekerList : public QObject {
 
   // Deleting removes the seeker only; the lower grids follow the seeker now current.
   void deleteKeepsRecords() {
-    const int a = AddSeeker(*home, QStringLiteral("甲"), QStringLiteral("成功"), 80, QStringLiteral("普工"));
-    const int b = AddSeeker(*home, QStringLiteral("乙"), QStringLiteral("待介绍"), 30, QStringLiteral("普工"));
+    const int a =
+        AddSeeker(*home, QStringLiteral("甲"), QStringLiteral("成功"), 80, QStringLiteral("普工"));
+    const int b = AddSeeker(*home, QStringLiteral("乙"), QStringLiteral("待介绍"), 30,
+                            QStringLiteral("普工"));
     AddFee(*home, a, QStringLiteral("甲"), 50);
     AddFee(*home, a, QStringLiteral("甲"), 30);
     AddReferral(*home, a, QStringLiteral("甲"));
@@ -311,9 +347,15 @@ class TestSeekerList : public QObject {
     QCOMPARE(messages.last().text, QStringLiteral("确认删除求职人“甲”的信息吗？"));
     QCOMPARE(messages.last().icon, MsgIcon::Question);
     QCOMPARE(messages.last().buttons, MsgButtons::OkCancel);
-    QCOMPARE(home->scalar(QStringLiteral("select count(*) from [求职登记] where [编号]=?"), {a}).toInt(), 0);
-    QCOMPARE(home->scalar(QStringLiteral("select count(*) from [收费登记] where [编号]=?"), {a}).toInt(), 2);
-    QCOMPARE(home->scalar(QStringLiteral("select count(*) from [职介登记] where [编号]=?"), {a}).toInt(), 1);
+    QCOMPARE(
+        home->scalar(QStringLiteral("select count(*) from [求职登记] where [编号]=?"), {a}).toInt(),
+        0);
+    QCOMPARE(
+        home->scalar(QStringLiteral("select count(*) from [收费登记] where [编号]=?"), {a}).toInt(),
+        2);
+    QCOMPARE(
+        home->scalar(QStringLiteral("select count(*) from [职介登记] where [编号]=?"), {a}).toInt(),
+        1);
   }
 
   // With no seekers the lower grids are queried with 编号 0 and the seeker actions do nothing.

@@ -71,32 +71,35 @@ class TestSeekerQuery : public QObject {
   void Add(const QString& name, const QString& status, const QString& sex, const QString& mobile,
            const QVariant& birth, const QVariant& graduation, const QString& registered,
            const QString& education, const QString& region, const QString& jobs) {
-    home->exec(QStringLiteral("insert into [求职登记] ([姓名],[状态],[性别],[交费],[手机],[出生日期],"
-                              "[身高],[毕业时间],[登记时间],[学历],[求职区域意向],[欲从事岗位]) "
-                              "values (?,?,?,?,?,?,?,?,?,?,?,?)"),
-               {name, status, sex, 0.0, mobile, birth, 0.0, graduation, registered, education,
-                region, jobs});
+    home->exec(
+        QStringLiteral("insert into [求职登记] ([姓名],[状态],[性别],[交费],[手机],[出生日期],"
+                       "[身高],[毕业时间],[登记时间],[学历],[求职区域意向],[欲从事岗位]) "
+                       "values (?,?,?,?,?,?,?,?,?,?,?,?)"),
+        {name, status, sex, 0.0, mobile, birth, 0.0, graduation, registered, education, region,
+         jobs});
     numbers[name] = home->scalar(QStringLiteral("select max([编号]) from [求职登记]")).toInt();
   }
 
   // Listed newest first: 赵六 王五 O'Brien 李四 张三.
   void AddFive() {
     const QVariant none;
-    Add(QStringLiteral("张三"), QStringLiteral("待介绍"), QStringLiteral("男"), QStringLiteral("13912345678"),
-        QStringLiteral("1985-03-01"), QStringLiteral("2005-07-01"), QStringLiteral("2021-01-05"),
-        QStringLiteral("本科"), QStringLiteral("城东区"), QStringLiteral("电工"));
-    Add(QStringLiteral("李四"), QStringLiteral("介绍中"), QStringLiteral("女"), QStringLiteral("13600001390"),
-        QStringLiteral("1990-06-15"), none, QStringLiteral("2021-02-10"), QStringLiteral("大专"),
-        QStringLiteral("高新区"), QStringLiteral("普工"));
-    Add(QStringLiteral("O'Brien"), QStringLiteral("失效"), QStringLiteral("男"), QStringLiteral("15800000000"),
-        none, QStringLiteral("2012-07-01"), QStringLiteral("2021-03-20"), QStringLiteral("本科"),
-        QString(), QStringLiteral("焊工"));
+    Add(QStringLiteral("张三"), QStringLiteral("待介绍"), QStringLiteral("男"),
+        QStringLiteral("13912345678"), QStringLiteral("1985-03-01"), QStringLiteral("2005-07-01"),
+        QStringLiteral("2021-01-05"), QStringLiteral("本科"), QStringLiteral("城东区"),
+        QStringLiteral("电工"));
+    Add(QStringLiteral("李四"), QStringLiteral("介绍中"), QStringLiteral("女"),
+        QStringLiteral("13600001390"), QStringLiteral("1990-06-15"), none,
+        QStringLiteral("2021-02-10"), QStringLiteral("大专"), QStringLiteral("高新区"),
+        QStringLiteral("普工"));
+    Add(QStringLiteral("O'Brien"), QStringLiteral("失效"), QStringLiteral("男"),
+        QStringLiteral("15800000000"), none, QStringLiteral("2012-07-01"),
+        QStringLiteral("2021-03-20"), QStringLiteral("本科"), QString(), QStringLiteral("焊工"));
     Add(QStringLiteral("王五"), QStringLiteral("成功"), QString(), QStringLiteral("13800000000"),
         QStringLiteral("1995-12-31"), none, QStringLiteral("2021-04-01"), QString(), QString(),
         QStringLiteral("销售100%提成"));
-    Add(QStringLiteral("赵六"), QStringLiteral("待介绍"), QStringLiteral("女"), QStringLiteral("18800001111"),
-        QStringLiteral("1990-06-16"), none, QStringLiteral("2021-04-02"), QString(), QString(),
-        QStringLiteral("销售1000提成"));
+    Add(QStringLiteral("赵六"), QStringLiteral("待介绍"), QStringLiteral("女"),
+        QStringLiteral("18800001111"), QStringLiteral("1990-06-16"), none,
+        QStringLiteral("2021-04-02"), QString(), QString(), QStringLiteral("销售1000提成"));
   }
 
  private slots:
@@ -134,23 +137,27 @@ class TestSeekerQuery : public QObject {
     QTest::addColumn<QStringList>("inputs");
     QTest::addColumn<QString>("names");
     QTest::newRow("nothing ticked") << QStringList() << "赵六 王五 O'Brien 李四 张三";
-    QTest::newRow("name typed and deleted") << QStringList{"Edit1=张", "Edit1="} << "赵六 王五 O'Brien 李四 张三";
+    QTest::newRow("name typed and deleted")
+        << QStringList{"Edit1=张", "Edit1="} << "赵六 王五 O'Brien 李四 张三";
     QTest::newRow("quote in a name") << QStringList{"Edit1=O'Brien"} << "O'Brien";
     QTest::newRow("quote and status") << QStringList{"Edit1=O'B", "ComboBox1=失效"} << "O'Brien";
     QTest::newRow("quote and other status") << QStringList{"Edit1=O'B", "ComboBox1=待介绍"} << "";
     QTest::newRow("mobile anywhere") << QStringList{"Edit5=139"} << "李四 张三";
     QTest::newRow("sex") << QStringList{"ComboBox2=女"} << "赵六 李四";
     QTest::newRow("ticked empty sex") << QStringList{"CheckBox3"} << "王五";
-    QTest::newRow("education and status") << QStringList{"ComboBox3=本科", "ComboBox1=待介绍"} << "张三";
+    QTest::newRow("education and status")
+        << QStringList{"ComboBox3=本科", "ComboBox1=待介绍"} << "张三";
     QTest::newRow("region contains") << QStringList{"ComboBox4=东"} << "张三";
     QTest::newRow("wildcard literal") << QStringList{"Edit8=100%"} << "王五";
     QTest::newRow("birth up to") << QStringList{"DateEdit2=1990-06-15"} << "李四 张三";
     QTest::newRow("birth from") << QStringList{"DateEdit1=1990-06-15"} << "赵六 王五 李四";
-    QTest::newRow("birth between") << QStringList{"DateEdit1=1990-01-01", "DateEdit2=1990-12-31"} << "赵六 李四";
+    QTest::newRow("birth between")
+        << QStringList{"DateEdit1=1990-01-01", "DateEdit2=1990-12-31"} << "赵六 李四";
     QTest::newRow("graduation from") << QStringList{"DateEdit3=2006-01-01"} << "O'Brien";
-    QTest::newRow("registered between") << QStringList{"DateEdit5=2021-02-10", "DateEdit6=2021-3-20"}
-                                        << "O'Brien 李四";
-    QTest::newRow("blank name ticked by hand") << QStringList{"Edit1= ", "CheckBox1"} << "赵六 王五 O'Brien 李四 张三";
+    QTest::newRow("registered between")
+        << QStringList{"DateEdit5=2021-02-10", "DateEdit6=2021-3-20"} << "O'Brien 李四";
+    QTest::newRow("blank name ticked by hand")
+        << QStringList{"Edit1= ", "CheckBox1"} << "赵六 王五 O'Brien 李四 张三";
   }
   void criteria() {
     QFETCH(QStringList, inputs);
@@ -205,14 +212,16 @@ class TestSeekerQuery : public QObject {
     ran = false;
     screens.on[qzrycxForm] = [&] {
       for (int i = 1; i <= 19; ++i)
-        QVERIFY(!qzrycxForm->findChild<QCheckBox*>(QStringLiteral("CheckBox%1").arg(i))->isChecked());
+        QVERIFY(
+            !qzrycxForm->findChild<QCheckBox*>(QStringLiteral("CheckBox%1").arg(i))->isChecked());
       QCOMPARE(qzrycxForm->Edit12->text(), QString());
       QCOMPARE(qzrycxForm->DateEdit6->text(), QString());
       QCOMPARE(qzrycxForm->ComboBox4->currentText(), QString());
       QCOMPARE(qzrycxForm->ComboBox4->count(), 11);
       QCOMPARE(qzrycxForm->ComboBox4->itemText(1), QStringLiteral("市中心"));
       QStringList statuses;
-      for (int i = 0; i < qzrycxForm->ComboBox1->count(); ++i) statuses << qzrycxForm->ComboBox1->itemText(i);
+      for (int i = 0; i < qzrycxForm->ComboBox1->count(); ++i)
+        statuses << qzrycxForm->ComboBox1->itemText(i);
       QCOMPARE(statuses, (QStringList{"待介绍", "介绍中", "成功", "失效"}));
       QCOMPARE(qzrycxForm->ComboBox1->currentText(), QString());
       ran = true;
@@ -236,8 +245,10 @@ class TestSeekerQuery : public QObject {
       qzryForm->BitBtn12Click();
       QCOMPARE(Names(), QStringLiteral("李四 张三"));
       QCOMPARE(qzryForm->BitBtn5->text(), QStringLiteral("有效"));  // 李四 is 介绍中
-      QCOMPARE(tessaryDMForm->ADOQ_sfjl->param(QStringLiteral("bh")).toInt(), numbers.value(QStringLiteral("李四")));
-      QCOMPARE(tessaryDMForm->ADOQ_jsjl->param(QStringLiteral("bh")).toInt(), numbers.value(QStringLiteral("李四")));
+      QCOMPARE(tessaryDMForm->ADOQ_sfjl->param(QStringLiteral("bh")).toInt(),
+               numbers.value(QStringLiteral("李四")));
+      QCOMPARE(tessaryDMForm->ADOQ_jsjl->param(QStringLiteral("bh")).toInt(),
+               numbers.value(QStringLiteral("李四")));
       QVERIFY(qzryForm->DBGrid1->isColumnHidden(0));
       QCOMPARE(qzryForm->Edit1->text(), QStringLiteral("焊"));
       qzryForm->ComboBox1->setCurrentIndex(4);

@@ -52,7 +52,8 @@ int AddSeeker(TestHome& h, const QString& name, const QString& status, double fe
 }
 
 QVariantList SeekerRow(TestHome& h, const QString& columns, int bh) {
-  const auto r = h.rows(QStringLiteral("select %1 from [求职登记] where [编号]=?").arg(columns), {bh});
+  const auto r =
+      h.rows(QStringLiteral("select %1 from [求职登记] where [编号]=?").arg(columns), {bh});
   return r.isEmpty() ? QVariantList() : r.first();
 }
 
@@ -106,14 +107,41 @@ class TestSeekerRegistration : public QObject {
     QTest::addColumn<QString>("graduation");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("focus");
-    QTest::newRow("no name") << "  " << "电工" << "" << "" << "" << "请输入求职人姓名！" << "Edit1";
-    QTest::newRow("no job") << "张三" << " " << "" << "" << "" << "请输入求职人欲从事岗位！" << "Edit9";
-    QTest::newRow("height") << "张三" << "电工" << "17.2.5" << "" << ""
-                            << "身高必须是数字！" << "Edit3";
-    QTest::newRow("birth") << "张三" << "电工" << "170" << "1990-02-30" << ""
-                           << "出生日期不是有效的日期（yyyy-mm-dd）！" << "DateEdit1";
-    QTest::newRow("graduation") << "张三" << "电工" << "" << "" << "2010-13-01"
-                                << "毕业时间不是有效的日期（yyyy-mm-dd）！" << "DateEdit2";
+    QTest::newRow("no name") << "  "
+                             << "电工"
+                             << ""
+                             << ""
+                             << ""
+                             << "请输入求职人姓名！"
+                             << "Edit1";
+    QTest::newRow("no job") << "张三"
+                            << " "
+                            << ""
+                            << ""
+                            << ""
+                            << "请输入求职人欲从事岗位！"
+                            << "Edit9";
+    QTest::newRow("height") << "张三"
+                            << "电工"
+                            << "17.2.5"
+                            << ""
+                            << ""
+                            << "身高必须是数字！"
+                            << "Edit3";
+    QTest::newRow("birth") << "张三"
+                           << "电工"
+                           << "170"
+                           << "1990-02-30"
+                           << ""
+                           << "出生日期不是有效的日期（yyyy-mm-dd）！"
+                           << "DateEdit1";
+    QTest::newRow("graduation") << "张三"
+                                << "电工"
+                                << ""
+                                << ""
+                                << "2010-13-01"
+                                << "毕业时间不是有效的日期（yyyy-mm-dd）！"
+                                << "DateEdit2";
   }
   void refusals() {
     QFETCH(QString, name);
@@ -169,9 +197,15 @@ class TestSeekerRegistration : public QObject {
     QTest::addColumn<QString>("shownHeight");
     QTest::addColumn<QString>("birth");
     QTest::addColumn<QString>("shownBirth");
-    QTest::newRow("empty") << "" << 0.0 << "" << "" << "";
-    QTest::newRow("172.5") << "172.5" << 172.5 << "172.50" << "1990-05-04" << "1990-05-04";
-    QTest::newRow("170") << "170" << 170.0 << "170.00" << "1990-5-4" << "1990-05-04";
+    QTest::newRow("empty") << "" << 0.0 << ""
+                           << ""
+                           << "";
+    QTest::newRow("172.5") << "172.5" << 172.5 << "172.50"
+                           << "1990-05-04"
+                           << "1990-05-04";
+    QTest::newRow("170") << "170" << 170.0 << "170.00"
+                         << "1990-5-4"
+                         << "1990-05-04";
   }
   void newSeekerAndReopen() {
     QFETCH(QString, height);
@@ -216,9 +250,7 @@ class TestSeekerRegistration : public QObject {
 
     // Reopened for modification from the list.
     bool shown = false;
-    screens.on[qzryForm] = [&] {
-      qzryForm->DBGrid1DblClick();
-    };
+    screens.on[qzryForm] = [&] { qzryForm->DBGrid1DblClick(); };
     screens.on[qzdjForm] = [&] {
       shown = true;
       QVERIFY(!qzdjForm->newMode);
@@ -242,9 +274,7 @@ class TestSeekerRegistration : public QObject {
                              QStringLiteral("厨师"), QStringLiteral("2019-03-04"));
     home->exec(QStringLiteral("update [求职登记] set [求职区域意向]='火星' where [编号]=?"), {bh});
     Screens screens;
-    screens.on[qzryForm] = [&] {
-      qzryForm->BitBtn2Click();
-    };
+    screens.on[qzryForm] = [&] { qzryForm->BitBtn2Click(); };
     screens.on[qzdjForm] = [&] {
       QCOMPARE(qzdjForm->ComboBox3->currentIndex(), -1);
       qzdjForm->Edit1->setText(QStringLiteral("王五一"));
@@ -283,9 +313,7 @@ class TestSeekerRegistration : public QObject {
       return answer;
     });
     Screens screens;
-    screens.on[qzryForm] = [&] {
-      qzryForm->BitBtn2Click();
-    };
+    screens.on[qzryForm] = [&] { qzryForm->BitBtn2Click(); };
     screens.on[qzdjForm] = [&] {
       QCOMPARE(qzdjForm->photoPath, gone);
       QVERIFY(qzdjForm->Image1->pixmap().isNull());
@@ -336,11 +364,13 @@ class TestSeekerRegistration : public QObject {
     QFETCH(int, category);
     QFETCH(QString, current);
     QFETCH(int, rows);
-    const int placed = AddSeeker(*home, QStringLiteral("丙"), QStringLiteral("成功"), 0, QStringLiteral("普工"));
+    const int placed =
+        AddSeeker(*home, QStringLiteral("丙"), QStringLiteral("成功"), 0, QStringLiteral("普工"));
     AddSeeker(*home, QStringLiteral("丁"), QStringLiteral("待介绍"), 0, QStringLiteral("普工"));
-    home->exec(QStringLiteral("insert into [收费登记] ([编号],[求职人员],[收退],[金额],[发生时间],[说明]) "
-                              "values (?,?,?,?,?,?)"),
-               {placed, QStringLiteral("丙"), QStringLiteral("收"), 50.0, kToday, QString()});
+    home->exec(
+        QStringLiteral("insert into [收费登记] ([编号],[求职人员],[收退],[金额],[发生时间],[说明]) "
+                       "values (?,?,?,?,?,?)"),
+        {placed, QStringLiteral("丙"), QStringLiteral("收"), 50.0, kToday, QString()});
 
     Screens screens;
     auto fill = [&] {
@@ -371,7 +401,9 @@ class TestSeekerRegistration : public QObject {
       QCOMPARE(qzryForm->DBGrid1->columnWidth(1), 80);
     };
     qzryForm->OpenList();
-    QCOMPARE(home->scalar(QStringLiteral("select count(*) from [求职登记] where [姓名]='新人'")).toInt(), 1);
+    QCOMPARE(
+        home->scalar(QStringLiteral("select count(*) from [求职登记] where [姓名]='新人'")).toInt(),
+        1);
   }
 
   // Enter walks the fields in the table's order and makes a line break in the memo; the
@@ -379,11 +411,22 @@ class TestSeekerRegistration : public QObject {
   void keys() {
     Screens screens;
     screens.on[qzdjForm] = [&] {
-      QWidget* expected[] = {qzdjForm->ComboBox1, qzdjForm->Edit2, qzdjForm->DateEdit1->lineEdit(),
-                             qzdjForm->Edit3, qzdjForm->Edit4, qzdjForm->ComboBox2,
-                             qzdjForm->DateEdit2->lineEdit(), qzdjForm->Edit5, qzdjForm->Edit6,
-                             qzdjForm->Edit7, qzdjForm->Edit8, qzdjForm->Edit9, qzdjForm->Edit10,
-                             qzdjForm->Edit11, qzdjForm->ComboBox3, qzdjForm->Edit12,
+      QWidget* expected[] = {qzdjForm->ComboBox1,
+                             qzdjForm->Edit2,
+                             qzdjForm->DateEdit1->lineEdit(),
+                             qzdjForm->Edit3,
+                             qzdjForm->Edit4,
+                             qzdjForm->ComboBox2,
+                             qzdjForm->DateEdit2->lineEdit(),
+                             qzdjForm->Edit5,
+                             qzdjForm->Edit6,
+                             qzdjForm->Edit7,
+                             qzdjForm->Edit8,
+                             qzdjForm->Edit9,
+                             qzdjForm->Edit10,
+                             qzdjForm->Edit11,
+                             qzdjForm->ComboBox3,
+                             qzdjForm->Edit12,
                              qzdjForm->Memo1};
       qzdjForm->Edit1->setFocus();
       for (QWidget* next : expected) {
@@ -411,7 +454,8 @@ class TestSeekerRegistration : public QObject {
   void pickerClicks() {
     home->exec(QStringLiteral("delete from [工种设置]"));
     for (const char* job : {"电工", "叉车工", "车工", "厨师", "普工", "面点师"})
-      home->exec(QStringLiteral("insert into [工种设置] ([工种名称]) values (?)"), {QString::fromUtf8(job)});
+      home->exec(QStringLiteral("insert into [工种设置] ([工种名称]) values (?)"),
+                 {QString::fromUtf8(job)});
     Screens screens;
     screens.on[gzxzForm] = [&] {
       StringGrid* grid = gzxzForm->StringGrid1;

@@ -54,10 +54,9 @@ TgzxzForm::TgzxzForm(QWidget* parent) : QDialog(parent) {
   top->addWidget(StringGrid1, 1);
   top->addLayout(bottom);
 
-  connect(StringGrid1, &StringGrid::MouseDown, this,
-          [this](int col, int row, Qt::MouseButton) {
-            RunGuarded([this, col, row] { StringGrid1MouseDown(col, row); });
-          });
+  connect(StringGrid1, &StringGrid::MouseDown, this, [this](int col, int row, Qt::MouseButton) {
+    RunGuarded([this, col, row] { StringGrid1MouseDown(col, row); });
+  });
   connect(BitBtn1, &QPushButton::clicked, this, Guard([this] { BitBtn1Click(); }));
   OnWindowClosed(this, [this] { RunGuarded([this] { FormClose(); }); });
 

@@ -13,7 +13,7 @@ class TgzxzForm : public QDialog {
   ~TgzxzForm() override;
 
   StringGrid* StringGrid1;
-  QLineEdit* Edit1;  // 求职内容
+  QLineEdit* Edit1;      // 求职内容
   QPushButton* BitBtn1;  // 确定
 
   // Fills the grid with every job type, five to a row, empties Edit1 and shows the picker.

@@ -1,6 +1,7 @@
 #include "seekers/qzdj.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDate>
 #include <QFile>
 #include <QFrame>
@@ -9,10 +10,9 @@
 #include <QImageReader>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
-#include <QMouseEvent>
-#include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -128,12 +128,12 @@ TqzdjForm::TqzdjForm(QWidget* parent) : QDialog(parent) {
   Image1->setFrameShape(QFrame::Panel);
   Image1->setFrameShadow(QFrame::Sunken);
 
-  for (QWidget* w : {static_cast<QWidget*>(Edit1), static_cast<QWidget*>(Edit2),
-                     static_cast<QWidget*>(Edit4), static_cast<QWidget*>(Edit5),
-                     static_cast<QWidget*>(Edit6), static_cast<QWidget*>(Edit7),
-                     static_cast<QWidget*>(Edit8), static_cast<QWidget*>(ComboBox1),
-                     static_cast<QWidget*>(ComboBox2), static_cast<QWidget*>(DateEdit1),
-                     static_cast<QWidget*>(DateEdit2)})
+  for (QWidget* w :
+       {static_cast<QWidget*>(Edit1), static_cast<QWidget*>(Edit2), static_cast<QWidget*>(Edit4),
+        static_cast<QWidget*>(Edit5), static_cast<QWidget*>(Edit6), static_cast<QWidget*>(Edit7),
+        static_cast<QWidget*>(Edit8), static_cast<QWidget*>(ComboBox1),
+        static_cast<QWidget*>(ComboBox2), static_cast<QWidget*>(DateEdit1),
+        static_cast<QWidget*>(DateEdit2)})
     w->setMinimumWidth(150);
 
   // Fields in two columns, the photo panel at the right.
@@ -196,9 +196,11 @@ TqzdjForm::TqzdjForm(QWidget* parent) : QDialog(parent) {
   top->addLayout(grid, 1);
   top->addLayout(side);
 
-  QWidget* order[] = {Edit1,  ComboBox1, Edit2,  DateEdit1->lineEdit(), Edit3,  Edit4,
-                      ComboBox2, DateEdit2->lineEdit(), Edit5, Edit6, Edit7, Edit8,
-                      Edit9, Edit10, Edit11, ComboBox3, Edit12, Memo1, BitBtn3, BitBtn4,
+  QWidget* order[] = {Edit1,   ComboBox1, Edit2,     DateEdit1->lineEdit(),
+                      Edit3,   Edit4,     ComboBox2, DateEdit2->lineEdit(),
+                      Edit5,   Edit6,     Edit7,     Edit8,
+                      Edit9,   Edit10,    Edit11,    ComboBox3,
+                      Edit12,  Memo1,     BitBtn3,   BitBtn4,
                       BitBtn1, BitBtn2};
   for (size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
 
@@ -234,22 +236,23 @@ void TqzdjForm::FormCreate() {
 }
 
 void TqzdjForm::SetInputMethodName(const QString& name) {
-  for (QWidget* w : {Edit1, Edit2, Edit3, Edit4, Edit5, Edit6, Edit7, Edit8, Edit9, Edit10,
-                     Edit11, Edit12})
+  for (QWidget* w :
+       {Edit1, Edit2, Edit3, Edit4, Edit5, Edit6, Edit7, Edit8, Edit9, Edit10, Edit11, Edit12})
     SetImeName(w, name);
   SetImeName(Memo1, name);
 }
 
 void TqzdjForm::RefillRegions() {
-  const QStringList regions = tessaryDMForm->ReadList(QStringLiteral("工作区域"), QStringLiteral("名称"));
+  const QStringList regions =
+      tessaryDMForm->ReadList(QStringLiteral("工作区域"), QStringLiteral("名称"));
   ComboBox3->clear();
   ComboBox3->addItems(regions);
   ComboBox3->setCurrentIndex(-1);
 }
 
 void TqzdjForm::EmptyFields() {
-  for (QLineEdit* e : {Edit1, Edit2, Edit3, Edit4, Edit5, Edit6, Edit7, Edit8, Edit9, Edit10,
-                       Edit11, Edit12})
+  for (QLineEdit* e :
+       {Edit1, Edit2, Edit3, Edit4, Edit5, Edit6, Edit7, Edit8, Edit9, Edit10, Edit11, Edit12})
     e->clear();
   Memo1->clear();
   DateEdit1->clear();
@@ -366,7 +369,8 @@ void TqzdjForm::BitBtn1Click() {
       q->setSQL(kInsertSql);
       q->setParam(QStringLiteral("zt"), schema::kWaiting);
       q->setParam(QStringLiteral("jf"), 0);
-      q->setParam(QStringLiteral("djsj"), QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
+      q->setParam(QStringLiteral("djsj"),
+                  QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
     } else {
       q->setSQL(kUpdateSql);
       q->setParam(QStringLiteral("bh"), seekerNo);

@@ -18,30 +18,30 @@ class TqzdjForm : public QDialog {
   explicit TqzdjForm(QWidget* parent = nullptr);
   ~TqzdjForm() override;
 
-  QLineEdit* Edit1;  // 姓名
-  QComboBox* ComboBox1;  // 性别
-  QLineEdit* Edit2;  // 身份证号
-  DateEdit* DateEdit1;  // 出生日期
-  QLineEdit* Edit3;  // 身高
-  QLineEdit* Edit4;  // 专业
-  QComboBox* ComboBox2;  // 学历
-  DateEdit* DateEdit2;  // 毕业时间
-  QLineEdit* Edit5;  // 固话
-  QLineEdit* Edit6;  // 手机
-  QLineEdit* Edit7;  // QQ
-  QLineEdit* Edit8;  // 电子邮箱
-  QLabel* Label12;   // the link that opens the job-type picker
-  QLineEdit* Edit9;  // 欲从事岗位
-  QLineEdit* Edit10;  // 家庭住址
-  QLineEdit* Edit11;  // 待遇要求
-  QComboBox* ComboBox3;  // 求职区域意向
-  QLineEdit* Edit12;  // 备注
+  QLineEdit* Edit1;       // 姓名
+  QComboBox* ComboBox1;   // 性别
+  QLineEdit* Edit2;       // 身份证号
+  DateEdit* DateEdit1;    // 出生日期
+  QLineEdit* Edit3;       // 身高
+  QLineEdit* Edit4;       // 专业
+  QComboBox* ComboBox2;   // 学历
+  DateEdit* DateEdit2;    // 毕业时间
+  QLineEdit* Edit5;       // 固话
+  QLineEdit* Edit6;       // 手机
+  QLineEdit* Edit7;       // QQ
+  QLineEdit* Edit8;       // 电子邮箱
+  QLabel* Label12;        // the link that opens the job-type picker
+  QLineEdit* Edit9;       // 欲从事岗位
+  QLineEdit* Edit10;      // 家庭住址
+  QLineEdit* Edit11;      // 待遇要求
+  QComboBox* ComboBox3;   // 求职区域意向
+  QLineEdit* Edit12;      // 备注
   QPlainTextEdit* Memo1;  // 工作经历
-  QLabel* Image1;  // the photo, stretched in its frame
-  QPushButton* BitBtn3;  // 选择照片
-  QPushButton* BitBtn4;  // 清理照片
-  QPushButton* BitBtn1;  // 确定
-  QPushButton* BitBtn2;  // 取消
+  QLabel* Image1;         // the photo, stretched in its frame
+  QPushButton* BitBtn3;   // 选择照片
+  QPushButton* BitBtn4;   // 清理照片
+  QPushButton* BitBtn1;   // 确定
+  QPushButton* BitBtn2;   // 取消
   Choice OpenPictureDialog1;
 
   bool newMode = false;

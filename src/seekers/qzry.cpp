@@ -77,8 +77,8 @@ TqzryForm::TqzryForm(QWidget* parent) : QDialog(parent) {
 
   auto* tools = new QHBoxLayout;
   tools->setSpacing(2);
-  for (QPushButton* b : {BitBtn1, BitBtn2, BitBtn4, BitBtn5, BitBtn6, BitBtn7, BitBtn8, BitBtn9,
-                         BitBtn10, BitBtn3})
+  for (QPushButton* b :
+       {BitBtn1, BitBtn2, BitBtn4, BitBtn5, BitBtn6, BitBtn7, BitBtn8, BitBtn9, BitBtn10, BitBtn3})
     tools->addWidget(b);
   tools->addStretch(1);
 
@@ -164,19 +164,26 @@ void TqzryForm::SetInputMethodName(const QString& name) { SetImeName(Edit1, name
 
 void TqzryForm::BindGrids() {
   if (!tessaryDMForm) return;
-  if (DBGrid1->dataSet() != tessaryDMForm->ADODS_qzdj) DBGrid1->setDataSet(tessaryDMForm->ADODS_qzdj);
+  if (DBGrid1->dataSet() != tessaryDMForm->ADODS_qzdj)
+    DBGrid1->setDataSet(tessaryDMForm->ADODS_qzdj);
   if (DBGrid2->dataSet() != tessaryDMForm->ADOQ_sfjl) DBGrid2->setDataSet(tessaryDMForm->ADOQ_sfjl);
   if (DBGrid3->dataSet() != tessaryDMForm->ADOQ_jsjl) DBGrid3->setDataSet(tessaryDMForm->ADOQ_jsjl);
 }
 
 QString TqzryForm::CategoryFilter(int index) {
   switch (index) {
-    case 1: return QStringLiteral("[状态]='待介绍' and [交费]>0");
-    case 2: return QStringLiteral("[状态]='待介绍' and [交费]=0");
-    case 3: return QStringLiteral("[状态]='成功'");
-    case 4: return QStringLiteral("[状态]='失效'");
-    case 5: return QStringLiteral("[状态]='介绍中'");
-    default: return QString();
+    case 1:
+      return QStringLiteral("[状态]='待介绍' and [交费]>0");
+    case 2:
+      return QStringLiteral("[状态]='待介绍' and [交费]=0");
+    case 3:
+      return QStringLiteral("[状态]='成功'");
+    case 4:
+      return QStringLiteral("[状态]='失效'");
+    case 5:
+      return QStringLiteral("[状态]='介绍中'");
+    default:
+      return QString();
   }
 }
 
@@ -203,8 +210,8 @@ void TqzryForm::OpenList() {
 void TqzryForm::LayoutSeekerGrid() {
   DBGrid1->centerTitles();
   // 编号 hidden ... 工作经历 and 照片 hidden, by column position.
-  DBGrid1->setColumnWidths({-1, 80, 60, 60, 60, 120, 80, 80, 100, 80, 80, 80, 80, 80, 80, 80,
-                            150, 120, 150, 100, -1, 150, -1});
+  DBGrid1->setColumnWidths({-1, 80, 60, 60, 60,  120, 80,  80,  100, 80,  80, 80,
+                            80, 80, 80, 80, 150, 120, 150, 100, -1,  150, -1});
 }
 
 void TqzryForm::ShowSeekerRecords() {
@@ -256,7 +263,8 @@ void TqzryForm::ComboBox1Change() {
   const QString text = Edit1->text().trimmed();
   if (!text.isEmpty()) {
     const QString condition = QStringLiteral("[欲从事岗位] like ") + db::ContainsLiteral(text);
-    expression = expression.isEmpty() ? condition : expression + QStringLiteral(" and ") + condition;
+    expression =
+        expression.isEmpty() ? condition : expression + QStringLiteral(" and ") + condition;
   }
   if (expression.isEmpty()) {
     ds->setFiltered(false);
@@ -305,8 +313,9 @@ void TqzryForm::BitBtn4Click() {
                 MsgIcon::Warning);
     return;
   }
-  if (ShowMessage(QStringLiteral("确认删除"), QStringLiteral("确认删除求职人“%1”的信息吗？").arg(name),
-                  MsgIcon::Question, MsgButtons::OkCancel) != MsgResult::Ok)
+  if (ShowMessage(QStringLiteral("确认删除"),
+                  QStringLiteral("确认删除求职人“%1”的信息吗？").arg(name), MsgIcon::Question,
+                  MsgButtons::OkCancel) != MsgResult::Ok)
     return;
   ds->deleteRecord();
   ShowSeekerRecords();

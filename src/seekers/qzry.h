@@ -15,26 +15,26 @@ class TqzryForm : public QDialog {
   explicit TqzryForm(QWidget* parent = nullptr);
   ~TqzryForm() override;
 
-  QPushButton* BitBtn1;  // 登记
-  QPushButton* BitBtn2;  // 修改
-  QPushButton* BitBtn4;  // 删除
-  QPushButton* BitBtn5;  // 失效 / 有效
-  QPushButton* BitBtn6;  // 收费
-  QPushButton* BitBtn7;  // 退费
-  QPushButton* BitBtn8;  // 介绍
-  QPushButton* BitBtn9;  // 匹配
+  QPushButton* BitBtn1;   // 登记
+  QPushButton* BitBtn2;   // 修改
+  QPushButton* BitBtn4;   // 删除
+  QPushButton* BitBtn5;   // 失效 / 有效
+  QPushButton* BitBtn6;   // 收费
+  QPushButton* BitBtn7;   // 退费
+  QPushButton* BitBtn8;   // 介绍
+  QPushButton* BitBtn9;   // 匹配
   QPushButton* BitBtn10;  // 打印
-  QPushButton* BitBtn3;  // 返回
-  QComboBox* ComboBox1;  // 求职类别
-  QLineEdit* Edit1;      // 求职内容
+  QPushButton* BitBtn3;   // 返回
+  QComboBox* ComboBox1;   // 求职类别
+  QLineEdit* Edit1;       // 求职内容
   QPushButton* BitBtn11;  // 收费记录查询
   QPushButton* BitBtn12;  // 求职人员查询
   QPushButton* BitBtn13;  // 招工信息选择
-  DBGrid* DBGrid1;  // seekers
-  DBGrid* DBGrid2;  // fee records
-  DBGrid* DBGrid3;  // referral records
-  QSplitter* Splitter1;  // seekers above, records below
-  QSplitter* Splitter2;  // fee records beside referral records
+  DBGrid* DBGrid1;        // seekers
+  DBGrid* DBGrid2;        // fee records
+  DBGrid* DBGrid3;        // referral records
+  QSplitter* Splitter1;   // seekers above, records below
+  QSplitter* Splitter2;   // fee records beside referral records
 
   // Opens the data sets with all seekers and shows the window, maximised.
   void OpenList();

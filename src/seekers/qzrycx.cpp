@@ -54,27 +54,51 @@ TqzrycxForm::TqzrycxForm(QWidget* parent) : QDialog(parent) {
     return Named(new QCheckBox(caption, this), QStringLiteral("CheckBox%1").arg(n));
   };
   auto edit = [this](int n) { return Named(new QLineEdit(this), QStringLiteral("Edit%1").arg(n)); };
-  auto date = [this](int n) { return Named(new DateEdit(this), QStringLiteral("DateEdit%1").arg(n)); };
+  auto date = [this](int n) {
+    return Named(new DateEdit(this), QStringLiteral("DateEdit%1").arg(n));
+  };
 
-  CheckBox1 = box(1, QStringLiteral("姓名"));          Edit1 = edit(1);
-  CheckBox2 = box(2, QStringLiteral("状态"));          ComboBox1 = EditableCombo(QStringLiteral("ComboBox1"), this);
-  CheckBox3 = box(3, QStringLiteral("性别"));          ComboBox2 = EditableCombo(QStringLiteral("ComboBox2"), this);
-  CheckBox4 = box(4, QStringLiteral("身份证号"));      Edit2 = edit(2);
-  CheckBox5 = box(5, QStringLiteral("专业"));          Edit3 = edit(3);
-  CheckBox6 = box(6, QStringLiteral("学历"));          ComboBox3 = EditableCombo(QStringLiteral("ComboBox3"), this);
-  CheckBox7 = box(7, QStringLiteral("固话"));          Edit4 = edit(4);
-  CheckBox8 = box(8, QStringLiteral("手机"));          Edit5 = edit(5);
-  CheckBox9 = box(9, QStringLiteral("QQ号码"));        Edit6 = edit(6);
-  CheckBox10 = box(10, QStringLiteral("电子邮箱"));    Edit7 = edit(7);
-  CheckBox11 = box(11, QStringLiteral("欲从岗位"));    Edit8 = edit(8);
-  CheckBox12 = box(12, QStringLiteral("家庭住址"));    Edit9 = edit(9);
-  CheckBox13 = box(13, QStringLiteral("待遇要求"));    Edit10 = edit(10);
-  CheckBox14 = box(14, QStringLiteral("求职区域"));    ComboBox4 = EditableCombo(QStringLiteral("ComboBox4"), this);
-  CheckBox15 = box(15, QStringLiteral("工作经历"));    Edit11 = edit(11);
-  CheckBox16 = box(16, QStringLiteral("备注"));        Edit12 = edit(12);
-  CheckBox17 = box(17, QStringLiteral("出生日期"));    DateEdit1 = date(1); DateEdit2 = date(2);
-  CheckBox18 = box(18, QStringLiteral("毕业时间"));    DateEdit3 = date(3); DateEdit4 = date(4);
-  CheckBox19 = box(19, QStringLiteral("登记时间"));    DateEdit5 = date(5); DateEdit6 = date(6);
+  CheckBox1 = box(1, QStringLiteral("姓名"));
+  Edit1 = edit(1);
+  CheckBox2 = box(2, QStringLiteral("状态"));
+  ComboBox1 = EditableCombo(QStringLiteral("ComboBox1"), this);
+  CheckBox3 = box(3, QStringLiteral("性别"));
+  ComboBox2 = EditableCombo(QStringLiteral("ComboBox2"), this);
+  CheckBox4 = box(4, QStringLiteral("身份证号"));
+  Edit2 = edit(2);
+  CheckBox5 = box(5, QStringLiteral("专业"));
+  Edit3 = edit(3);
+  CheckBox6 = box(6, QStringLiteral("学历"));
+  ComboBox3 = EditableCombo(QStringLiteral("ComboBox3"), this);
+  CheckBox7 = box(7, QStringLiteral("固话"));
+  Edit4 = edit(4);
+  CheckBox8 = box(8, QStringLiteral("手机"));
+  Edit5 = edit(5);
+  CheckBox9 = box(9, QStringLiteral("QQ号码"));
+  Edit6 = edit(6);
+  CheckBox10 = box(10, QStringLiteral("电子邮箱"));
+  Edit7 = edit(7);
+  CheckBox11 = box(11, QStringLiteral("欲从岗位"));
+  Edit8 = edit(8);
+  CheckBox12 = box(12, QStringLiteral("家庭住址"));
+  Edit9 = edit(9);
+  CheckBox13 = box(13, QStringLiteral("待遇要求"));
+  Edit10 = edit(10);
+  CheckBox14 = box(14, QStringLiteral("求职区域"));
+  ComboBox4 = EditableCombo(QStringLiteral("ComboBox4"), this);
+  CheckBox15 = box(15, QStringLiteral("工作经历"));
+  Edit11 = edit(11);
+  CheckBox16 = box(16, QStringLiteral("备注"));
+  Edit12 = edit(12);
+  CheckBox17 = box(17, QStringLiteral("出生日期"));
+  DateEdit1 = date(1);
+  DateEdit2 = date(2);
+  CheckBox18 = box(18, QStringLiteral("毕业时间"));
+  DateEdit3 = date(3);
+  DateEdit4 = date(4);
+  CheckBox19 = box(19, QStringLiteral("登记时间"));
+  DateEdit5 = date(5);
+  DateEdit6 = date(6);
   BitBtn1 = Named(new QPushButton(QStringLiteral("确定"), this), QStringLiteral("BitBtn1"));
   BitBtn2 = Named(new QPushButton(QStringLiteral("取消"), this), QStringLiteral("BitBtn2"));
   BitBtn1->setAutoDefault(false);
@@ -187,8 +211,8 @@ void TqzrycxForm::FormCreate() {
 }
 
 void TqzrycxForm::SetInputMethodName(const QString& name) {
-  for (QWidget* w : {Edit1, Edit2, Edit3, Edit4, Edit5, Edit6, Edit7, Edit8, Edit9, Edit10,
-                     Edit11, Edit12})
+  for (QWidget* w :
+       {Edit1, Edit2, Edit3, Edit4, Edit5, Edit6, Edit7, Edit8, Edit9, Edit10, Edit11, Edit12})
     SetImeName(w, name);
 }
 
@@ -256,17 +280,21 @@ QString TqzrycxForm::BuildFilter() const {
     if (!t.box->isChecked()) continue;
     const QString text = InputText(t.input);
     const QString column = QLatin1Char('[') + t.column + QLatin1Char(']');
-    conditions << (t.kind == Kind::Contains ? column + QStringLiteral(" like ") + db::ContainsLiteral(text)
-                                            : column + QLatin1Char('=') + db::QuotedLiteral(text));
+    conditions << (t.kind == Kind::Contains
+                       ? column + QStringLiteral(" like ") + db::ContainsLiteral(text)
+                       : column + QLatin1Char('=') + db::QuotedLiteral(text));
   }
   for (const DateCriterion& d : dates_) {
     if (!d.box->isChecked()) continue;
     const QString column = QLatin1Char('[') + d.column + QLatin1Char(']');
     auto literal = [](const DateEdit* e) {
-      return db::QuotedLiteral(ParseDateText(e->text().trimmed()).toString(QStringLiteral("yyyy-MM-dd")));
+      return db::QuotedLiteral(
+          ParseDateText(e->text().trimmed()).toString(QStringLiteral("yyyy-MM-dd")));
     };
-    if (!d.from->text().trimmed().isEmpty()) conditions << column + QStringLiteral(">=") + literal(d.from);
-    if (!d.to->text().trimmed().isEmpty()) conditions << column + QStringLiteral("<=") + literal(d.to);
+    if (!d.from->text().trimmed().isEmpty())
+      conditions << column + QStringLiteral(">=") + literal(d.from);
+    if (!d.to->text().trimmed().isEmpty())
+      conditions << column + QStringLiteral("<=") + literal(d.to);
   }
   return conditions.join(QStringLiteral(" and "));
 }
