@@ -28,6 +28,8 @@
 #include "platform/widgets/guard.h"
 #include "platform/widgets/modal.h"
 #include "platform/widgets/msgbox.h"
+#include "seekers/qzdj.h"
+#include "seekers/qzry.h"
 
 TmainForm* mainForm = nullptr;
 
@@ -507,7 +509,7 @@ void TmainForm::closeEvent(QCloseEvent* e) {
 }
 
 // Tool bar. The dialogs behind the unconnected buttons come with their screens.
-void TmainForm::ToolButton1Click() {}
+void TmainForm::ToolButton1Click() { qzdjForm->OpenNew(true); }
 void TmainForm::ToolButton2Click() {}
 void TmainForm::ToolButton3Click() {}
 void TmainForm::ToolButton5Click() {}
@@ -528,7 +530,10 @@ void TmainForm::ToolButton15Click() { OpenShiftChange(); }
 void TmainForm::ToolButton16Click() { ExitSystem(); }
 
 // Caption panels.
-void TmainForm::Panel2Click() { HideMaintenanceBar(); }
+void TmainForm::Panel2Click() {
+  HideMaintenanceBar();
+  qzryForm->OpenList();
+}
 void TmainForm::Panel3Click() { HideMaintenanceBar(); }
 void TmainForm::Panel4Click() { HideMaintenanceBar(); }
 
@@ -558,7 +563,10 @@ void TmainForm::BitBtn5Click() {
 }
 
 // Menu.
-void TmainForm::N1Click() { HideMaintenanceBar(); }
+void TmainForm::N1Click() {
+  HideMaintenanceBar();
+  qzryForm->OpenList();
+}
 void TmainForm::N2Click() { HideMaintenanceBar(); }
 void TmainForm::N3Click() { HideMaintenanceBar(); }
 void TmainForm::N7Click() { OpenOperators(); }

@@ -22,6 +22,10 @@
 #include "platform/os/settings.h"
 #include "platform/widgets/appstyle.h"
 #include "platform/widgets/msgbox.h"
+#include "seekers/gzxz.h"
+#include "seekers/qzdj.h"
+#include "seekers/qzry.h"
+#include "seekers/qzrycx.h"
 #include "store/backup.h"
 #include "store/tessaryDM.h"
 
@@ -63,8 +67,8 @@ void CreateWindows() {
                             // 13 TselctdirectoryForm
                             // 14 TsjysForm
                             // 15 TysgcForm
-                            // 16 TqzryForm
-                            // 17 TqzdjForm
+  Create(qzryForm);         // 16 TqzryForm
+  Create(qzdjForm);         // 17 TqzdjForm
                             // 18 TsfdjForm
                             // 19 TqzryxzForm
                             // 20 TqzryreportForm
@@ -83,11 +87,11 @@ void CreateWindows() {
                             // 33 TzjlbForm
                             // 34 TjgsdForm
                             // 35 TsjqlForm
-                            // 36 TgzxzForm
+  Create(gzxzForm);         // 36 TgzxzForm
                             // 37 TdwmcxzForm
                             // 38 TqtszForm
                             // 39 TtjxreportForm
-                            // 40 TqzrycxForm
+  Create(qzrycxForm);       // 40 TqzrycxForm
                             // 41 TgglreportForm
                             // 42 TzjcxForm
                             // 43 TgglszForm
@@ -97,6 +101,9 @@ void CreateWindows() {
 // The input-method name goes to the text fields that take one.
 void GiveInputMethodName(const QString& name) {
   gzrysingleForm->SetInputMethodName(name);
+  qzdjForm->SetInputMethodName(name);
+  qzryForm->SetInputMethodName(name);
+  qzrycxForm->SetInputMethodName(name);
 }
 
 }  // namespace
