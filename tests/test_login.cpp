@@ -20,7 +20,8 @@ const QString kSuper = QStringLiteral("超级用户");
 
 // Operators with cheap hashes keep the tests quick; legacy values are stored as typed.
 void AddOperator(TestHome& h, const QString& name, const QString& stored) {
-  h.exec(QStringLiteral("insert into [工作人员] ([职员姓名],[操作密码]) values (?,?)"), {name, stored});
+  h.exec(QStringLiteral("insert into [工作人员] ([职员姓名],[操作密码]) values (?,?)"),
+         {name, stored});
 }
 
 QString Stored(TestHome& h, const QString& name) {
@@ -60,7 +61,8 @@ class TestLogin : public QObject {
     Program p;
     AddOperator(p.home, QStringLiteral("张三"), QStringLiteral("abc "));
     AddOperator(p.home, QStringLiteral("李四"), QStringLiteral("xyz"));
-    p.home.exec(QStringLiteral("update [用户信息] set [用户名称]=?"), {QStringLiteral("阳光职业介绍所")});
+    p.home.exec(QStringLiteral("update [用户信息] set [用户名称]=?"),
+                {QStringLiteral("阳光职业介绍所")});
     QVERIFY(p.start());
     MessageRecorder messages;
     QCOMPARE(operatorName, LoginForm->ComboBox1->itemText(0));
@@ -68,7 +70,8 @@ class TestLogin : public QObject {
     QVERIFY(splashForm);
 
     // An operator deleted after the list was filled.
-    p.home.exec(QStringLiteral("delete from [工作人员] where [职员姓名]=?"), {QStringLiteral("李四")});
+    p.home.exec(QStringLiteral("delete from [工作人员] where [职员姓名]=?"),
+                {QStringLiteral("李四")});
     SelectOperator(LoginForm->ComboBox1, QStringLiteral("李四"));
     QCOMPARE(operatorName, QStringLiteral("李四"));
     LoginForm->Edit1->setText(QStringLiteral("xyz"));
@@ -192,7 +195,8 @@ class TestLogin : public QObject {
       if (w != changemmForm) return;
       TchangemmForm* f = changemmForm;
       QCOMPARE(f->userName, kSuper);
-      QVERIFY(f->Edit1->text().isEmpty() && f->Edit2->text().isEmpty() && f->Edit3->text().isEmpty());
+      QVERIFY(f->Edit1->text().isEmpty() && f->Edit2->text().isEmpty() &&
+              f->Edit3->text().isEmpty());
       auto press = [&](const char* old, const char* fresh, const char* again) {
         f->Edit1->setText(QString::fromUtf8(old));
         f->Edit2->setText(QString::fromUtf8(fresh));

@@ -94,8 +94,10 @@ class TestMainWindow : public QObject {
                             "更换密码 背景图片 用户信息 换班登录 退出系统"));
     QStringList menu;
     for (QAction* a : mainForm->MainMenu1->actions()) menu << a->objectName() + a->text();
-    QCOMPARE(menu.join(QLatin1Char(' ')),
-             QStringLiteral("N1求职人员 N2用工单位 N3职介记录 N4系统维护 N5版权注册 N15设置输入法 N6退出系统"));
+    QCOMPARE(
+        menu.join(QLatin1Char(' ')),
+        QStringLiteral(
+            "N1求职人员 N2用工单位 N3职介记录 N4系统维护 N5版权注册 N15设置输入法 N6退出系统"));
     QStringList maintenance;
     for (QAction* a : mainForm->N4->menu()->actions()) maintenance << a->text();
     QCOMPARE(maintenance, QStringList({QStringLiteral("操作人员"), QStringLiteral("数据备份"),
@@ -177,8 +179,8 @@ class TestMainWindow : public QObject {
     QTest::addColumn<QPoint>("narrow");  // position in a 101 x 301 window
     QTest::newRow("crop") << 1 << QVariant(200) << QVariant(100) << true << QSize(200, 100) << false
                           << QPoint(-9, 90);
-    QTest::newRow("stretch, no size stored") << 2 << QVariant() << QVariant() << true
-                                             << QSize(450, 300) << true << QPoint(-134, -9);
+    QTest::newRow("stretch, no size stored")
+        << 2 << QVariant() << QVariant() << true << QSize(450, 300) << true << QPoint(-134, -9);
     QTest::newRow("file gone") << 3 << QVariant(200) << QVariant(100) << false << QSize() << false
                                << QPoint();
   }
@@ -199,8 +201,9 @@ class TestMainWindow : public QObject {
       img.fill(Qt::darkCyan);
       QVERIFY(img.save(file));
     }
-    p.home.exec(QStringLiteral("update [用户信息] set [图片路径]=?,[图片宽度]=?,[图片高度]=?,[显示方式]=?"),
-                {file, width, height, mode});
+    p.home.exec(
+        QStringLiteral("update [用户信息] set [图片路径]=?,[图片宽度]=?,[图片高度]=?,[显示方式]=?"),
+        {file, width, height, mode});
     QVERIFY(p.start());
     p.login();
     QVERIFY(mainForm->isVisible());

@@ -39,7 +39,8 @@ struct Program {
     QCOMPARE(operatorName, kSuper);
   }
   QVariantList row(const QString& name) {
-    const auto rows = home.rows(QStringLiteral("select * from [工作人员] where [职员姓名]=?"), {name});
+    const auto rows =
+        home.rows(QStringLiteral("select * from [工作人员] where [职员姓名]=?"), {name});
     return rows.isEmpty() ? QVariantList() : rows.first();
   }
   TestHome home;

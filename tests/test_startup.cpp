@@ -85,9 +85,12 @@ class TestStartup : public QObject {
   void connectionFailureIsReported_data() {
     QTest::addColumn<QString>("damage");
     QTest::addColumn<QString>("engineText");
-    QTest::newRow("missing file") << "missing" << "unable to open database file";
-    QTest::newRow("wrong password") << "password" << "file is encrypted or is not a database";
-    QTest::newRow("not a database") << "garbage" << "file is encrypted or is not a database";
+    QTest::newRow("missing file") << "missing"
+                                  << "unable to open database file";
+    QTest::newRow("wrong password") << "password"
+                                    << "file is encrypted or is not a database";
+    QTest::newRow("not a database") << "garbage"
+                                    << "file is encrypted or is not a database";
   }
 
   void connectionFailureIsReported() {
@@ -145,13 +148,15 @@ class TestStartup : public QObject {
     ScopedEnv homeVar("QUOVANT_HOME", QByteArray());
     qunsetenv("QUOVANT_HOME");
     QCOMPARE(ResolveHome({QStringLiteral("quovant")}), exe);
-    QCOMPARE(ResolveHome({QStringLiteral("quovant"), QStringLiteral("--home"), QStringLiteral("/srv/qv/")}),
+    QCOMPARE(ResolveHome(
+                 {QStringLiteral("quovant"), QStringLiteral("--home"), QStringLiteral("/srv/qv/")}),
              QStringLiteral("/srv/qv"));
     QCOMPARE(ResolveHome({QStringLiteral("quovant"), QStringLiteral("--home=/srv/a")}),
              QStringLiteral("/srv/a"));
     qputenv("QUOVANT_HOME", "/srv/env");
     QCOMPARE(ResolveHome({QStringLiteral("quovant")}), QStringLiteral("/srv/env"));
-    QCOMPARE(ResolveHome({QStringLiteral("quovant"), QStringLiteral("--home"), QStringLiteral("/srv/b")}),
+    QCOMPARE(ResolveHome(
+                 {QStringLiteral("quovant"), QStringLiteral("--home"), QStringLiteral("/srv/b")}),
              QStringLiteral("/srv/b"));
   }
 };

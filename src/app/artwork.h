@@ -7,7 +7,7 @@
 namespace art {
 
 enum class Tool {
-  SeekerRegister,  // person with a pen
+  SeekerRegister,    // person with a pen
   EmployerRegister,  // building
   OpeningRegister,   // clipboard
   Referral,          // person, arrow, building

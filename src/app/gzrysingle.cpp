@@ -108,9 +108,10 @@ void TgzrysingleForm::BitBtn1Click() {
   db::Query* c = tessaryDMForm->ADOQ_change;
   c->close();
   if (newMode) {
-    c->setSQL(QStringLiteral(
-        "insert into [工作人员] ([职员姓名],[职员编号],[电话号码],[手机号码],[所在部门],[操作密码]) "
-        "values(:zyxm,:zybh,:dhhm,:sjhm,:szbm,:czmm)"));
+    c->setSQL(
+        QStringLiteral("insert into [工作人员] "
+                       "([职员姓名],[职员编号],[电话号码],[手机号码],[所在部门],[操作密码]) "
+                       "values(:zyxm,:zybh,:dhhm,:sjhm,:szbm,:czmm)"));
   } else if (!password.isEmpty()) {
     c->setSQL(QStringLiteral(
         "update [工作人员] set [职员姓名]=:zyxm,[职员编号]=:zybh,[电话号码]=:dhhm,[手机号码]=:sjhm,"

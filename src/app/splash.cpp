@@ -7,8 +7,7 @@
 
 TsplashForm* splashForm = nullptr;
 
-TsplashForm::TsplashForm(QWidget* parent)
-    : QDialog(parent, Qt::Tool | Qt::FramelessWindowHint) {
+TsplashForm::TsplashForm(QWidget* parent) : QDialog(parent, Qt::Tool | Qt::FramelessWindowHint) {
   setObjectName(QStringLiteral("splashForm"));
   setFixedSize(500, 228);
   Image1 = new QLabel(this);
