@@ -1,11 +1,13 @@
 #include "app/main.h"
 
+#include <qdrawutil.h>
+
 #include <QAction>
 #include <QCloseEvent>
 #include <QEvent>
 #include <QFrame>
-#include <QLinearGradient>
 #include <QLineEdit>
+#include <QLinearGradient>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -15,7 +17,6 @@
 #include <QStyleOption>
 #include <QToolBar>
 #include <QToolButton>
-#include <qdrawutil.h>
 
 #include "app/artwork.h"
 #include "app/bqxx.h"

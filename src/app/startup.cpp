@@ -52,6 +52,7 @@ void Create(T*& instance) {
 
 // Every window of the system, each once, in this order. The login window comes first.
 void CreateWindows() {
+  // clang-format off
   Create(LoginForm);        //  1 TLoginForm
   Create(mainForm);         //  2 TmainForm
   Create(xtjsForm);         //  3 TxtjsForm
@@ -96,6 +97,7 @@ void CreateWindows() {
                             // 42 TzjcxForm
                             // 43 TgglszForm
                             // 44 TsrfForm
+  // clang-format on
 }
 
 // The input-method name goes to the text fields that take one.
