@@ -184,6 +184,10 @@ void TLoginForm::BitBtn1Click() {
     picture = yhxx->field(QStringLiteral("图片路径")).toString();
     mode = int(yhxx->field(QStringLiteral("显示方式")).toInt());
   }
+  if (!mainForm) {
+    yhxx->close();
+    return;
+  }
   mainForm->ShowAgencyName(agencyName);
 
   QLabel* image = mainForm->Image1;
