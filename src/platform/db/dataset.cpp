@@ -2,6 +2,7 @@
 
 #include <QRegularExpression>
 #include <algorithm>
+#include <cstring>
 #include <unordered_map>
 
 #include "platform/db/connection.h"
@@ -45,49 +46,104 @@ bool ParseDateBytes(const char* p, int n, QDate& out) {
 class Interner {
  public:
   QString get(const char* p, int n) {
+    if (n <= 0) return engine::DecodeUtf8(p, 0);
     if (!on_ || n > kMaxBytes) return engine::DecodeUtf8(p, n);
-    const QByteArray probe = QByteArray::fromRawData(p, n);
-    auto it = map_.constFind(probe);
+    if (slots_.empty()) slots_.resize(64);
+    const quint32 h = Hash(p, n);
+    const size_t mask = slots_.size() - 1;
     ++lookups_;
-    if (it != map_.constEnd()) {
-      ++hits_;
-      return it.value();
+    for (size_t i = h & mask;; i = (i + 1) & mask) {
+      Slot& s = slots_[i];
+      if (s.len < 0) {
+        QString str = engine::DecodeUtf8(p, n);
+        if (count_ < kMaxEntries) {
+          s.hash = h;
+          s.len = n;
+          s.key = QByteArray(p, n);
+          s.value = str;
+          if (++count_ * 2 > slots_.size()) grow();
+        }
+        review();
+        return str;
+      }
+      if (s.hash == h && s.len == n && std::memcmp(s.key.constData(), p, size_t(n)) == 0) {
+        ++hits_;
+        return s.value;
+      }
     }
-    QString s = engine::DecodeUtf8(p, n);
-    if (lookups_ >= kTrial && hits_ * 4 < lookups_) {
-      on_ = false;
-      map_.clear();
-    } else if (map_.size() < kMaxEntries) {
-      map_.insert(QByteArray(p, n), s);
-    }
-    return s;
   }
 
  private:
-  static constexpr int kMaxBytes = 48;
-  static constexpr int kTrial = 2048;
-  static constexpr qsizetype kMaxEntries = 8192;
-  QHash<QByteArray, QString> map_;
+  struct Slot {
+    quint32 hash = 0;
+    int len = -1;
+    QByteArray key;
+    QString value;
+  };
+  static constexpr int kMaxBytes = 64;
+  static constexpr size_t kMaxEntries = 4096;
+  static constexpr int kReviewEvery = 1024;
+
+  static quint32 Hash(const char* p, int n) {
+    quint32 h = 2166136261u;
+    for (int i = 0; i < n; ++i) h = (h ^ quint8(p[i])) * 16777619u;
+    return h ^ (h >> 15);
+  }
+  void grow() {
+    std::vector<Slot> old(slots_.size() * 2);
+    old.swap(slots_);
+    const size_t mask = slots_.size() - 1;
+    for (Slot& s : old) {
+      if (s.len < 0) continue;
+      size_t i = s.hash & mask;
+      while (slots_[i].len >= 0) i = (i + 1) & mask;
+      slots_[i] = std::move(s);
+    }
+  }
+  void review() {
+    if (lookups_ % kReviewEvery == 0 && hits_ * 2 < lookups_) {
+      on_ = false;
+      std::vector<Slot>().swap(slots_);
+    }
+  }
+
+  std::vector<Slot> slots_;
+  size_t count_ = 0;
   int lookups_ = 0, hits_ = 0;
   bool on_ = true;
 };
 
+// Holds the connection's mutex over a run of engine calls: they then neither lock each
+// time nor read unprotected values.
+class EngineLock {
+ public:
+  explicit EngineLock(sqlite3* h) : m_(sqlite3_db_mutex(h)) { sqlite3_mutex_enter(m_); }
+  ~EngineLock() { sqlite3_mutex_leave(m_); }
+  EngineLock(const EngineLock&) = delete;
+  EngineLock& operator=(const EngineLock&) = delete;
+
+ private:
+  sqlite3_mutex* m_;
+};
+
 Value ReadValue(sqlite3_stmt* st, int c, ColumnKind kind, Interner* interner) {
-  switch (sqlite3_column_type(st, c)) {
+  sqlite3_value* v = sqlite3_column_value(st, c);
+  switch (sqlite3_value_type(v)) {
     case SQLITE_NULL:
       return Value();
     case SQLITE_INTEGER:
-      if (kind == ColumnKind::Real) return Value(sqlite3_column_double(st, c));
-      return Value(std::int64_t(sqlite3_column_int64(st, c)));
+      if (kind == ColumnKind::Real) return Value(sqlite3_value_double(v));
+      return Value(std::int64_t(sqlite3_value_int64(v)));
     case SQLITE_FLOAT: {
-      const double d = sqlite3_column_double(st, c);
-      if ((kind == ColumnKind::Integer || kind == ColumnKind::AutoNumber) && d == double(std::int64_t(d)))
+      const double d = sqlite3_value_double(v);
+      if ((kind == ColumnKind::Integer || kind == ColumnKind::AutoNumber) &&
+          d == double(std::int64_t(d)))
         return Value(std::int64_t(d));
       return Value(d);
     }
     default: {
-      const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
-      const int n = sqlite3_column_bytes(st, c);
+      const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(v));
+      const int n = sqlite3_value_bytes(v);
       if (kind == ColumnKind::Date) {
         QDate d;
         if (ParseDateBytes(p, n, d)) return Value(d);
@@ -184,11 +240,10 @@ QString TableOfStatement(const QString& sql) {
 
 }  // namespace
 
-// A change kept for updateBatch(). Rows are identified by their value storage, which
-// stays in place while the row vectors move.
+// A change kept for updateBatch(). Rows are identified by their slot, which never moves.
 struct DataSet::Pending {
   enum Kind { Update, Insert, Delete } kind;
-  const Value* rowId = nullptr;
+  int slot = -1;
   Value key;  // Delete
   std::vector<bool> changed;
 };
@@ -196,7 +251,7 @@ struct DataSet::Pending {
 Value RecordRef::field(const QString& name) const {
   const int pos = ds_.fieldIndex(name);
   if (pos < 0) throw DbError(QStringLiteral("找不到字段“%1”").arg(name));
-  return ds_.rows_[size_t(row_)][size_t(pos)];
+  return ds_.cols_[size_t(pos)][size_t(ds_.order_[size_t(row_)])];
 }
 
 Value RecordRef::field(int pos) const { return ds_.rawValue(row_, pos); }
@@ -252,16 +307,20 @@ void DataSet::requireActive() const {
 }
 
 void DataSet::discardData() {
-  rows_ = {};
-  visible_ = {};
+  std::vector<std::vector<Value>>().swap(cols_);
+  std::vector<int>().swap(order_);
+  std::vector<int>().swap(visible_);
   fields_.clear();
   fieldIndex_.clear();
   fieldIndexLower_.clear();
+  lastName_.clear();
+  lastPos_ = -1;
   origin_.clear();
   buffer_.clear();
   modified_.clear();
   pending_.clear();
-  batchBase_ = {};
+  std::vector<std::vector<Value>>().swap(batchCols_);
+  std::vector<int>().swap(batchOrder_);
   hasBatchBase_ = false;
   filterExpr_.reset();
   writeTable_.clear();
@@ -277,10 +336,7 @@ void DataSet::discardData() {
 void DataSet::open() {
   if (!connection_ || !connection_->isOpen()) throw DbError(QStringLiteral("数据库连接未打开"));
   const bool wasActive = active_;
-  if (wasActive) {
-    // Re-reading: any edit in progress is dropped, as on close.
-    discardData();
-  }
+  if (wasActive) discardData();  // re-reading drops any edit in progress, as closing does
   try {
     Statement st(connection_->handle(), sql_);
     if (st.empty()) throw DbError(QStringLiteral("数据集没有查询语句"));
@@ -293,12 +349,10 @@ void DataSet::open() {
     for (int c = 0; c < n; ++c) {
       FieldInfo& f = fields_[size_t(c)];
       f.name = QString::fromUtf8(sqlite3_column_name(st.get(), c));
-      const char* decl = sqlite3_column_decltype(st.get(), c);
-      if (decl) {
+      if (const char* decl = sqlite3_column_decltype(st.get(), c))
         f.kind = KindOfDeclType(decl);
-      } else {
+      else
         kindKnown[size_t(c)] = false;
-      }
       if (const char* t = sqlite3_column_table_name(st.get(), c)) f.table = QString::fromUtf8(t);
       if (const char* o = sqlite3_column_origin_name(st.get(), c))
         origin_[size_t(c)] = QString::fromUtf8(o);
@@ -312,9 +366,9 @@ void DataSet::open() {
     std::vector<Interner> interners(static_cast<size_t>(n));
     std::vector<ColumnKind> kinds(static_cast<size_t>(n));
     for (int c = 0; c < n; ++c) kinds[size_t(c)] = fields_[size_t(c)].kind;
+    cols_.resize(size_t(n));
+    EngineLock lock(connection_->handle());
     while (st.step()) {
-      std::vector<Value> row;
-      row.reserve(size_t(n));
       for (int c = 0; c < n; ++c) {
         if (!kindKnown[size_t(c)]) {
           const int type = sqlite3_column_type(st.get(), c);
@@ -323,10 +377,12 @@ void DataSet::open() {
             kindKnown[size_t(c)] = true;
           }
         }
-        row.emplace_back(ReadValue(st.get(), c, kinds[size_t(c)], &interners[size_t(c)]));
+        cols_[size_t(c)].emplace_back(ReadValue(st.get(), c, kinds[size_t(c)], &interners[size_t(c)]));
       }
-      rows_.push_back(std::move(row));
     }
+    const size_t rows = cols_.empty() ? 0 : cols_[0].size();
+    order_.resize(rows);
+    for (size_t r = 0; r < rows; ++r) order_[r] = int(r);
   } catch (...) {
     discardData();
     if (wasActive) {
@@ -337,9 +393,13 @@ void DataSet::open() {
   }
   active_ = true;
   state_ = DataSetState::Browse;
+  afterReset();
+}
+
+// After the rows or the filter changed: filter again, the first row current, tell the views.
+void DataSet::afterReset() {
   applyFilter();
-  cur_ = -2;  // forces the notification
-  setCurrent(recordCount() > 0 ? 0 : -1, false);
+  cur_ = recordCount() > 0 ? 0 : -1;
   bof_ = true;
   eof_ = recordCount() == 0;
   emit dataChanged();
@@ -403,14 +463,22 @@ void DataSet::requery() {
 }
 
 int DataSet::fieldIndex(const QString& name) const {
+  // Same text object as last time: same answer, without hashing.
+  if (lastPos_ >= 0 && name.constData() == lastName_.constData() && name.size() == lastName_.size())
+    return lastPos_;
   auto it = fieldIndex_.constFind(name);
-  if (it != fieldIndex_.constEnd()) return it.value();
-  return fieldIndexLower_.value(name.toLower(), -1);
+  const int pos =
+      it != fieldIndex_.constEnd() ? it.value() : fieldIndexLower_.value(name.toLower(), -1);
+  if (pos >= 0) {
+    lastName_ = name;
+    lastPos_ = pos;
+  }
+  return pos;
 }
 
 int DataSet::recordCount() const {
   if (!active_) return 0;
-  return useVisible_ ? int(visible_.size()) : int(rows_.size());
+  return useVisible_ ? int(visible_.size()) : int(order_.size());
 }
 
 int DataSet::rawRowOf(int visibleRow) const {
@@ -420,7 +488,7 @@ int DataSet::rawRowOf(int visibleRow) const {
 
 Value DataSet::rawValue(int rawRow, int pos) const {
   if (rawRow < 0 || rawRow >= rawCount() || pos < 0 || pos >= fieldCount()) return Value();
-  return rows_[size_t(rawRow)][size_t(pos)];
+  return cols_[size_t(pos)][size_t(order_[size_t(rawRow)])];
 }
 
 Value DataSet::value(int visibleRow, int pos) const {
@@ -437,15 +505,28 @@ Value DataSet::field(int pos) const {
   requireActive();
   if (pos < 0 || pos >= fieldCount()) throw DbError(QStringLiteral("字段序号超出范围：%1").arg(pos));
   if (cur_ < 0) throw DbError(QStringLiteral("没有当前记录"));
-  return rows_[size_t(rawRowOf(cur_))][size_t(pos)];
+  return rawValue(rawRowOf(cur_), pos);
+}
+
+std::vector<Value> DataSet::rowAt(int slot) const {
+  std::vector<Value> row;
+  row.reserve(cols_.size());
+  for (const auto& col : cols_) row.push_back(col[size_t(slot)]);
+  return row;
+}
+
+void DataSet::setRowAt(int slot, const std::vector<Value>& row) {
+  for (size_t c = 0; c < cols_.size(); ++c) cols_[c][size_t(slot)] = row[c];
 }
 
 // Navigation ----------------------------------------------------------------
 
 void DataSet::setCurrent(int row, bool notify) {
   const int count = recordCount();
-  if (count == 0) row = -1;
-  else row = std::clamp(row, 0, count - 1);
+  if (count == 0)
+    row = -1;
+  else
+    row = std::clamp(row, 0, count - 1);
   const bool moved = row != cur_;
   cur_ = row;
   if (moved && notify) emit currentChanged(cur_);
@@ -503,13 +584,10 @@ void DataSet::setRecNo(int visibleRow) {
 
 // Editing -------------------------------------------------------------------
 
-std::int64_t DataSet::keyOf(const std::vector<Value>& row) const {
-  return keyPos_ < 0 ? 0 : row[size_t(keyPos_)].toInt();
-}
-
 void DataSet::ensureBatchBase() {
   if (batch_ && !hasBatchBase_) {
-    batchBase_ = rows_;
+    batchCols_ = cols_;
+    batchOrder_ = order_;
     hasBatchBase_ = true;
   }
 }
@@ -519,7 +597,7 @@ void DataSet::edit() {
   if (state_ != DataSetState::Browse) return;
   if (cur_ < 0) throw DbError(QStringLiteral("没有当前记录"));
   ensureBatchBase();
-  buffer_ = rows_[size_t(rawRowOf(cur_))];
+  buffer_ = rowAt(order_[size_t(rawRowOf(cur_))]);
   modified_.assign(size_t(fieldCount()), false);
   state_ = DataSetState::Edit;
 }
@@ -528,7 +606,9 @@ void DataSet::append() {
   requireActive();
   checkBrowse();
   ensureBatchBase();
-  rows_.emplace_back(size_t(fieldCount()));
+  const int slot = cols_.empty() ? 0 : int(cols_[0].size());
+  for (auto& col : cols_) col.emplace_back();
+  order_.push_back(slot);
   if (useVisible_) visible_.push_back(rawCount() - 1);
   buffer_.clear();
   modified_.assign(size_t(fieldCount()), false);
@@ -550,13 +630,14 @@ void DataSet::setField(int pos, const Value& v) {
   if (state_ != DataSetState::Edit && state_ != DataSetState::Insert)
     throw DbError(QStringLiteral("数据集不在编辑状态"));
   if (pos < 0 || pos >= fieldCount()) throw DbError(QStringLiteral("字段序号超出范围：%1").arg(pos));
-  if (pos == keyPos_) throw DbError(QStringLiteral("字段“%1”由数据库编号，不能修改").arg(fieldName(pos)));
-  rows_[size_t(rawRowOf(cur_))][size_t(pos)] = Normalise(v, fields_[size_t(pos)].kind);
+  if (pos == keyPos_)
+    throw DbError(QStringLiteral("字段“%1”由数据库编号，不能修改").arg(fieldName(pos)));
+  at(order_[size_t(rawRowOf(cur_))], pos) = Normalise(v, fields_[size_t(pos)].kind);
   modified_[size_t(pos)] = true;
   emit rowChanged(cur_);
 }
 
-void DataSet::writeUpdate(std::vector<Value>& row, const std::vector<bool>& changed) {
+void DataSet::writeUpdate(int slot, const std::vector<bool>& changed) {
   if (keyPos_ < 0)
     throw DbError(QStringLiteral("无法写入：数据集没有表“%1”的自动编号字段").arg(updateTable()));
   QStringList sets;
@@ -568,20 +649,20 @@ void DataSet::writeUpdate(std::vector<Value>& row, const std::vector<bool>& chan
     }
   }
   if (cols.empty()) return;
-  const std::int64_t key = keyOf(row);
+  const std::int64_t key = at(slot, keyPos_).toInt();
   Statement st(connection_->handle(), QStringLiteral("update %1 set %2 where %3=?")
                                           .arg(QuoteName(writeTable_), sets.join(u','),
                                                QuoteName(keyColumn_)));
   int i = 1;
-  for (int c : cols) st.bind(i++, row[size_t(c)]);
+  for (int c : cols) st.bind(i++, at(slot, c));
   st.bind(i, Value(key));
   st.step();
   if (sqlite3_changes(connection_->handle()) == 0)
     throw DbError(QStringLiteral("找不到要更新的记录（%1=%2）").arg(keyColumn_).arg(key));
-  reread(row, key);
+  reread(slot, key);
 }
 
-void DataSet::writeInsert(std::vector<Value>& row, const std::vector<bool>& changed) {
+void DataSet::writeInsert(int slot, const std::vector<bool>& changed) {
   if (writeTable_.isEmpty()) throw DbError(QStringLiteral("无法写入：数据集不对应单个表"));
   QStringList names, marks;
   std::vector<int> cols;
@@ -598,12 +679,12 @@ void DataSet::writeInsert(std::vector<Value>& row, const std::vector<bool>& chan
                          .arg(QuoteName(writeTable_), names.join(u','), marks.join(u','));
   Statement st(connection_->handle(), sql);
   int i = 1;
-  for (int c : cols) st.bind(i++, row[size_t(c)]);
+  for (int c : cols) st.bind(i++, at(slot, c));
   st.step();
   const std::int64_t key = sqlite3_last_insert_rowid(connection_->handle());
   if (keyPos_ >= 0) {
-    row[size_t(keyPos_)] = Value(key);
-    reread(row, key);
+    at(slot, keyPos_) = Value(key);
+    reread(slot, key);
   }
 }
 
@@ -616,7 +697,8 @@ void DataSet::writeDelete(const Value& key) {
   st.step();
 }
 
-void DataSet::reread(std::vector<Value>& row, std::int64_t key) {
+// Reads the written row back, so that it shows what the table holds.
+void DataSet::reread(int slot, std::int64_t key) {
   QStringList names;
   std::vector<int> cols;
   for (int c = 0; c < fieldCount(); ++c) {
@@ -632,7 +714,7 @@ void DataSet::reread(std::vector<Value>& row, std::int64_t key) {
   st.bind(1, Value(key));
   if (!st.step()) return;
   for (size_t i = 0; i < cols.size(); ++i)
-    row[size_t(cols[i])] = ReadValue(st.get(), int(i), fields_[size_t(cols[i])].kind, nullptr);
+    at(slot, cols[i]) = ReadValue(st.get(), int(i), fields_[size_t(cols[i])].kind, nullptr);
 }
 
 void DataSet::post() {
@@ -641,40 +723,40 @@ void DataSet::post() {
   const bool any = std::find(modified_.begin(), modified_.end(), true) != modified_.end();
   if (!any) {
     // Nothing typed: an edit leaves the row as it was, an untouched new row is dropped.
-    if (inserting) {
+    if (inserting)
       cancel();
-    } else {
+    else
       state_ = DataSetState::Browse;
-    }
     return;
   }
-  std::vector<Value>& row = rows_[size_t(rawRowOf(cur_))];
+  const int slot = order_[size_t(rawRowOf(cur_))];
   if (batch_) {
-    const Value* id = row.data();
-    auto it = std::find_if(pending_.begin(), pending_.end(),
-                           [id](const auto& p) { return p->kind != Pending::Delete && p->rowId == id; });
+    auto it = std::find_if(pending_.begin(), pending_.end(), [slot](const auto& p) {
+      return p->kind != Pending::Delete && p->slot == slot;
+    });
     if (it != pending_.end()) {
       for (size_t c = 0; c < modified_.size(); ++c)
         if (modified_[c]) (*it)->changed[c] = true;
     } else {
       auto p = std::make_unique<Pending>();
       p->kind = inserting ? Pending::Insert : Pending::Update;
-      p->rowId = id;
+      p->slot = slot;
       p->changed = modified_;
       pending_.push_back(std::move(p));
     }
   } else if (inserting) {
-    writeInsert(row, modified_);
+    writeInsert(slot, modified_);
   } else {
-    writeUpdate(row, modified_);
+    writeUpdate(slot, modified_);
   }
   state_ = DataSetState::Browse;
   buffer_.clear();
   emit rowChanged(cur_);
 }
 
+// Takes a raw row out of the set; its slot stays unused until the set closes.
 void DataSet::removeRaw(int raw) {
-  rows_.erase(rows_.begin() + raw);
+  order_.erase(order_.begin() + raw);
   if (useVisible_) {
     visible_.erase(std::remove(visible_.begin(), visible_.end(), raw), visible_.end());
     for (int& r : visible_)
@@ -684,12 +766,15 @@ void DataSet::removeRaw(int raw) {
 
 void DataSet::cancel() {
   if (state_ == DataSetState::Edit) {
-    rows_[size_t(rawRowOf(cur_))] = buffer_;
+    setRowAt(order_[size_t(rawRowOf(cur_))], buffer_);
     buffer_.clear();
     state_ = DataSetState::Browse;
     emit rowChanged(cur_);
   } else if (state_ == DataSetState::Insert) {
-    removeRaw(rawRowOf(cur_));
+    const int raw = rawRowOf(cur_);
+    const int slot = order_[size_t(raw)];
+    removeRaw(raw);
+    for (auto& col : cols_) col[size_t(slot)] = Value();
     state_ = DataSetState::Browse;
     cur_ = std::min(cur_, recordCount() - 1);
     bof_ = eof_ = recordCount() == 0;
@@ -707,12 +792,13 @@ void DataSet::deleteRecord() {
   if (state_ == DataSetState::Edit) cancel();
   if (cur_ < 0) throw DbError(QStringLiteral("没有当前记录"));
   const int raw = rawRowOf(cur_);
+  const int slot = order_[size_t(raw)];
+  const Value key = keyPos_ < 0 ? Value() : at(slot, keyPos_);
   if (batch_) {
     ensureBatchBase();
-    const Value* id = rows_[size_t(raw)].data();
     bool wasInserted = false;
     for (auto it = pending_.begin(); it != pending_.end();) {
-      if ((*it)->kind != Pending::Delete && (*it)->rowId == id) {
+      if ((*it)->kind != Pending::Delete && (*it)->slot == slot) {
         wasInserted = (*it)->kind == Pending::Insert;
         it = pending_.erase(it);
       } else {
@@ -724,11 +810,11 @@ void DataSet::deleteRecord() {
         throw DbError(QStringLiteral("无法删除：数据集没有表“%1”的自动编号字段").arg(updateTable()));
       auto p = std::make_unique<Pending>();
       p->kind = Pending::Delete;
-      p->key = rows_[size_t(raw)][size_t(keyPos_)];
+      p->key = key;
       pending_.push_back(std::move(p));
     }
   } else {
-    writeDelete(keyPos_ < 0 ? Value() : rows_[size_t(raw)][size_t(keyPos_)]);
+    writeDelete(key);
   }
   removeRaw(raw);
   cur_ = std::min(cur_, recordCount() - 1);
@@ -743,8 +829,6 @@ void DataSet::updateBatch() {
   requireActive();
   checkBrowse();
   if (pending_.empty()) return;
-  std::unordered_map<const Value*, int> rawById;
-  for (int r = 0; r < rawCount(); ++r) rawById.emplace(rows_[size_t(r)].data(), r);
   // Rows as they are now, restored if the transaction fails.
   std::vector<std::pair<int, std::vector<Value>>> saved;
   try {
@@ -754,22 +838,20 @@ void DataSet::updateBatch() {
         writeDelete(p->key);
         continue;
       }
-      auto it = rawById.find(p->rowId);
-      if (it == rawById.end()) continue;
-      std::vector<Value>& row = rows_[size_t(it->second)];
-      saved.emplace_back(it->second, row);
+      saved.emplace_back(p->slot, rowAt(p->slot));
       if (p->kind == Pending::Insert)
-        writeInsert(row, p->changed);
+        writeInsert(p->slot, p->changed);
       else
-        writeUpdate(row, p->changed);
+        writeUpdate(p->slot, p->changed);
     }
     t.commit();
   } catch (...) {
-    for (auto& [raw, row] : saved) rows_[size_t(raw)] = std::move(row);
+    for (auto& [slot, row] : saved) setRowAt(slot, row);
     throw;
   }
   pending_.clear();
-  batchBase_ = {};
+  std::vector<std::vector<Value>>().swap(batchCols_);
+  std::vector<int>().swap(batchOrder_);
   hasBatchBase_ = false;
   emit dataChanged();
   emit currentChanged(cur_);
@@ -780,17 +862,13 @@ void DataSet::cancelBatch() {
   if (state_ != DataSetState::Browse) cancel();
   pending_.clear();
   if (hasBatchBase_) {
-    rows_ = std::move(batchBase_);
-    batchBase_ = {};
+    cols_ = std::move(batchCols_);
+    order_ = std::move(batchOrder_);
+    std::vector<std::vector<Value>>().swap(batchCols_);
+    std::vector<int>().swap(batchOrder_);
     hasBatchBase_ = false;
   }
-  applyFilter();
-  cur_ = -2;
-  setCurrent(0, false);
-  bof_ = true;
-  eof_ = recordCount() == 0;
-  emit dataChanged();
-  emit currentChanged(cur_);
+  afterReset();
 }
 
 // Filtering -----------------------------------------------------------------
@@ -803,15 +881,20 @@ std::shared_ptr<FilterExpr> DataSet::compileFilter() const {
 void DataSet::applyFilter() {
   useVisible_ = active_ && filtered_ && (filterExpr_ || onFilterRecord_);
   if (!useVisible_) {
-    visible_ = {};
+    std::vector<int>().swap(visible_);
     return;
   }
   std::vector<int> rows;
-  rows.reserve(rows_.size() / 4);
+  rows.reserve(order_.size() / 4);
   const FilterExpr* expr = filterExpr_.get();
+  size_t slot = 0;
+  const std::function<const Value&(int)> get = [this, &slot](int pos) -> const Value& {
+    return cols_[size_t(pos)][slot];
+  };
   const int count = rawCount();
   for (int r = 0; r < count; ++r) {
-    if (expr && !expr->matchesRow(rows_[size_t(r)])) continue;
+    slot = size_t(order_[size_t(r)]);
+    if (expr && !expr->matches(get)) continue;
     if (onFilterRecord_ && !onFilterRecord_(RecordRef(*this, r))) continue;
     rows.push_back(r);
   }
@@ -821,13 +904,7 @@ void DataSet::applyFilter() {
 void DataSet::refilter() {
   if (!active_ || !filtered_) return;
   checkBrowse();
-  applyFilter();
-  cur_ = -2;
-  setCurrent(0, false);
-  bof_ = true;
-  eof_ = recordCount() == 0;
-  emit dataChanged();
-  emit currentChanged(cur_);
+  afterReset();
 }
 
 void DataSet::setFilter(const QString& expression) {
@@ -855,13 +932,7 @@ void DataSet::setFiltered(bool on) {
     filterExpr_.reset();
     if (active_ && was) {
       checkBrowse();
-      applyFilter();
-      cur_ = -2;
-      setCurrent(0, false);
-      bof_ = true;
-      eof_ = recordCount() == 0;
-      emit dataChanged();
-      emit currentChanged(cur_);
+      afterReset();
     }
     return;
   }

@@ -121,7 +121,7 @@ class DataSet : public QObject {
   void refilter();
 
   // Raw (unfiltered) access for callbacks and tests.
-  int rawCount() const { return int(rows_.size()); }
+  int rawCount() const { return int(order_.size()); }
   Value rawValue(int rawRow, int pos) const;
   int rawRowOf(int visibleRow) const;
 
@@ -150,14 +150,17 @@ class DataSet : public QObject {
   std::shared_ptr<FilterExpr> compileFilter() const;
   void findKey();
   bool writable(int pos) const;
-  void writeUpdate(std::vector<Value>& row, const std::vector<bool>& changed);
-  void writeInsert(std::vector<Value>& row, const std::vector<bool>& changed);
+  void writeUpdate(int slot, const std::vector<bool>& changed);
+  void writeInsert(int slot, const std::vector<bool>& changed);
   void writeDelete(const Value& key);
-  void reread(std::vector<Value>& row, std::int64_t key);
-  std::int64_t keyOf(const std::vector<Value>& row) const;
+  void reread(int slot, std::int64_t key);
+  Value& at(int slot, int pos) { return cols_[size_t(pos)][size_t(slot)]; }
+  std::vector<Value> rowAt(int slot) const;
+  void setRowAt(int slot, const std::vector<Value>& row);
   void removeRaw(int raw);
   void ensureBatchBase();
   void discardData();
+  void afterReset();
 
   Connection* connection_ = nullptr;
   QString sql_;
@@ -166,12 +169,14 @@ class DataSet : public QObject {
   bool active_ = false;
   std::vector<FieldInfo> fields_;
   QHash<QString, int> fieldIndex_;
-  std::vector<std::vector<Value>> rows_;
+  // Values by column, one slot per row read or appended; order_ maps raw rows to slots.
+  std::vector<std::vector<Value>> cols_;
+  std::vector<int> order_;
   std::vector<int> visible_;  // raw row indexes, used when filtered
   int cur_ = -1;
   bool bof_ = true, eof_ = true;
   DataSetState state_ = DataSetState::Inactive;
-  std::vector<Value> buffer_;
+  std::vector<Value> buffer_;  // the row as it was before edit()
   bool batch_ = false;
   std::vector<std::unique_ptr<Pending>> pending_;
   QString filterText_;
@@ -181,6 +186,9 @@ class DataSet : public QObject {
   QString updateTable_;
   // Lower-case names, for lookups that miss the exact name.
   QHash<QString, int> fieldIndexLower_;
+  // The last name looked up (callbacks ask for the same field row after row).
+  mutable QString lastName_;
+  mutable int lastPos_ = -1;
   // Column of the underlying table behind each field (empty for expressions).
   std::vector<QString> origin_;
   QString writeTable_;  // the update table resolved at open
@@ -188,7 +196,9 @@ class DataSet : public QObject {
   QString keyColumn_;
   bool useVisible_ = false;  // visible_ holds the visible rows
   std::vector<bool> modified_;
-  std::vector<std::vector<Value>> batchBase_;  // rows before the first pending change
+  // Rows before the first pending change.
+  std::vector<std::vector<Value>> batchCols_;
+  std::vector<int> batchOrder_;
   bool hasBatchBase_ = false;
 };
 

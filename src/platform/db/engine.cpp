@@ -87,6 +87,16 @@ QString DecodeUtf8(const char* p, int n) {
   }
   QString out(units, Qt::Uninitialized);
   char16_t* d = reinterpret_cast<char16_t*>(out.data());
+  if (units == n) {
+    // Every byte a character: plain ASCII unless a lead byte hides among them.
+    bool ascii = true;
+    for (int i = 0; i < n; ++i) {
+      ascii = ascii && s[i] < 0x80;
+      d[i] = s[i];
+    }
+    if (ascii) return out;
+    d = reinterpret_cast<char16_t*>(out.data());
+  }
   int i = 0;
   while (i < n) {
     const unsigned char b = s[i];

@@ -289,21 +289,28 @@ bool CompareValues(const Value& a, Op op, const Value& b) {
   return HoldsCmp(op, a.toString().compare(b.toString()));
 }
 
+// How a node reads column values of the record under test.
+struct Access {
+  const Value& (*get)(const void* context, int pos);
+  const void* context;
+  const Value& operator()(int pos) const { return get(context, pos); }
+};
+
 struct Node {
   virtual ~Node() = default;
-  virtual bool eval(const Value* row) const = 0;
+  virtual bool eval(const Access& row) const = 0;
 };
 using NodePtr = std::unique_ptr<Node>;
 
 struct ConstNode : Node {
   bool v;
   explicit ConstNode(bool b) : v(b) {}
-  bool eval(const Value*) const override { return v; }
+  bool eval(const Access&) const override { return v; }
 };
 
 struct AndNode : Node {
   std::vector<NodePtr> parts;
-  bool eval(const Value* row) const override {
+  bool eval(const Access& row) const override {
     for (const auto& p : parts)
       if (!p->eval(row)) return false;
     return true;
@@ -312,7 +319,7 @@ struct AndNode : Node {
 
 struct OrNode : Node {
   std::vector<NodePtr> parts;
-  bool eval(const Value* row) const override {
+  bool eval(const Access& row) const override {
     for (const auto& p : parts)
       if (p->eval(row)) return true;
     return false;
@@ -321,7 +328,7 @@ struct OrNode : Node {
 
 struct NotNode : Node {
   NodePtr inner;
-  bool eval(const Value* row) const override { return !inner->eval(row); }
+  bool eval(const Access& row) const override { return !inner->eval(row); }
 };
 
 struct ColLitNode : Node {
@@ -329,7 +336,7 @@ struct ColLitNode : Node {
   Op op;
   Literal lit;
   ColLitNode(int c, Op o, Literal l) : col(c), op(o), lit(std::move(l)) {}
-  bool eval(const Value* row) const override { return CompareWithLiteral(row[col], op, lit); }
+  bool eval(const Access& row) const override { return CompareWithLiteral(row(col), op, lit); }
 };
 
 // The common case "[column]='text'" on a text value, without converting the literal.
@@ -338,8 +345,8 @@ struct ColTextEqNode : Node {
   bool negate;
   Literal lit;
   ColTextEqNode(int c, bool n, Literal l) : col(c), negate(n), lit(std::move(l)) {}
-  bool eval(const Value* row) const override {
-    const Value& v = row[col];
+  bool eval(const Access& row) const override {
+    const Value& v = row(col);
     if (v.type() == ValueType::Text) return (v.toString() == lit.text) != negate;
     return CompareWithLiteral(v, negate ? Op::Ne : Op::Eq, lit);
   }
@@ -349,7 +356,7 @@ struct ColColNode : Node {
   int a, b;
   Op op;
   ColColNode(int x, Op o, int y) : a(x), b(y), op(o) {}
-  bool eval(const Value* row) const override { return CompareValues(row[a], op, row[b]); }
+  bool eval(const Access& row) const override { return CompareValues(row(a), op, row(b)); }
 };
 
 struct LikeNode : Node {
@@ -357,8 +364,8 @@ struct LikeNode : Node {
   Value constant;
   LikeMatcher matcher;
   bool negate = false;
-  bool eval(const Value* row) const override {
-    const Value& v = col >= 0 ? row[col] : constant;
+  bool eval(const Access& row) const override {
+    const Value& v = col >= 0 ? row(col) : constant;
     if (v.isNull()) return false;
     return matcher.matches(v.toString()) != negate;
   }
@@ -491,7 +498,6 @@ class Parser {
     if (tok_.kind != Token::End) fail();
     return n;
   }
-  int maxColumn() const { return maxCol_; }
 
  private:
   [[noreturn]] void fail() const {
@@ -588,7 +594,6 @@ class Parser {
     for (size_t i = 0; i < fields_.size() && found < 0; ++i)
       if (fields_[i].name.compare(name, Qt::CaseInsensitive) == 0) found = int(i);
     if (found < 0) fail();
-    maxCol_ = std::max(maxCol_, found);
     return found;
   }
 
@@ -650,29 +655,36 @@ class Parser {
   const std::vector<FieldInfo>& fields_;
   Lexer lexer_;
   Token tok_;
-  int maxCol_ = -1;
 };
 
 class Program : public FilterExpr {
  public:
-  Program(NodePtr root, int maxCol) : root_(std::move(root)), width_(maxCol + 1) {}
+  explicit Program(NodePtr root) : root_(std::move(root)) {}
 
   bool matches(const std::function<const Value&(int)>& getter) const override {
-    std::vector<Value> row(static_cast<size_t>(width_));
-    for (int i = 0; i < width_; ++i) row[size_t(i)] = getter(i);
-    return root_->eval(row.data());
+    using Getter = std::function<const Value&(int)>;
+    const Access a{[](const void* g, int pos) -> const Value& {
+                     return (*static_cast<const Getter*>(g))(pos);
+                   },
+                   &getter};
+    return root_->eval(a);
   }
 
   bool matchesRow(const std::vector<Value>& row) const override {
-    if (int(row.size()) >= width_) return root_->eval(row.data());
-    std::vector<Value> padded(row);
-    padded.resize(size_t(width_));
-    return root_->eval(padded.data());
+    static const Value null;
+    struct Row {
+      const std::vector<Value>* values;
+    } r{&row};
+    const Access a{[](const void* p, int pos) -> const Value& {
+                     const auto& v = *static_cast<const Row*>(p)->values;
+                     return size_t(pos) < v.size() ? v[size_t(pos)] : null;
+                   },
+                   &r};
+    return root_->eval(a);
   }
 
  private:
   NodePtr root_;
-  int width_;
 };
 
 }  // namespace
@@ -681,7 +693,7 @@ std::shared_ptr<FilterExpr> FilterExpr::parse(const QString& text,
                                               const std::vector<FieldInfo>& fields) {
   Parser p(text, fields);
   NodePtr root = p.parse();
-  return std::make_shared<Program>(std::move(root), p.maxColumn());
+  return std::make_shared<Program>(std::move(root));
 }
 
 QString QuotedLiteral(const QString& text) {

@@ -17,6 +17,7 @@ class Value {
   Value(std::int64_t v) : v_(v) {}
   Value(double v) : v_(v) {}
   Value(const QString& v) : v_(v) {}
+  Value(QString&& v) : v_(std::move(v)) {}
   Value(const char* v) : v_(QString::fromUtf8(v)) {}
   Value(const QDate& v) { if (v.isValid()) v_ = v; }
   static Value null() { return Value(); }

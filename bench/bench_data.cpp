@@ -1,0 +1,121 @@
+// Figures of the data-access layer against the bare engine on the same database.
+#include <sqlite3.h>
+
+#include <cstdio>
+
+#include "bench_common.h"
+#include "platform/db/connection.h"
+#include "platform/db/dataset.h"
+
+namespace {
+
+constexpr int kRuns = 5;
+const QString kSeekerList = QStringLiteral("select * from [求职登记] order by [编号] DESC");
+
+// Every row and column through the C API, touching each value as the layer must.
+std::uint64_t BareRead(sqlite3* h, const QString& sql) {
+  sqlite3_stmt* st = nullptr;
+  const QByteArray text = sql.toUtf8();
+  sqlite3_prepare_v2(h, text.constData(), int(text.size()), &st, nullptr);
+  const int n = sqlite3_column_count(st);
+  std::uint64_t sum = 0;
+  while (sqlite3_step(st) == SQLITE_ROW) {
+    for (int c = 0; c < n; ++c) {
+      switch (sqlite3_column_type(st, c)) {
+        case SQLITE_INTEGER:
+          sum += std::uint64_t(sqlite3_column_int64(st, c));
+          break;
+        case SQLITE_FLOAT:
+          sum += std::uint64_t(sqlite3_column_double(st, c));
+          break;
+        case SQLITE_NULL:
+          break;
+        default: {
+          const unsigned char* p = sqlite3_column_text(st, c);
+          const int bytes = sqlite3_column_bytes(st, c);
+          sum += std::uint64_t(bytes) + (bytes ? p[0] : 0);
+        }
+      }
+    }
+  }
+  sqlite3_finalize(st);
+  return sum;
+}
+
+std::int64_t EngineCount(sqlite3* h, const char* sql) {
+  sqlite3_stmt* st = nullptr;
+  sqlite3_prepare_v2(h, sql, -1, &st, nullptr);
+  std::int64_t n = -1;
+  if (sqlite3_step(st) == SQLITE_ROW) n = sqlite3_column_int64(st, 0);
+  sqlite3_finalize(st);
+  return n;
+}
+
+}  // namespace
+
+void RunDataBenchmarks(const BenchEnv& env) {
+  db::Connection c;
+  c.open(env.dbFile, env.key);
+  sqlite3* h = c.handle();
+
+  // open_ratio: the seeker list into a data set vs. the bare step loop, interleaved.
+  db::DataSet ds(&c);
+  ds.setCommandText(kSeekerList);
+  std::uint64_t sink = 0;
+  std::vector<double> bare, layer;
+  for (int i = 0; i < kRuns; ++i) {
+    bare.push_back(MedianMs(1, [&] { sink += BareRead(h, kSeekerList); }));
+    layer.push_back(MedianMs(1, [&] { ds.open(); }, [&] { ds.close(); }));
+  }
+  std::sort(bare.begin(), bare.end());
+  std::sort(layer.begin(), layer.end());
+  const double bareMs = bare[kRuns / 2], openMs = layer[kRuns / 2];
+  std::fprintf(stderr, "open: data set %.1f ms, bare loop %.1f ms (%llu)\n", openMs, bareMs,
+               static_cast<unsigned long long>(sink % 10));
+  PrintFigure(QStringLiteral("open_ratio"), openMs / bareMs, QStringLiteral("x"), 1.5);
+
+  ds.open();
+
+  // filter_ratio: the list's filter on the open data set vs. the engine counting.
+  const QString filter =
+      QStringLiteral("[状态]='待介绍' and [交费]>0 and [欲从事岗位] like '*焊工*'");
+  const char* countSql =
+      "select count(*) from [求职登记] where [状态]='待介绍' and [交费]>0 and "
+      "[欲从事岗位] like '%焊工%'";
+  std::int64_t engineRows = 0;
+  const double engineMs = MedianMs(kRuns, [&] { engineRows = EngineCount(h, countSql); });
+  const double filterMs = MedianMs(
+      kRuns,
+      [&] {
+        ds.setFilter(filter);
+        ds.setFiltered(true);
+      },
+      [&] { ds.setFiltered(false); });
+  ds.setFilter(filter);
+  ds.setFiltered(true);
+  std::fprintf(stderr, "filter: data set %.2f ms (%d rows), engine %.2f ms (%lld rows)\n",
+               filterMs, ds.recordCount(), engineMs, static_cast<long long>(engineRows));
+  if (ds.recordCount() != engineRows) std::fprintf(stderr, "filter: ROW COUNTS DIFFER\n");
+  PrintFigure(QStringLiteral("filter_ratio"), filterMs / engineMs, QStringLiteral("x"), 1.0);
+  ds.setFiltered(false);
+  ds.setFilter(QString());
+
+  // match_ms: the matching rule as the record callback over every seeker.
+  const QString job = QStringLiteral("焊工");
+  const QString wantedField = QStringLiteral("欲从事岗位");
+  ds.setOnFilterRecord([&job, &wantedField](const db::RecordRef& r) {
+    return !job.isEmpty() && r.field(wantedField).toString().contains(job);
+  });
+  const double matchMs =
+      MedianMs(kRuns, [&] { ds.setFiltered(true); }, [&] { ds.setFiltered(false); });
+  ds.setFiltered(true);
+  std::fprintf(stderr, "match: %d of %d seekers\n", ds.recordCount(), ds.rawCount());
+  PrintFigure(QStringLiteral("match_ms"), matchMs, QStringLiteral("ms"), 30);
+  ds.setFiltered(false);
+  ds.setOnFilterRecord({});
+
+  // rss_mb: peak resident memory, the full data set open.
+  PrintFigure(QStringLiteral("rss_mb"), PeakRssMb(), QStringLiteral("MB"), 200);
+  ds.close();
+  c.close();
+}
