@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QSplitter>
 #include <QVBoxLayout>
 
@@ -203,6 +204,9 @@ void TqzryForm::OpenList() {
   LayoutSeekerGrid();
   SetSeekerStatusButton(QStringLiteral("失效"));
   ShowSeekerRecords();
+  // Maximised; the geometry also fills the screen where no window manager maximises.
+  if (!isVisible())
+    if (QScreen* s = screen()) setGeometry(s->availableGeometry());
   setWindowState(windowState() | Qt::WindowMaximized);
   ShowModal(this);
 }
