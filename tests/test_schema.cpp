@@ -129,8 +129,7 @@ void TestSchema::indexes() {
   const QList<QPair<QString, QString>> wanted = {{"职介登记", "编号"},
                                                  {"用工登记", "工作地点"},
                                                  {"单位登记", "单位名称"},
-                                                 {"收费登记", "编号"},
-                                                 {"工作人员", "职员姓名"}};
+                                                 {"收费登记", "编号"}};
   for (const auto& [table, column] : wanted) {
     bool found = false;
     for (const QVariantList& idx : home_.rows(QStringLiteral("pragma index_list([%1])").arg(table)))
@@ -139,6 +138,13 @@ void TestSchema::indexes() {
         found = found || col[2].toString() == column;
     QVERIFY2(found, qPrintable(table + u'.' + column));
   }
+  // Operator names come back in stored order, the super user first.
+  TestHome other;
+  other.exec(QStringLiteral("insert into [工作人员] ([职员姓名],[操作密码]) values (?,?)"),
+             {QStringLiteral("张丽"), QStringLiteral("x")});
+  const auto names = other.rows(QStringLiteral("select [职员姓名] from [工作人员]"));
+  QCOMPARE(names.size(), 2);
+  QCOMPARE(names[0][0].toString(), QStringLiteral("超级用户"));
 }
 
 void TestSchema::deliveredRows() {

@@ -147,12 +147,13 @@ QString CreateTable(const schema::Table& t) {
 void Fill(Builder& b) {
   for (const schema::Table& t : schema::Tables()) b.exec(CreateTable(t));
 
+  // No index on 工作人员.职员姓名: the name lists read "select [职员姓名] from [工作人员]"
+  // in stored order, and a covering index would return them sorted by code point instead.
   const std::pair<QString, QString> indexes[] = {
       {QStringLiteral("职介登记"), QStringLiteral("编号")},
       {QStringLiteral("用工登记"), QStringLiteral("工作地点")},
       {QStringLiteral("单位登记"), QStringLiteral("单位名称")},
       {QStringLiteral("收费登记"), QStringLiteral("编号")},
-      {QStringLiteral("工作人员"), QStringLiteral("职员姓名")},
   };
   for (const auto& [table, column] : indexes)
     b.exec(QStringLiteral("CREATE INDEX %1 ON %2 (%3)")
