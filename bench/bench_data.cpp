@@ -65,7 +65,8 @@ void RunDataBenchmarks(const BenchEnv& env) {
   std::vector<double> bare, layer;
   for (int i = 0; i < kRuns; ++i) {
     bare.push_back(MedianMs(1, [&] { sink += BareRead(h, kSeekerList); }));
-    layer.push_back(MedianMs(1, [&] { ds.open(); }, [&] { ds.close(); }));
+    layer.push_back(MedianMs(
+        1, [&] { ds.open(); }, [&] { ds.close(); }));
   }
   std::sort(bare.begin(), bare.end());
   std::sort(layer.begin(), layer.end());
@@ -93,8 +94,8 @@ void RunDataBenchmarks(const BenchEnv& env) {
       [&] { ds.setFiltered(false); });
   ds.setFilter(filter);
   ds.setFiltered(true);
-  std::fprintf(stderr, "filter: data set %.2f ms (%d rows), engine %.2f ms (%lld rows)\n",
-               filterMs, ds.recordCount(), engineMs, static_cast<long long>(engineRows));
+  std::fprintf(stderr, "filter: data set %.2f ms (%d rows), engine %.2f ms (%lld rows)\n", filterMs,
+               ds.recordCount(), engineMs, static_cast<long long>(engineRows));
   if (ds.recordCount() != engineRows) std::fprintf(stderr, "filter: ROW COUNTS DIFFER\n");
   PrintFigure(QStringLiteral("filter_ratio"), filterMs / engineMs, QStringLiteral("x"), 1.0);
   ds.setFiltered(false);
@@ -106,8 +107,8 @@ void RunDataBenchmarks(const BenchEnv& env) {
   ds.setOnFilterRecord([&job, &wantedField](const db::RecordRef& r) {
     return !job.isEmpty() && r.field(wantedField).toString().contains(job);
   });
-  const double matchMs =
-      MedianMs(kRuns, [&] { ds.setFiltered(true); }, [&] { ds.setFiltered(false); });
+  const double matchMs = MedianMs(
+      kRuns, [&] { ds.setFiltered(true); }, [&] { ds.setFiltered(false); });
   ds.setFiltered(true);
   std::fprintf(stderr, "match: %d of %d seekers\n", ds.recordCount(), ds.rawCount());
   PrintFigure(QStringLiteral("match_ms"), matchMs, QStringLiteral("ms"), 30);

@@ -23,47 +23,60 @@ const char* kSeekerTable =
     " [工作经历] TEXT, [备注] TEXT, [照片] TEXT)";
 
 const QStringList kSurnames = QString::fromUtf8(
-    "王 李 张 刘 陈 杨 黄 赵 吴 周 徐 孙 马 朱 胡 郭 何 高 林 罗 郑 梁 谢 宋 唐 许 韩 冯 邓 曹 彭 曾 肖 田 董 "
-    "袁 潘 于 蒋 蔡 余 杜 叶 程 苏 魏 吕 丁 任 沈 姚 卢 姜 崔 钟 谭 陆 汪 范 金 石 廖 贾 夏 韦 付 方 白 邹 孟 "
-    "熊 秦 邱 江 尹 薛 闫 段 雷 侯 龙 史 陶 黎 贺 顾 毛 郝 龚 邵 万 钱 严 覃 武 戴 莫 孔 向 汤 欧阳 司马")
-                                    .split(u' ');
+                                  "王 李 张 刘 陈 杨 黄 赵 吴 周 徐 孙 马 朱 胡 郭 何 高 林 罗 郑 "
+                                  "梁 谢 宋 唐 许 韩 冯 邓 曹 彭 曾 肖 田 董 "
+                                  "袁 潘 于 蒋 蔡 余 杜 叶 程 苏 魏 吕 丁 任 沈 姚 卢 姜 崔 钟 谭 "
+                                  "陆 汪 范 金 石 廖 贾 夏 韦 付 方 白 邹 孟 "
+                                  "熊 秦 邱 江 尹 薛 闫 段 雷 侯 龙 史 陶 黎 贺 顾 毛 郝 龚 邵 万 "
+                                  "钱 严 覃 武 戴 莫 孔 向 汤 欧阳 司马")
+                                  .split(u' ');
 const QString kGivenChars = QString::fromUtf8(
     "伟芳娜秀英敏静丽强磊军洋勇艳杰娟涛明超秀兰霞平刚桂英华玉萍红娥玲芬燕斌建国建华志强海燕"
     "雪梅丹晨浩宇子涵欣怡梓轩一诺思远文博俊杰佳怡嘉怡淑珍凤兰春梅秋菊冬梅小龙大伟永刚桂芝秀珍"
     "国庆卫东红梅立新振华宏伟家豪晓东晓燕晓明丽娟丽华德胜福贵金凤银花");
-const QStringList kTrades = QString::fromUtf8(
-    "普工 电工 焊工 厨师 服务员 保安 司机 文员 会计 销售 保洁 家政 育婴师 月嫂 叉车工 仓管 "
-    "快递员 外卖骑手 钳工 车工 电焊工 木工 油漆工 水电工 瓦工 钢筋工 面点师 收银员 导购 客服 "
-    "护工 养老护理员 美容师 理发师 缝纫工 质检员 操作工 装配工 物流专员 货车司机")
-                                  .split(u' ');
-const QStringList kMajors = QString::fromUtf8(
-    "机电一体化 计算机应用 会计 市场营销 电子商务 汽车维修 数控技术 烹饪 护理 学前教育 "
-    "酒店管理 物流管理 电气自动化 建筑工程 工商管理 英语 行政管理 机械制造 服装设计 焊接技术")
-                                  .split(u' ');
-const QStringList kEducation = QString::fromUtf8("小学 初中 高中 中专 大专 本科 研究生 博士生").split(u' ');
+const QStringList kTrades =
+    QString::fromUtf8(
+        "普工 电工 焊工 厨师 服务员 保安 司机 文员 会计 销售 保洁 家政 育婴师 月嫂 叉车工 仓管 "
+        "快递员 外卖骑手 钳工 车工 电焊工 木工 油漆工 水电工 瓦工 钢筋工 面点师 收银员 导购 客服 "
+        "护工 养老护理员 美容师 理发师 缝纫工 质检员 操作工 装配工 物流专员 货车司机")
+        .split(u' ');
+const QStringList kMajors =
+    QString::fromUtf8(
+        "机电一体化 计算机应用 会计 市场营销 电子商务 汽车维修 数控技术 烹饪 护理 学前教育 "
+        "酒店管理 物流管理 电气自动化 建筑工程 工商管理 英语 行政管理 机械制造 服装设计 焊接技术")
+        .split(u' ');
+const QStringList kEducation =
+    QString::fromUtf8("小学 初中 高中 中专 大专 本科 研究生 博士生").split(u' ');
 const int kEducationWeight[] = {6, 34, 22, 16, 13, 8, 1, 0};
 const QStringList kRegions = QString::fromUtf8(
-    "金水区 二七区 中原区 管城区 惠济区 郑东新区 高新区 经开区 航空港区 新郑市 中牟县 荥阳市 巩义市 登封市")
-                                  .split(u' ');
-const QStringList kStreets = QString::fromUtf8(
-    "花园路 文化路 经三路 农业路 建设路 中原路 陇海路 大学路 紫荆山路 黄河路 东风路 金水路 嵩山路 桐柏路")
-                                  .split(u' ');
-const QStringList kProvinces = QString::fromUtf8(
-    "河南省郑州市 河南省开封市 河南省洛阳市 河南省新乡市 河南省周口市 河南省商丘市 安徽省阜阳市 "
-    "山东省菏泽市 河北省邯郸市 湖北省襄阳市")
-                                    .split(u' ');
-const QStringList kPay = QString::fromUtf8(
-    "面议 3000元/月以上 3500元/月以上 4000元/月以上 4000-6000元/月 5000-8000元/月 6000元/月以上 "
-    "包吃住，4500元/月以上 双休，3500元/月 计件，多劳多得 有五险 月休四天，4000元/月")
-                                .split(u' ');
-const QStringList kCompanies = QString::fromUtf8(
-    "富士康科技集团 宇通客车 三全食品 思念食品 郑州日产 海底捞 丹尼斯百货 顺丰速运 "
-    "中铁七局 中建七局 好想你枣业 白象食品 安图生物 格力电器 美的集团")
-                                   .split(u' ');
-const QStringList kRemarks = QString::fromUtf8(
-    "能吃苦耐劳 有健康证 有驾照C1 有电工证 有焊工证 可上夜班 需要住宿 希望离家近 "
-    "老乡介绍 二次求职 要求长白班 有工作经验")
+                                 "金水区 二七区 中原区 管城区 惠济区 郑东新区 高新区 经开区 "
+                                 "航空港区 新郑市 中牟县 荥阳市 巩义市 登封市")
                                  .split(u' ');
+const QStringList kStreets = QString::fromUtf8(
+                                 "花园路 文化路 经三路 农业路 建设路 中原路 陇海路 大学路 紫荆山路 "
+                                 "黄河路 东风路 金水路 嵩山路 桐柏路")
+                                 .split(u' ');
+const QStringList kProvinces = QString::fromUtf8(
+                                   "河南省郑州市 河南省开封市 河南省洛阳市 河南省新乡市 "
+                                   "河南省周口市 河南省商丘市 安徽省阜阳市 "
+                                   "山东省菏泽市 河北省邯郸市 湖北省襄阳市")
+                                   .split(u' ');
+const QStringList kPay =
+    QString::fromUtf8(
+        "面议 3000元/月以上 3500元/月以上 4000元/月以上 4000-6000元/月 5000-8000元/月 "
+        "6000元/月以上 "
+        "包吃住，4500元/月以上 双休，3500元/月 计件，多劳多得 有五险 月休四天，4000元/月")
+        .split(u' ');
+const QStringList kCompanies =
+    QString::fromUtf8(
+        "富士康科技集团 宇通客车 三全食品 思念食品 郑州日产 海底捞 丹尼斯百货 顺丰速运 "
+        "中铁七局 中建七局 好想你枣业 白象食品 安图生物 格力电器 美的集团")
+        .split(u' ');
+const QStringList kRemarks =
+    QString::fromUtf8(
+        "能吃苦耐劳 有健康证 有驾照C1 有电工证 有焊工证 可上夜班 需要住宿 希望离家近 "
+        "老乡介绍 二次求职 要求长白班 有工作经验")
+        .split(u' ');
 const char* kAreaCodes[] = {"410105", "410102", "410103", "410104", "410108", "410122",
                             "410181", "410183", "410184", "410185", "412701", "411402",
                             "341202", "371702", "130402", "420602"};
@@ -174,18 +187,21 @@ void BuildDatabase(const BenchEnv& env) {
     double fee = 0;
     if (g.chance(60)) fee = 50.0 * (1 + g.upTo(6));
     if (g.chance(2)) fee -= 50;
-    const QString qq = g.chance(45) ? QString::number(10000 + g.upTo(2000000000 - 10000)) : QString();
+    const QString qq =
+        g.chance(45) ? QString::number(10000 + g.upTo(2000000000 - 10000)) : QString();
     QString mail;
-    if (!qq.isEmpty() && g.chance(60)) mail = qq + QStringLiteral("@qq.com");
-    else if (g.chance(15)) mail = QStringLiteral("user%1@163.com").arg(g.digits(6));
+    if (!qq.isEmpty() && g.chance(60))
+      mail = qq + QStringLiteral("@qq.com");
+    else if (g.chance(15))
+      mail = QStringLiteral("user%1@163.com").arg(g.digits(6));
     QString history;
     if (g.chance(50))
       history = QString::fromUtf8("%1年至%2年在%3从事%4工作")
                     .arg(2005 + g.upTo(12))
                     .arg(2017 + g.upTo(7))
                     .arg(g.pick(kCompanies), g.pick(kTrades));
-    const QDate registered =
-        firstRegistration.addDays(qint64(i) * firstRegistration.daysTo(today) / std::max(1, env.seekers));
+    const QDate registered = firstRegistration.addDays(qint64(i) * firstRegistration.daysTo(today) /
+                                                       std::max(1, env.seekers));
 
     int c = 1;
     BindText(st, c++, g.name());
@@ -199,19 +215,22 @@ void BuildDatabase(const BenchEnv& env) {
     BindText(st, c++, edu);
     BindDate(st, c++, g.chance(65) ? QDate(birth.year() + 16 + g.upTo(9), 7, 1) : QDate());
     BindText(st, c++, g.chance(25) ? QStringLiteral("0371-6%1").arg(g.digits(7)) : QString());
-    BindText(st, c++, QStringLiteral("1%1%2").arg(QStringLiteral("35789")[g.upTo(5)]).arg(g.digits(9)));
+    BindText(st, c++,
+             QStringLiteral("1%1%2").arg(QStringLiteral("35789")[g.upTo(5)]).arg(g.digits(9)));
     BindText(st, c++, qq);
     BindText(st, c++, mail);
     BindDate(st, c++, registered);
     BindText(st, c++, g.chance(97) ? g.jobs() : QString());
-    BindText(st, c++, g.pick(kProvinces) + g.pick(kRegions) + g.pick(kStreets) +
-                          QString::number(1 + g.upTo(300)) + QString::fromUtf8("号"));
+    BindText(st, c++,
+             g.pick(kProvinces) + g.pick(kRegions) + g.pick(kStreets) +
+                 QString::number(1 + g.upTo(300)) + QString::fromUtf8("号"));
     BindText(st, c++, g.chance(70) ? g.pick(kPay) : QString());
     BindText(st, c++, g.chance(75) ? g.pick(kRegions) : QString());
     BindText(st, c++, history);
     BindText(st, c++, g.chance(20) ? g.pick(kRemarks) : QString());
-    BindText(st, c++, g.chance(10) ? QStringLiteral("D:\\照片\\%1.jpg").arg(i + 1, 6, 10, QChar(u'0'))
-                                   : QString());
+    BindText(st, c++,
+             g.chance(10) ? QStringLiteral("D:\\照片\\%1.jpg").arg(i + 1, 6, 10, QChar(u'0'))
+                          : QString());
     Check(sqlite3_step(st), h);
     sqlite3_reset(st);
   }

@@ -19,8 +19,8 @@ const QString kCannotOpen = QStringLiteral("unable to open database file");
 // Writes a database with one marked row; an empty key writes a plain file.
 void MakeDatabase(const QString& file, const QString& key) {
   sqlite3* h = nullptr;
-  QVERIFY(sqlite3_open_v2(file.toUtf8().constData(), &h,
-                          SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) == SQLITE_OK);
+  QVERIFY(sqlite3_open_v2(file.toUtf8().constData(), &h, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                          nullptr) == SQLITE_OK);
   if (!key.isEmpty()) sqlite3_key(h, key.toUtf8().constData(), int(key.toUtf8().size()));
   const int rc = sqlite3_exec(h,
                               "create table [工作人员]([编号] INTEGER PRIMARY KEY AUTOINCREMENT, "
@@ -86,6 +86,7 @@ void TestConnection::opensOnlyWithTheKey() {
   QCOMPARE(closing.count(), 1);
 }
 
+// clang-format off
 void TestConnection::refusesWhatIsNotOurDatabase_data() {
   QTest::addColumn<QString>("kind");
   QTest::addColumn<QString>("message");
@@ -97,6 +98,8 @@ void TestConnection::refusesWhatIsNotOurDatabase_data() {
   QTest::newRow("missing file") << "missing" << kCannotOpen;
   QTest::newRow("missing directory") << "missing dir" << kCannotOpen;
 }
+
+// clang-format on
 
 void TestConnection::refusesWhatIsNotOurDatabase() {
   QFETCH(QString, kind);
@@ -154,6 +157,7 @@ void TestConnection::refusesWhatIsNotOurDatabase() {
   QCOMPARE(CountRows(c), 1);
 }
 
+// clang-format off
 void TestConnection::connectionStringValues_data() {
   QTest::addColumn<QString>("text");
   QTest::addColumn<QString>("key");
@@ -174,6 +178,8 @@ void TestConnection::connectionStringValues_data() {
   QTest::newRow("empty value") << "Jet OLEDB:Database Password=;Data Source=x"
                                << "Jet OLEDB:Database Password" << "";
 }
+
+// clang-format on
 
 void TestConnection::connectionStringValues() {
   QFETCH(QString, text);
@@ -198,7 +204,8 @@ void TestConnection::opensFromTheConnectionString() {
   QCOMPARE(c.fileName(), file);
   QCOMPARE(CountRows(c), 1);
 
-  c.setConnectionString(QStringLiteral("Jet OLEDB:Database Password=nope;Data Source=%1").arg(file));
+  c.setConnectionString(
+      QStringLiteral("Jet OLEDB:Database Password=nope;Data Source=%1").arg(file));
   QVERIFY_THROWS_EXCEPTION(DbError, c.open());
   QVERIFY(!c.isOpen());
 }

@@ -42,7 +42,9 @@ class TestDataSet : public QObject {
   void init();
   void cleanup();
   void readsTypedValuesAndNavigates();
+  void textsReadBackExactly();
   void editPostWritesOnlyChangedColumns();
+  void editThroughAliasesAndSubsets();
   void cancelRestoresTheRow();
   void appendWritesAndReadsBack();
   void untouchedAppendIsDropped();
@@ -145,6 +147,75 @@ void TestDataSet::readsTypedValuesAndNavigates() {
   QVERIFY(none.isEmpty() && none.bof() && none.eof());
   QCOMPARE(none.recNo(), -1);
   QVERIFY_THROWS_EXCEPTION(DbError, none.field(0));
+}
+
+void TestDataSet::textsReadBackExactly() {
+  const QStringList texts = {
+      QStringLiteral("plain ascii"),
+      QStringLiteral("焊工、电工、普工"),
+      QStringLiteral("Zoë Ñandú — ½"),
+      QStringLiteral("𠮷野家 🙂 end"),
+      QStringLiteral("O'Neil \"q\""),
+      QString(300, QChar(u'长')),
+      QString(),
+  };
+  Query w(&conn_);
+  w.setSQL(QStringLiteral("insert into [人员]([姓名],[备注]) values (:xm,:bz)"));
+  // Each text twice, so that repeated texts come back shared and still equal.
+  for (int round = 0; round < 2; ++round) {
+    for (int i = 0; i < texts.size(); ++i) {
+      w.setParam(QStringLiteral("xm"), QStringLiteral("t%1").arg(i));
+      w.setParam(QStringLiteral("bz"), texts[i]);
+      w.execSQL();
+    }
+  }
+  DataSet ds(&conn_);
+  ds.setCommandText(
+      QStringLiteral("select [姓名],[备注] from [人员] where [姓名] like 't%' order by [编号]"));
+  ds.open();
+  QCOMPARE(ds.recordCount(), int(texts.size()) * 2);
+  for (int r = 0; r < ds.recordCount(); ++r) {
+    const Value v = ds.value(r, 1);
+    QCOMPARE(v.type(), ValueType::Text);
+    QCOMPARE(v.toString(), texts[r % texts.size()]);
+  }
+
+  // Bytes that are not UTF-8 still read, with the readable part intact.
+  DataSet bad(&conn_);
+  bad.setCommandText(QStringLiteral("select cast(x'41ff42e4b8' as text)"));
+  bad.open();
+  const QString s = bad.field(0).toString();
+  QVERIFY(s.startsWith(u'A'));
+  QVERIFY(s.contains(u'B'));
+}
+
+void TestDataSet::editThroughAliasesAndSubsets() {
+  // A renamed column writes to the column behind it.
+  DataSet ds(&conn_);
+  ds.setCommandText(QStringLiteral(
+      "select [编号],[姓名] as [名字],[交费]*2 as [双倍] from [人员] order by [编号]"));
+  ds.open();
+  QCOMPARE(ds.fieldInfo(2).kind, ColumnKind::Real);
+  ds.edit();
+  ds.setField(QStringLiteral("名字"), QStringLiteral("张三丰"));
+  ds.post();
+  QCOMPARE(ds.field(QStringLiteral("名字")).toString(), QStringLiteral("张三丰"));
+  ds.next();
+  ds.deleteRecord();
+  reopen();
+  QCOMPARE(Column(conn_, QStringLiteral("select [姓名] from [人员] order by [编号]")),
+           QStringList({"张三丰", "王五", "赵六"}));
+
+  // Without the key column nothing can be written, and the row stays in edit.
+  DataSet names(&conn_);
+  names.setCommandText(QStringLiteral("select [姓名] from [人员]"));
+  names.open();
+  names.edit();
+  names.setField(0, QStringLiteral("x"));
+  QVERIFY_THROWS_EXCEPTION(DbError, names.post());
+  QCOMPARE(names.state(), DataSetState::Edit);
+  names.cancel();
+  QCOMPARE(names.field(0).toString(), QStringLiteral("张三丰"));
 }
 
 void TestDataSet::editPostWritesOnlyChangedColumns() {
@@ -454,8 +525,9 @@ void TestDataSet::signalsForGrids() {
 
 void TestDataSet::queryParametersAreTyped() {
   Query q(&conn_);
-  q.setSQL(QStringLiteral("select [姓名] from [人员] where [登记时间]=:djsj and [交费]>=:jf "
-                          "and [编号]<>:bh and [状态]=:zt order by [编号]"));
+  q.setSQL(
+      QStringLiteral("select [姓名] from [人员] where [登记时间]=:djsj and [交费]>=:jf "
+                     "and [编号]<>:bh and [状态]=:zt order by [编号]"));
   QCOMPARE(q.paramNames(), QStringList({"djsj", "jf", "bh", "zt"}));
   q.setParam(QStringLiteral("djsj"), QDate(2024, 1, 5));
   q.setParam(QStringLiteral("jf"), 99.5);

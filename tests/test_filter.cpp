@@ -10,10 +10,10 @@ using namespace db;
 namespace {
 
 std::vector<FieldInfo> Fields() {
-  return {{"编号", ColumnKind::AutoNumber, {}},   {"姓名", ColumnKind::Text, {}},
-          {"状态", ColumnKind::Text, {}},         {"交费", ColumnKind::Real, {}},
-          {"出生日期", ColumnKind::Date, {}},     {"欲从事岗位", ColumnKind::Text, {}},
-          {"Name", ColumnKind::Text, {}},         {"备注", ColumnKind::Text, {}}};
+  return {{"编号", ColumnKind::AutoNumber, {}}, {"姓名", ColumnKind::Text, {}},
+          {"状态", ColumnKind::Text, {}},       {"交费", ColumnKind::Real, {}},
+          {"出生日期", ColumnKind::Date, {}},   {"欲从事岗位", ColumnKind::Text, {}},
+          {"Name", ColumnKind::Text, {}},       {"备注", ColumnKind::Text, {}}};
 }
 
 std::vector<std::vector<Value>> Rows() {
@@ -51,6 +51,7 @@ class TestFilter : public QObject {
   void getterFormAgreesWithRowForm();
 };
 
+// clang-format off
 void TestFilter::language_data() {
   QTest::addColumn<QString>("expression");
   QTest::addColumn<QString>("rows");
@@ -120,12 +121,15 @@ void TestFilter::language_data() {
   QTest::newRow("double not") << "not not [编号]=2" << "1";
 }
 
+// clang-format on
+
 void TestFilter::language() {
   QFETCH(QString, expression);
   QFETCH(QString, rows);
   QCOMPARE(Admitted(expression), rows);
 }
 
+// clang-format off
 void TestFilter::malformed_data() {
   QTest::addColumn<QString>("expression");
   QTest::newRow("missing operand") << "[状态]=";
@@ -146,6 +150,8 @@ void TestFilter::malformed_data() {
   QTest::newRow("keyword alone") << "and";
 }
 
+// clang-format on
+
 void TestFilter::malformed() {
   QFETCH(QString, expression);
   try {
@@ -156,6 +162,7 @@ void TestFilter::malformed() {
   }
 }
 
+// clang-format off
 void TestFilter::typedTextIsLiteral_data() {
   QTest::addColumn<QString>("column");
   QTest::addColumn<QString>("typed");
@@ -171,6 +178,8 @@ void TestFilter::typedTextIsLiteral_data() {
   QTest::newRow("injection attempt") << "状态" << "x' or '1'='1" << "";
 }
 
+// clang-format on
+
 void TestFilter::typedTextIsLiteral() {
   QFETCH(QString, column);
   QFETCH(QString, typed);
@@ -182,15 +191,15 @@ void TestFilter::quotedLiteralEquality() {
   QCOMPARE(QuotedLiteral(QStringLiteral("O'Neil")), QStringLiteral("'O''Neil'"));
   QCOMPARE(Admitted(QStringLiteral("[姓名]=") + QuotedLiteral(QStringLiteral("O'Neil"))),
            QStringLiteral("4"));
-  QCOMPARE(EscapeLikeText(QStringLiteral("a*b%c?d_e[f")),
-           QStringLiteral("a[*]b[%]c[?]d[_]e[[]f"));
+  QCOMPARE(EscapeLikeText(QStringLiteral("a*b%c?d_e[f")), QStringLiteral("a[*]b[%]c[?]d[_]e[[]f"));
 }
 
 void TestFilter::getterFormAgreesWithRowForm() {
   const auto expr = FilterExpr::parse(
       QStringLiteral("[状态]='待介绍' and [交费]>0 and [欲从事岗位] like '*电*'"), Fields());
   for (const auto& row : Rows()) {
-    const bool viaGetter = expr->matches([&row](int pos) -> const Value& { return row[size_t(pos)]; });
+    const bool viaGetter =
+        expr->matches([&row](int pos) -> const Value& { return row[size_t(pos)]; });
     QCOMPARE(viaGetter, expr->matchesRow(row));
   }
 }

@@ -45,8 +45,8 @@ void Connection::open(const QString& file, const QString& key) {
   const QByteArray name = file.toUtf8();
   int rc = sqlite3_open_v2(name.constData(), &h, SQLITE_OPEN_READWRITE, nullptr);
   auto fail = [&]() {
-    const QString message = h ? QString::fromUtf8(sqlite3_errmsg(h))
-                              : QStringLiteral("unable to open database file");
+    const QString message =
+        h ? QString::fromUtf8(sqlite3_errmsg(h)) : QStringLiteral("unable to open database file");
     sqlite3_close(h);
     throw DbError(message);
   };
@@ -57,8 +57,7 @@ void Connection::open(const QString& file, const QString& key) {
   }
   sqlite3_busy_timeout(h, kBusyTimeoutMs);
   // A wrong key or a file that is not a database only shows at the first read.
-  if (sqlite3_exec(h, "select count(*) from sqlite_master", nullptr, nullptr, nullptr) !=
-      SQLITE_OK)
+  if (sqlite3_exec(h, "select count(*) from sqlite_master", nullptr, nullptr, nullptr) != SQLITE_OK)
     fail();
 
   handle_ = h;

@@ -232,8 +232,9 @@ QString TableOfStatement(const QString& sql) {
   const auto m = re.match(sql);
   if (!m.hasMatch()) return QString();
   const QString rest = m.captured(4);
-  static const QRegularExpression more(QStringLiteral(R"(^(,|(natural|left|right|inner|cross|outer|full|join)\b))"),
-                                       QRegularExpression::CaseInsensitiveOption);
+  static const QRegularExpression more(
+      QStringLiteral(R"(^(,|(natural|left|right|inner|cross|outer|full|join)\b))"),
+      QRegularExpression::CaseInsensitiveOption);
   if (more.match(rest).hasMatch()) return QString();
   return m.captured(2).isEmpty() ? m.captured(3) : m.captured(2);
 }
@@ -377,7 +378,8 @@ void DataSet::open() {
             kindKnown[size_t(c)] = true;
           }
         }
-        cols_[size_t(c)].emplace_back(ReadValue(st.get(), c, kinds[size_t(c)], &interners[size_t(c)]));
+        cols_[size_t(c)].emplace_back(
+            ReadValue(st.get(), c, kinds[size_t(c)], &interners[size_t(c)]));
       }
     }
     const size_t rows = cols_.empty() ? 0 : cols_[0].size();
@@ -457,10 +459,7 @@ void DataSet::close() {
   emit currentChanged(-1);
 }
 
-void DataSet::requery() {
-  requireActive();
-  open();
-}
+void DataSet::requery() { open(); }
 
 int DataSet::fieldIndex(const QString& name) const {
   // Same text object as last time: same answer, without hashing.
@@ -491,9 +490,7 @@ Value DataSet::rawValue(int rawRow, int pos) const {
   return cols_[size_t(pos)][size_t(order_[size_t(rawRow)])];
 }
 
-Value DataSet::value(int visibleRow, int pos) const {
-  return rawValue(rawRowOf(visibleRow), pos);
-}
+Value DataSet::value(int visibleRow, int pos) const { return rawValue(rawRowOf(visibleRow), pos); }
 
 Value DataSet::field(const QString& name) const {
   const int pos = fieldIndex(name);
@@ -503,7 +500,8 @@ Value DataSet::field(const QString& name) const {
 
 Value DataSet::field(int pos) const {
   requireActive();
-  if (pos < 0 || pos >= fieldCount()) throw DbError(QStringLiteral("字段序号超出范围：%1").arg(pos));
+  if (pos < 0 || pos >= fieldCount())
+    throw DbError(QStringLiteral("字段序号超出范围：%1").arg(pos));
   if (cur_ < 0) throw DbError(QStringLiteral("没有当前记录"));
   return rawValue(rawRowOf(cur_), pos);
 }
@@ -629,7 +627,8 @@ void DataSet::setField(int pos, const Value& v) {
   requireActive();
   if (state_ != DataSetState::Edit && state_ != DataSetState::Insert)
     throw DbError(QStringLiteral("数据集不在编辑状态"));
-  if (pos < 0 || pos >= fieldCount()) throw DbError(QStringLiteral("字段序号超出范围：%1").arg(pos));
+  if (pos < 0 || pos >= fieldCount())
+    throw DbError(QStringLiteral("字段序号超出范围：%1").arg(pos));
   if (pos == keyPos_)
     throw DbError(QStringLiteral("字段“%1”由数据库编号，不能修改").arg(fieldName(pos)));
   at(order_[size_t(rawRowOf(cur_))], pos) = Normalise(v, fields_[size_t(pos)].kind);
@@ -650,9 +649,9 @@ void DataSet::writeUpdate(int slot, const std::vector<bool>& changed) {
   }
   if (cols.empty()) return;
   const std::int64_t key = at(slot, keyPos_).toInt();
-  Statement st(connection_->handle(), QStringLiteral("update %1 set %2 where %3=?")
-                                          .arg(QuoteName(writeTable_), sets.join(u','),
-                                               QuoteName(keyColumn_)));
+  Statement st(connection_->handle(),
+               QStringLiteral("update %1 set %2 where %3=?")
+                   .arg(QuoteName(writeTable_), sets.join(u','), QuoteName(keyColumn_)));
   int i = 1;
   for (int c : cols) st.bind(i++, at(slot, c));
   st.bind(i, Value(key));
@@ -708,9 +707,9 @@ void DataSet::reread(int slot, std::int64_t key) {
     }
   }
   if (cols.empty()) return;
-  Statement st(connection_->handle(), QStringLiteral("select %1 from %2 where %3=?")
-                                          .arg(names.join(u','), QuoteName(writeTable_),
-                                               QuoteName(keyColumn_)));
+  Statement st(connection_->handle(),
+               QStringLiteral("select %1 from %2 where %3=?")
+                   .arg(names.join(u','), QuoteName(writeTable_), QuoteName(keyColumn_)));
   st.bind(1, Value(key));
   if (!st.step()) return;
   for (size_t i = 0; i < cols.size(); ++i)
@@ -807,7 +806,8 @@ void DataSet::deleteRecord() {
     }
     if (!wasInserted) {
       if (keyPos_ < 0)
-        throw DbError(QStringLiteral("无法删除：数据集没有表“%1”的自动编号字段").arg(updateTable()));
+        throw DbError(
+            QStringLiteral("无法删除：数据集没有表“%1”的自动编号字段").arg(updateTable()));
       auto p = std::make_unique<Pending>();
       p->kind = Pending::Delete;
       p->key = key;

@@ -62,13 +62,13 @@ class DataSet : public QObject {
   QStringList paramNames() const;  // in order of first appearance in the text
   void clearParams();
 
-  // Opening reads every row into memory. Throws DbError.
+  // Opening reads every row into memory (an open data set reads again). Throws DbError.
   void open();
   void close();
   void setActive(bool on) { on ? open() : close(); }
   bool active() const { return active_; }
   bool isOpen() const { return active_; }
-  void requery();  // close and open again, keeping the filter
+  void requery();  // reads again (opens a closed one), keeping the filter
 
   // Fields of the statement, in its column order.
   int fieldCount() const { return int(fields_.size()); }

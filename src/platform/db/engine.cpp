@@ -118,8 +118,8 @@ QString DecodeUtf8(const char* p, int n) {
       if (i + 3 >= n || (s[i + 1] & 0xC0) != 0x80 || (s[i + 2] & 0xC0) != 0x80 ||
           (s[i + 3] & 0xC0) != 0x80)
         return QString::fromUtf8(p, n);
-      const char32_t c = ((b & 0x07) << 18) | ((s[i + 1] & 0x3F) << 12) |
-                         ((s[i + 2] & 0x3F) << 6) | (s[i + 3] & 0x3F);
+      const char32_t c = ((b & 0x07) << 18) | ((s[i + 1] & 0x3F) << 12) | ((s[i + 2] & 0x3F) << 6) |
+                         (s[i + 3] & 0x3F);
       if (c < 0x10000 || c > 0x10FFFF) return QString::fromUtf8(p, n);
       *d++ = QChar::highSurrogate(c);
       *d++ = QChar::lowSurrogate(c);

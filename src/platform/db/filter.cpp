@@ -500,14 +500,13 @@ class Parser {
   }
 
  private:
-  [[noreturn]] void fail() const {
-    throw DbError(QStringLiteral("过滤表达式错误：%1").arg(text_));
-  }
+  [[noreturn]] void fail() const { throw DbError(QStringLiteral("过滤表达式错误：%1").arg(text_)); }
   void advance() {
     if (!lexer_.next(tok_)) fail();
   }
   bool isWord(const char* w) const {
-    return tok_.kind == Token::Word && tok_.text.compare(QLatin1String(w), Qt::CaseInsensitive) == 0;
+    return tok_.kind == Token::Word &&
+           tok_.text.compare(QLatin1String(w), Qt::CaseInsensitive) == 0;
   }
   static bool isKeyword(const QString& w) {
     for (const char* k : {"and", "or", "not", "like"})
@@ -636,7 +635,8 @@ class Parser {
     const Op op = tok_.op;
     advance();
     Operand right = parseOperand();
-    if (left.col >= 0 && right.col >= 0) return std::make_unique<ColColNode>(left.col, op, right.col);
+    if (left.col >= 0 && right.col >= 0)
+      return std::make_unique<ColColNode>(left.col, op, right.col);
     if (left.col >= 0 || right.col >= 0) {
       const bool colLeft = left.col >= 0;
       const int col = colLeft ? left.col : right.col;

@@ -2,7 +2,7 @@
 // Filter expressions over a record set:
 //   [column] or bare names; = <> < > <= >=; like with * (or %) as any run and ? / _ as one char;
 //   and, or, not, parentheses; 'text' with '' for a quote; numbers; dates compare as dates
-//   against date columns. A comparison with Null is false.
+//   against date columns. A comparison with Null is false (so not ([x]='a') holds where x is Null).
 #include <QString>
 #include <functional>
 #include <memory>

@@ -13,7 +13,8 @@ QDate ParseIsoDate(QStringView s) {
   auto number = [&](int maxDigits, int& out) {
     int start = i;
     out = 0;
-    while (i < s.size() && i - start < maxDigits && s[i].isDigit()) out = out * 10 + s[i++].digitValue();
+    while (i < s.size() && i - start < maxDigits && s[i].isDigit())
+      out = out * 10 + s[i++].digitValue();
     return i > start;
   };
   int y, m, d;
