@@ -199,34 +199,32 @@ class TestSeekerList : public QObject {
     QVERIFY(ran);
   }
 
-  // The status button after opening, after a row click and after a search change.
+  // The status button after opening, after a row click and after a category change.
   void statusButton_data() {
     QTest::addColumn<QString>("status");
+    QTest::addColumn<int>("category");
     QTest::addColumn<QString>("opened");
     QTest::addColumn<QString>("clicked");
-    QTest::addColumn<QString>("searched");
-    QTest::newRow("待介绍") << "待介绍"
-                            << "失效"
+    QTest::addColumn<QString>("changed");
+    QTest::newRow("待介绍") << "待介绍" << 2 << "失效"
                             << "失效"
                             << "失效";
-    QTest::newRow("成功") << "成功"
-                          << "有效"
-                          << "有效"
-                          << "有效";
-    QTest::newRow("失效") << "失效"
-                          << "有效"
+    QTest::newRow("成功") << "成功" << 3 << "有效"
                           << "有效"
                           << "有效";
-    QTest::newRow("介绍中") << "介绍中"
-                            << "失效"
+    QTest::newRow("失效") << "失效" << 4 << "有效"
+                          << "有效"
+                          << "有效";
+    QTest::newRow("介绍中") << "介绍中" << 5 << "失效"
                             << "有效"
                             << "失效";
   }
   void statusButton() {
     QFETCH(QString, status);
+    QFETCH(int, category);
     QFETCH(QString, opened);
     QFETCH(QString, clicked);
-    QFETCH(QString, searched);
+    QFETCH(QString, changed);
     AddSeeker(*home, QStringLiteral("甲"), status, 0, QStringLiteral("普工"));
     Screens screens;
     bool ran = false;
@@ -234,8 +232,12 @@ class TestSeekerList : public QObject {
       QCOMPARE(qzryForm->BitBtn5->text(), opened);
       qzryForm->DBGrid1CellClick();
       QCOMPARE(qzryForm->BitBtn5->text(), clicked);
+      qzryForm->ComboBox1->setCurrentIndex(category);
+      QCOMPARE(tessaryDMForm->ADODS_qzdj->recordCount(), 1);
+      QCOMPARE(qzryForm->BitBtn5->text(), changed);
+      qzryForm->DBGrid1CellClick();
       qzryForm->Edit1->setText(QStringLiteral("普"));
-      QCOMPARE(qzryForm->BitBtn5->text(), searched);
+      QCOMPARE(qzryForm->BitBtn5->text(), changed);
       ran = true;
     };
     qzryForm->OpenList();
