@@ -10,6 +10,7 @@
 namespace {
 
 constexpr int kRuns = 5;
+constexpr int kPairs = 7;
 const QString kSeekerList = QStringLiteral("select * from [求职登记] order by [编号] DESC");
 
 // Every row and column through the C API, touching each value as the layer must.
@@ -58,22 +59,25 @@ void RunDataBenchmarks(const BenchEnv& env) {
   c.open(env.dbFile, env.key);
   sqlite3* h = c.handle();
 
-  // open_ratio: the seeker list into a data set vs. the bare step loop, interleaved.
+  // open_ratio: the seeker list into a data set vs. the bare step loop, run in pairs so that
+  // both halves of a pair see the machine in the same state; the median of the pairs' ratios.
   db::DataSet ds(&c);
   ds.setCommandText(kSeekerList);
   std::uint64_t sink = 0;
-  std::vector<double> bare, layer;
-  for (int i = 0; i < kRuns; ++i) {
+  std::vector<double> bare, layer, ratios;
+  for (int i = 0; i < kPairs; ++i) {
     bare.push_back(MedianMs(1, [&] { sink += BareRead(h, kSeekerList); }));
     layer.push_back(MedianMs(
         1, [&] { ds.open(); }, [&] { ds.close(); }));
+    ratios.push_back(layer.back() / bare.back());
   }
-  std::sort(bare.begin(), bare.end());
-  std::sort(layer.begin(), layer.end());
-  const double bareMs = bare[kRuns / 2], openMs = layer[kRuns / 2];
-  std::fprintf(stderr, "open: data set %.1f ms, bare loop %.1f ms (%llu)\n", openMs, bareMs,
-               static_cast<unsigned long long>(sink % 10));
-  PrintFigure(QStringLiteral("open_ratio"), openMs / bareMs, QStringLiteral("x"), 1.5);
+  auto median = [](std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+  };
+  std::fprintf(stderr, "open: data set %.1f ms, bare loop %.1f ms (medians; checksum %llu)\n",
+               median(layer), median(bare), static_cast<unsigned long long>(sink % 10));
+  PrintFigure(QStringLiteral("open_ratio"), median(ratios), QStringLiteral("x"), 1.5);
 
   ds.open();
 

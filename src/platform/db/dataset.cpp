@@ -85,9 +85,22 @@ class Interner {
   static constexpr int kReviewEvery = 1024;
 
   static quint32 Hash(const char* p, int n) {
-    quint32 h = 2166136261u;
-    for (int i = 0; i < n; ++i) h = (h ^ quint8(p[i])) * 16777619u;
-    return h ^ (h >> 15);
+    // Eight bytes at a time; the tail is read as one partial word.
+    quint64 h = 0x9E3779B97F4A7C15ull ^ quint64(n);
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+      quint64 w;
+      std::memcpy(&w, p + i, 8);
+      h = (h ^ w) * 0xFF51AFD7ED558CCDull;
+      h ^= h >> 32;
+    }
+    if (i < n) {
+      quint64 w = 0;
+      std::memcpy(&w, p + i, size_t(n - i));
+      h = (h ^ w) * 0xC4CEB9FE1A85EC53ull;
+    }
+    h ^= h >> 29;
+    return quint32(h);
   }
   void grow() {
     std::vector<Slot> old(slots_.size() * 2);
@@ -126,31 +139,49 @@ class EngineLock {
   sqlite3_mutex* m_;
 };
 
-Value ReadValue(sqlite3_stmt* st, int c, ColumnKind kind, Interner* interner) {
+// Appends column c of the current row to `out`, built in place.
+void ReadInto(std::vector<Value>& out, sqlite3_stmt* st, int c, ColumnKind kind,
+              Interner* interner) {
   sqlite3_value* v = sqlite3_column_value(st, c);
   switch (sqlite3_value_type(v)) {
     case SQLITE_NULL:
-      return Value();
+      out.emplace_back();
+      return;
     case SQLITE_INTEGER:
-      if (kind == ColumnKind::Real) return Value(sqlite3_value_double(v));
-      return Value(std::int64_t(sqlite3_value_int64(v)));
+      if (kind == ColumnKind::Real)
+        out.emplace_back(sqlite3_value_double(v));
+      else
+        out.emplace_back(std::int64_t(sqlite3_value_int64(v)));
+      return;
     case SQLITE_FLOAT: {
       const double d = sqlite3_value_double(v);
       if ((kind == ColumnKind::Integer || kind == ColumnKind::AutoNumber) &&
           d == double(std::int64_t(d)))
-        return Value(std::int64_t(d));
-      return Value(d);
+        out.emplace_back(std::int64_t(d));
+      else
+        out.emplace_back(d);
+      return;
     }
     default: {
       const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(v));
       const int n = sqlite3_value_bytes(v);
       if (kind == ColumnKind::Date) {
         QDate d;
-        if (ParseDateBytes(p, n, d)) return Value(d);
+        if (ParseDateBytes(p, n, d)) {
+          out.emplace_back(d);
+          return;
+        }
       }
-      return Value(interner ? interner->get(p, n) : engine::DecodeUtf8(p, n));
+      out.emplace_back(interner ? interner->get(p, n) : engine::DecodeUtf8(p, n));
     }
   }
+}
+
+Value ReadValue(sqlite3_stmt* st, int c, ColumnKind kind) {
+  std::vector<Value> one;
+  one.reserve(1);
+  ReadInto(one, st, c, kind, nullptr);
+  return std::move(one.front());
 }
 
 ColumnKind KindOfStorage(int type) {
@@ -368,6 +399,9 @@ void DataSet::open() {
     std::vector<ColumnKind> kinds(static_cast<size_t>(n));
     for (int c = 0; c < n; ++c) kinds[size_t(c)] = fields_[size_t(c)].kind;
     cols_.resize(size_t(n));
+    // A set opened again is most likely about as long as last time.
+    if (rowsHint_ > 0)
+      for (auto& col : cols_) col.reserve(rowsHint_ + rowsHint_ / 16 + 16);
     EngineLock lock(connection_->handle());
     while (st.step()) {
       for (int c = 0; c < n; ++c) {
@@ -378,11 +412,11 @@ void DataSet::open() {
             kindKnown[size_t(c)] = true;
           }
         }
-        cols_[size_t(c)].emplace_back(
-            ReadValue(st.get(), c, kinds[size_t(c)], &interners[size_t(c)]));
+        ReadInto(cols_[size_t(c)], st.get(), c, kinds[size_t(c)], &interners[size_t(c)]);
       }
     }
     const size_t rows = cols_.empty() ? 0 : cols_[0].size();
+    rowsHint_ = rows;
     order_.resize(rows);
     for (size_t r = 0; r < rows; ++r) order_[r] = int(r);
   } catch (...) {
@@ -713,7 +747,7 @@ void DataSet::reread(int slot, std::int64_t key) {
   st.bind(1, Value(key));
   if (!st.step()) return;
   for (size_t i = 0; i < cols.size(); ++i)
-    at(slot, cols[i]) = ReadValue(st.get(), int(i), fields_[size_t(cols[i])].kind, nullptr);
+    at(slot, cols[i]) = ReadValue(st.get(), int(i), fields_[size_t(cols[i])].kind);
 }
 
 void DataSet::post() {

@@ -200,6 +200,7 @@ class DataSet : public QObject {
   std::vector<std::vector<Value>> batchCols_;
   std::vector<int> batchOrder_;
   bool hasBatchBase_ = false;
+  size_t rowsHint_ = 0;  // rows read by the last opening
 };
 
 // A statement with named parameters: opened (as a DataSet) or executed for its effect.

@@ -1,5 +1,8 @@
 #include "platform/db/engine.h"
 
+#include <iterator>
+#include <memory>
+
 namespace db::engine {
 
 void Fail(sqlite3* handle) {
@@ -79,24 +82,19 @@ QString DecodeUtf8(const char* p, int n) {
   static const QString empty = QStringLiteral("");
   if (!p || n <= 0) return empty;
   const auto* s = reinterpret_cast<const unsigned char*>(p);
-  int units = 0;
-  for (int i = 0; i < n; ++i) {
-    const unsigned char b = s[i];
-    if ((b & 0xC0) != 0x80) ++units;
-    if (b >= 0xF0) ++units;
+  unsigned char high = 0;
+  for (int i = 0; i < n; ++i) high |= s[i];
+  if (high < 0x80) return QString::fromLatin1(p, n);
+
+  // At most one UTF-16 unit per byte: decode into a scratch buffer, then copy exactly.
+  char16_t stack[512];
+  std::unique_ptr<char16_t[]> heap;
+  char16_t* buf = stack;
+  if (n > int(std::size(stack))) {
+    heap.reset(new char16_t[size_t(n)]);
+    buf = heap.get();
   }
-  QString out(units, Qt::Uninitialized);
-  char16_t* d = reinterpret_cast<char16_t*>(out.data());
-  if (units == n) {
-    // Every byte a character: plain ASCII unless a lead byte hides among them.
-    bool ascii = true;
-    for (int i = 0; i < n; ++i) {
-      ascii = ascii && s[i] < 0x80;
-      d[i] = s[i];
-    }
-    if (ascii) return out;
-    d = reinterpret_cast<char16_t*>(out.data());
-  }
+  char16_t* d = buf;
   int i = 0;
   while (i < n) {
     const unsigned char b = s[i];
@@ -128,7 +126,7 @@ QString DecodeUtf8(const char* p, int n) {
       return QString::fromUtf8(p, n);
     }
   }
-  return out;
+  return QString(reinterpret_cast<const QChar*>(buf), qsizetype(d - buf));
 }
 
 }  // namespace db::engine
