@@ -58,7 +58,8 @@ class TestGrid : public QObject {
 };
 
 void TestGrid::initTestCase() {
-  InstallFontSubstitutions();
+  // The program's own look: its style sheet changes how fonts reach the headers.
+  ApplyApplicationLook(*qApp);
   QVERIFY(dir_.isValid());
   const QString file = dir_.filePath(QStringLiteral("grid.db"));
   sqlite3* h = nullptr;
@@ -113,6 +114,16 @@ void TestGrid::columnsAndDisplayForms() {
   QCOMPARE(m->index(3, 3).data().toString(), QStringLiteral("1000.13"));
   QCOMPARE(m->index(4, 0).data().toString(), QStringLiteral("5"));
   QCOMPARE(grid_->font().pixelSize(), 12);
+  // The title row and the cells share one font.
+  for (QHeaderView* h : {grid_->horizontalHeader(), grid_->verticalHeader()}) {
+    QCOMPARE(h->font().family(), grid_->font().family());
+    QCOMPARE(h->font().pixelSize(), 12);
+  }
+  QFont larger = grid_->font();
+  larger.setPixelSize(16);
+  grid_->setFont(larger);
+  QCOMPARE(grid_->horizontalHeader()->font().pixelSize(), 16);
+  QVERIFY(grid_->verticalHeader()->defaultSectionSize() >= QFontMetrics(larger).height());
 
   // Layout helpers by name and position.
   grid_->centerTitles();
@@ -192,14 +203,18 @@ void TestGrid::fixedColour() {
   const QColor fixed(220, 220, 200);
   QHeaderView* top = grid_->horizontalHeader();
   QHeaderView* side = grid_->verticalHeader();
+  // Black pixels of the current-record marker in a row's indicator cell.
   auto markerAt = [side](int row) {
     const QImage img = side->viewport()->grab().toImage();
-    return img.pixelColor(side->width() / 2,
-                          side->sectionViewportPosition(row) + side->sectionSize(row) / 2);
+    int n = 0;
+    for (int y = side->sectionViewportPosition(row);
+         y < side->sectionViewportPosition(row) + side->sectionSize(row); ++y)
+      for (int x = 0; x < img.width(); ++x) n += img.pixelColor(x, y) == QColor(Qt::black);
+    return n;
   };
   ds_->setRecNo(1);
-  QCOMPARE(markerAt(1), QColor(Qt::black));
-  QVERIFY(markerAt(0) != QColor(Qt::black));
+  QVERIFY(markerAt(1) >= 6);
+  QCOMPARE(markerAt(0), 0);
   QVERIFY(top->viewport()->grab().toImage().pixelColor(
               top->sectionViewportPosition(1) + top->sectionSize(1) - 4, 3) != fixed);
 
@@ -211,8 +226,12 @@ void TestGrid::fixedColour() {
   QCOMPARE(marks.pixelColor(1, side->sectionViewportPosition(2) + 2), fixed);
   // The current record's marker is drawn over the indicator cell.
   ds_->setRecNo(3);
-  QCOMPARE(markerAt(3), QColor(Qt::black));
-  QCOMPARE(markerAt(1), fixed);
+  QVERIFY(markerAt(3) >= 6);
+  QCOMPARE(markerAt(1), 0);
+  const QImage after = side->viewport()->grab().toImage();
+  QCOMPARE(after.pixelColor(side->width() / 2,
+                            side->sectionViewportPosition(1) + side->sectionSize(1) / 2),
+           fixed);
 }
 
 void TestGrid::clicksKeysAndDoubleClicks() {

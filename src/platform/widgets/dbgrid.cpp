@@ -219,10 +219,6 @@ DBGrid::DBGrid(QWidget* parent) : QTableView(parent), model_(new DataSetModel(th
   setModel(model_);
   setItemDelegate(new DBGridDelegate(this));
 
-  QFont f(QStringLiteral("宋体"));
-  f.setPixelSize(12);
-  setFont(f);
-
   setSelectionBehavior(QAbstractItemView::SelectRows);
   setSelectionMode(QAbstractItemView::SingleSelection);
   setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -240,14 +236,18 @@ DBGrid::DBGrid(QWidget* parent) : QTableView(parent), model_(new DataSetModel(th
   h->setStretchLastSection(false);
   h->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   h->setMinimumSectionSize(8);
-  h->setFixedHeight(fontMetrics().height() + 8);
 
   QHeaderView* v = verticalHeader();
   v->setSectionResizeMode(QHeaderView::Fixed);  // uniform rows: fast with many records
-  v->setDefaultSectionSize(fontMetrics().height() + 3);
-  v->setMinimumSectionSize(fontMetrics().height() + 3);
   v->setHighlightSections(false);
   v->setFixedWidth(14);
+
+  // The title row shares the cells' font. Under an application style sheet a header does
+  // not inherit its parent's font, so the grid hands it on (see eventFilter).
+  installEventFilter(this);
+  QFont f(QStringLiteral("宋体"));
+  f.setPixelSize(12);
+  setFont(f);
 
   // The top-left corner belongs to the fixed cells too.
   if (auto* corner = findChild<QAbstractButton*>()) {
@@ -348,7 +348,18 @@ void DBGrid::setFixedColor(const QColor& c) {
   if (auto* corner = findChild<QAbstractButton*>()) corner->update();
 }
 
+void DBGrid::applyFont() {
+  const QFont f = font();
+  horizontalHeader()->setFont(f);
+  verticalHeader()->setFont(f);
+  const QFontMetrics fm(f);
+  horizontalHeader()->setFixedHeight(fm.height() + 8);
+  verticalHeader()->setMinimumSectionSize(fm.height() + 3);
+  verticalHeader()->setDefaultSectionSize(fm.height() + 3);
+}
+
 bool DBGrid::eventFilter(QObject* obj, QEvent* e) {
+  if (obj == this && e->type() == QEvent::FontChange) applyFont();
   if (e->type() == QEvent::Paint && fixedColor_.isValid() && qobject_cast<QAbstractButton*>(obj) &&
       obj->parent() == this) {
     auto* corner = static_cast<QWidget*>(obj);

@@ -56,6 +56,7 @@ class DBGrid : public QTableView {
  private:
   friend class DBGridDelegate;
   void followCurrent();  // selects the data set's current record
+  void applyFont();      // the title row and indicator column take the grid's font
   DataSetModel* model_;
   QColor fixedColor_;
   QColor textColor_ = Qt::black;
