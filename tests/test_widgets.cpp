@@ -526,13 +526,27 @@ void TestWidgets::inputMethodFollowsFocus() {
   QFile::remove(imeLog_);
   chinese->setFocus();  // its engine
   QTRY_COMPARE_WITH_TIMEOUT(logLines(), QStringList{QStringLiteral("engine libpinyin")}, 30000);
-  unknown->setFocus();  // back to the keyboard on leaving, and again for an unknown name
-  QTRY_COMPARE_WITH_TIMEOUT(logLines().size(), 3, 30000);
-  QCOMPARE(logLines().mid(1), QStringList(2, QStringLiteral("engine xkb:us::eng")));
+  unknown->setFocus();  // leaving: the keyboard; an unknown name: the keyboard too, once
+  QTRY_COMPARE_WITH_TIMEOUT(logLines().size(), 2, 30000);
+  QCOMPARE(logLines().last(), QStringLiteral("engine xkb:us::eng"));
   plain->setFocus();  // leaving `unknown` switches back; entering `plain` does nothing
-  QTRY_COMPARE_WITH_TIMEOUT(logLines().size(), 4, 30000);
-  QTest::qWait(200);
-  QCOMPARE(logLines().size(), 4);
+  QTRY_COMPARE_WITH_TIMEOUT(logLines().size(), 3, 30000);
+  QCOMPARE(logLines().last(), QStringLiteral("engine xkb:us::eng"));
+
+  // From one Chinese field straight to the next: the field entered has the last word,
+  // however quickly the operator moves on.
+  auto* second = new QLineEdit;
+  lay->addWidget(second);
+  SetImeName(second, QStringLiteral("智能拼音"));
+  chinese->setFocus();
+  second->setFocus();
+  chinese->setFocus();
+  unknown->setFocus();
+  second->setFocus();
+  QTRY_COMPARE_WITH_TIMEOUT(logLines().last(), QStringLiteral("engine libpinyin"), 30000);
+  QTest::qWait(300);
+  QCOMPARE(logLines().last(), QStringLiteral("engine libpinyin"));
+  QVERIFY(logLines().size() <= 5);
 }
 
 QTEST_MAIN(TestWidgets)

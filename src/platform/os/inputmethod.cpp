@@ -1,11 +1,13 @@
 #include "platform/os/inputmethod.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QStandardPaths>
+#include <QTimer>
 #include <QXmlStreamReader>
 #include <vector>
 
@@ -132,11 +134,68 @@ const std::vector<Engine>& Engines(const QString& framework) {
   return engines;
 }
 
+// Runs the framework's switching tool, one run at a time and without waiting for it.
+// Requests made while a run is due or under way collapse into the latest one, so that
+// leaving one field and entering the next ends on the engine of the field entered, in
+// whichever order the tool's runs would otherwise have reached the framework.
+class Switcher {
+ public:
+  static Switcher& instance() {
+    static Switcher s;
+    return s;
+  }
+
+  void request(const QString& program, const QStringList& args) {
+    if (program.isEmpty()) return;
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app) {
+      QProcess::startDetached(program, args);
+      return;
+    }
+    program_ = program;
+    args_ = args;
+    pending_ = true;
+    if (!busy_ && !scheduled_) {
+      scheduled_ = true;
+      QTimer::singleShot(0, app, [this] {
+        scheduled_ = false;
+        runPending();
+      });
+    }
+  }
+
+ private:
+  void runPending() {
+    if (busy_ || !pending_) return;
+    pending_ = false;
+    auto* p = new QProcess(QCoreApplication::instance());
+    p->setStandardInputFile(QProcess::nullDevice());
+    p->setStandardOutputFile(QProcess::nullDevice());
+    p->setStandardErrorFile(QProcess::nullDevice());
+    const auto done = [this, p] {
+      if (!busy_) return;
+      busy_ = false;
+      p->deleteLater();
+      runPending();
+    };
+    QObject::connect(p, &QProcess::finished, p, done);
+    QObject::connect(p, &QProcess::errorOccurred, p, [done](QProcess::ProcessError e) {
+      if (e == QProcess::FailedToStart) done();
+    });
+    busy_ = true;
+    p->start(program_, args_);
+  }
+
+  QString program_;
+  QStringList args_;
+  bool pending_ = false, scheduled_ = false, busy_ = false;
+};
+
 void Switch(const QString& framework, const QString& engine) {
   if (framework == kIbus)
-    QProcess::startDetached(IbusTool(), {QStringLiteral("engine"), engine});
+    Switcher::instance().request(IbusTool(), {QStringLiteral("engine"), engine});
   else if (framework == kFcitx5)
-    QProcess::startDetached(FcitxTool(), {QStringLiteral("-s"), engine});
+    Switcher::instance().request(FcitxTool(), {QStringLiteral("-s"), engine});
 }
 
 }  // namespace

@@ -13,7 +13,8 @@ class InputMethods {
   // Engine names the framework lists (may be empty).
   QStringList engines() const;
   // Switches to the engine of that name, or to the default keyboard when none has it.
-  // Empty name: nothing. Never blocks (the tool runs detached, without a shell).
+  // Empty name: nothing. Never blocks: the tool runs in the background, without a shell,
+  // one run at a time, the latest request winning.
   void activate(const QString& name);
   void activateDefault();
 
