@@ -1,5 +1,6 @@
 // The seeker list: categories, search, the status button, status change, deletion and
-// the lower grids, driven through the modal and message seams.
+// the lower grids, driven through the modal and message seams; keys and input methods of
+// the seeker windows.
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -9,6 +10,7 @@
 #include <memory>
 
 #include "platform/db/dataset.h"
+#include "platform/widgets/behaviours.h"
 #include "platform/widgets/dbgrid.h"
 #include "seekers/gzxz.h"
 #include "seekers/qzdj.h"
@@ -422,6 +424,52 @@ class TestSeekerList : public QObject {
       QCOMPARE(ds->recordCount(), 9);
     };
     qzryForm->OpenList();
+  }
+
+  // Esc closes none of the seeker windows; their buttons and close boxes do.
+  void escapeClosesNothing() {
+    QStringList stayed;
+    auto esc = [&](QDialog* window, QWidget* focus) {
+      QTest::keyClick(focus, Qt::Key_Escape);
+      if (window->isVisible()) stayed << window->objectName();
+    };
+    Screens screens;
+    screens.on[qzryForm] = [&] {
+      esc(qzryForm, qzryForm->Edit1);
+      qzryForm->BitBtn1Click();
+      qzryForm->BitBtn12Click();
+    };
+    screens.on[qzdjForm] = [&] {
+      esc(qzdjForm, qzdjForm->Edit1);
+      qzdjForm->Label12Click();
+    };
+    screens.on[gzxzForm] = [&] { esc(gzxzForm, gzxzForm->Edit1); };
+    screens.on[qzrycxForm] = [&] { esc(qzrycxForm, qzrycxForm->Edit1); };
+    qzryForm->OpenList();
+    QCOMPARE(stayed, (QStringList{"qzryForm", "qzdjForm", "gzxzForm", "qzrycxForm"}));
+  }
+
+  // The input-method name reaches exactly the text fields that take one.
+  void inputMethodFields() {
+    const QString name = QStringLiteral("中文 (拼音)");
+    qzdjForm->SetInputMethodName(name);
+    qzryForm->SetInputMethodName(name);
+    qzrycxForm->SetInputMethodName(name);
+    QStringList named;
+    for (QDialog* window : {static_cast<QDialog*>(qzdjForm), static_cast<QDialog*>(qzryForm),
+                            static_cast<QDialog*>(qzrycxForm), static_cast<QDialog*>(gzxzForm)})
+      for (QWidget* w : window->findChildren<QWidget*>())
+        if (ImeName(w) == name) named << window->objectName() + QLatin1Char('.') + w->objectName();
+    qzdjForm->SetInputMethodName(QString());
+    qzryForm->SetInputMethodName(QString());
+    qzrycxForm->SetInputMethodName(QString());
+    QStringList expected{QStringLiteral("qzdjForm.Memo1"), QStringLiteral("qzryForm.Edit1")};
+    for (int i = 1; i <= 12; ++i)
+      expected << QStringLiteral("qzdjForm.Edit%1").arg(i)
+               << QStringLiteral("qzrycxForm.Edit%1").arg(i);
+    named.sort();
+    expected.sort();
+    QCOMPARE(named, expected);
   }
 };
 

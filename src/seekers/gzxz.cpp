@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -107,4 +108,12 @@ void TgzxzForm::BitBtn1Click() {
 
 void TgzxzForm::FormClose() {
   if (qzdjForm) qzdjForm->Edit9->setText(Edit1->text().trimmed());
+}
+
+void TgzxzForm::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape) {
+    event->accept();
+    return;
+  }
+  QDialog::keyPressEvent(event);
 }

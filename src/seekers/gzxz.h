@@ -4,6 +4,7 @@
 
 class QLineEdit;
 class QPushButton;
+class QKeyEvent;
 class StringGrid;
 
 class TgzxzForm : public QDialog {
@@ -23,6 +24,10 @@ class TgzxzForm : public QDialog {
   void StringGrid1MouseDown(int col, int row);
   void BitBtn1Click();
   void FormClose();
+
+ protected:
+  // Esc does not close the picker.
+  void keyPressEvent(QKeyEvent* event) override;
 };
 
 extern TgzxzForm* gzxzForm;

@@ -10,6 +10,7 @@ class QComboBox;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
+class QKeyEvent;
 class DateEdit;
 
 class TqzdjForm : public QDialog {
@@ -68,6 +69,8 @@ class TqzdjForm : public QDialog {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  // Esc has no meaning here: only "取消" and the close box cancel.
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   void EmptyFields();

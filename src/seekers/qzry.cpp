@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -365,4 +366,12 @@ void TqzryForm::BitBtn5Click() {
 
 void TqzryForm::BitBtn12Click() {
   if (qzrycxForm) qzrycxForm->OpenQuery();
+}
+
+void TqzryForm::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape) {
+    event->accept();
+    return;
+  }
+  QDialog::keyPressEvent(event);
 }

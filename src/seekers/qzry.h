@@ -6,6 +6,7 @@
 class QComboBox;
 class QLineEdit;
 class QPushButton;
+class QKeyEvent;
 class QSplitter;
 class DBGrid;
 
@@ -61,6 +62,10 @@ class TqzryForm : public QDialog {
   void BitBtn4Click();
   void BitBtn5Click();
   void BitBtn12Click();
+
+ protected:
+  // Esc does not close the list: "返回" and the close box do.
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   void BindGrids();

@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -337,3 +338,11 @@ void TqzrycxForm::BitBtn1Click() {
 }
 
 void TqzrycxForm::BitBtn2Click() { done(QDialog::Rejected); }
+
+void TqzrycxForm::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape) {
+    event->accept();
+    return;
+  }
+  QDialog::keyPressEvent(event);
+}

@@ -8,6 +8,7 @@ class QCheckBox;
 class QComboBox;
 class QLineEdit;
 class QPushButton;
+class QKeyEvent;
 class DateEdit;
 
 class TqzrycxForm : public QDialog {
@@ -92,6 +93,10 @@ class TqzrycxForm : public QDialog {
   void DateEdit4Change();
   void DateEdit5Change();
   void DateEdit6Change();
+
+ protected:
+  // Esc has no meaning here: only "取消" and the close box cancel.
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   enum class Kind { Contains, Equals };
