@@ -1,6 +1,7 @@
 // Login, shift change and password change, driven through the message and modal seams.
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QtTest>
 
 #include "app/changemm.h"
@@ -111,6 +112,26 @@ class TestLogin : public QObject {
              QStringLiteral("Quovant中介管理系统5.3版     用户名称：阳光职业介绍所"));
     QCOMPARE(mainForm->StatusBar1->panelText(1), QStringLiteral(" 操作人员：张三"));
     QCOMPARE(mainForm->StatusBar1->panelText(2), QStringLiteral(" 本软件使用单位：阳光职业介绍所"));
+  }
+
+  void enterPressesTheDefaultOrTheFocusedButton() {
+    Program p;
+    QVERIFY(p.start());
+    MessageRecorder messages;
+    SelectOperator(LoginForm->ComboBox1, kSuper);
+    LoginForm->Edit1->setText(QStringLiteral("wrong"));
+    QTest::keyClick(LoginForm->Edit1, Qt::Key_Return);
+    QCOMPARE(messages.count(), 1);
+    QCOMPARE(messages.last().text, QStringLiteral("您输入的密码不对，不能登录！"));
+
+    // On the focused "关闭系统" Enter ends the program; it does not log in.
+    LoginForm->Edit1->setText(QStringLiteral("5276"));
+    LoginForm->BitBtn2->setFocus();
+    QTest::keyClick(LoginForm->BitBtn2, Qt::Key_Return);
+    QCOMPARE(messages.count(), 1);
+    QVERIFY(LoginForm->ended);
+    QVERIFY(!mainForm->isVisible());
+    QVERIFY(!tessaryDMForm->mainADOC->isOpen());
   }
 
   void shiftChangeTrimsAndGatesTheSuperUserCommands() {

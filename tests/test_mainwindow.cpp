@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QToolBar>
@@ -199,6 +200,11 @@ class TestMainWindow : public QObject {
     if (fileThere) {
       QImage img(300, 260, QImage::Format_RGB32);
       img.fill(Qt::darkCyan);
+      // Marked corners show where the picture starts and whether it fills the area.
+      QPainter paint(&img);
+      paint.fillRect(0, 0, 10, 10, Qt::red);
+      paint.fillRect(290, 250, 10, 10, Qt::blue);
+      paint.end();
       QVERIFY(img.save(file));
     }
     p.home.exec(
@@ -218,6 +224,10 @@ class TestMainWindow : public QObject {
     const int pw = size.width(), ph = size.height();
     QCOMPARE(pictureWidth, pw);
     QCOMPARE(pictureHeight, ph);
+    // Unscaled from the area's top-left and cut at its edges, or stretched over it.
+    const QImage shown = image->grab().toImage();
+    QCOMPARE(shown.pixelColor(0, 0), QColor(Qt::red));
+    QCOMPARE(shown.pixelColor(pw - 1, ph - 1), stretched ? QColor(Qt::blue) : QColor(Qt::darkCyan));
 
     SetOuterSize(mainForm, 1000, 700);
     QCOMPARE(mainForm->frameGeometry().size(), QSize(1000, 700));

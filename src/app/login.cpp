@@ -85,7 +85,8 @@ TLoginForm::TLoginForm(QWidget* parent) : QDialog(parent) {
   BitBtn1->setIcon(art::ToolIcon(art::Tool::Password));
   BitBtn2 = new QPushButton(QStringLiteral("关闭系统"), this);
   BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
-  BitBtn2->setAutoDefault(false);
+  // Enter on the focused button presses it; elsewhere Enter presses the default button.
+  BitBtn2->setAutoDefault(true);
   BitBtn2->setIcon(art::ToolIcon(art::Tool::Exit));
   for (QPushButton* b : {BitBtn1, BitBtn2}) b->setMinimumSize(104, 32);
   Panel2 = new QLabel(QStringLiteral("系统超级用户初始密码为") + QStringLiteral("\"5276\"") +
