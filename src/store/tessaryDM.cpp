@@ -28,7 +28,6 @@ bool JobMatches(const QString& jobTitle, const QString& desiredJobs) {
   return !jobTitle.isEmpty() && desiredJobs.contains(jobTitle, Qt::CaseSensitive);
 }
 
-// The current record's column, or nothing when the set has no current record.
 // A connection-string value, quoted when it would not read back as it is.
 QString ConnectionValue(const QString& v) {
   const bool plain = !v.contains(QLatin1Char(';')) && v.trimmed() == v &&
@@ -39,6 +38,7 @@ QString ConnectionValue(const QString& v) {
   return QLatin1Char('"') + q + QLatin1Char('"');
 }
 
+// The current record's column, or nothing when the set has no current record.
 bool CurrentText(const db::DataSet* ds, const QString& column, QString* out) {
   if (!ds || !ds->active() || ds->isEmpty() || ds->recNo() < 0) return false;
   if (ds->fieldIndex(column) < 0) return false;

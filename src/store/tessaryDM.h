@@ -67,8 +67,8 @@ class TtessaryDMForm : public QObject {
                                        bool persistSecurityInfo = false);
   // Closes every data set and query of the module (before the connection closes).
   void CloseAll();
-  // Fills `out` with column `column` of every row of `table`, in the order returned,
-  // through ADODS_list ("select [{column}] from [{table}]").
+  // Column `column` of every row of `table`, in the order returned, read through
+  // ADODS_list ("select [{column}] from [{table}]"), which is left closed.
   QStringList ReadList(const QString& table, const QString& column);
 };
 
