@@ -313,11 +313,13 @@ void TestWidgets::realModalLoopAndMessageBox() {
   // A real box: Chinese buttons, the icon asked for, Cancel answered.
   QString okText, cancelText, caption;
   QMessageBox::Icon icon = QMessageBox::NoIcon;
+  Qt::TextFormat format = Qt::AutoText;
   QTimer::singleShot(0, [&] {
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
     QVERIFY(box);
     caption = box->windowTitle();
     icon = box->icon();
+    format = box->textFormat();
     const auto buttons = box->buttons();
     QCOMPARE(buttons.size(), 2);
     for (QAbstractButton* b : buttons) {
@@ -334,6 +336,7 @@ void TestWidgets::realModalLoopAndMessageBox() {
   QCOMPARE(icon, QMessageBox::Question);
   QCOMPARE(okText, QStringLiteral("确定"));
   QCOMPARE(cancelText, QStringLiteral("取消"));
+  QCOMPARE(format, Qt::PlainText);  // a typed "<b>" shows as typed
 
   // Esc on an OK-only warning box is its OK.
   QTimer::singleShot(0, [&] {

@@ -29,6 +29,8 @@ MsgResult ShowMessage(const Message& m) {
 
   QMessageBox box(BoxIcon(m.icon), m.caption, m.text, QMessageBox::NoButton,
                   QApplication::activeWindow());
+  // Messages carry typed names and engine texts: never read them as markup.
+  box.setTextFormat(Qt::PlainText);
   QPushButton* ok = box.addButton(QStringLiteral("确定"), QMessageBox::AcceptRole);
   QPushButton* cancel = nullptr;
   if (m.buttons == MsgButtons::OkCancel)
