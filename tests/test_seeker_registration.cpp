@@ -406,6 +406,47 @@ class TestSeekerRegistration : public QObject {
         1);
   }
 
+  // An insert that the engine rejects shows its message; the dialog stays open and the
+  // list under it is open again, under its filter, with the lower grids on its first row.
+  void engineRefusal() {
+    AddSeeker(*home, QStringLiteral("甲"), QStringLiteral("待介绍"), 0, QStringLiteral("普工"));
+    AddSeeker(*home, QStringLiteral("乙"), QStringLiteral("成功"), 0, QStringLiteral("普工"));
+    const int first =
+        AddSeeker(*home, QStringLiteral("丙"), QStringLiteral("待介绍"), 0, QStringLiteral("普工"));
+    home->exec(
+        QStringLiteral("create trigger [拒绝] before insert on [求职登记] "
+                       "begin select raise(abort, '磁盘已满'); end"));
+    MessageRecorder messages;
+    Screens screens;
+    bool checked = false;
+    screens.on[qzdjForm] = [&] {
+      qzdjForm->Edit1->setText(QStringLiteral("新人"));
+      qzdjForm->Edit9->setText(QStringLiteral("电工"));
+      qzdjForm->BitBtn1->click();
+      QCOMPARE(messages.count(), 1);
+      QVERIFY(messages.last().text.contains(QStringLiteral("磁盘已满")));
+      QCOMPARE(messages.last().icon, MsgIcon::Error);
+      QVERIFY(qzdjForm->isVisible());
+      db::DataSet* list = tessaryDMForm->ADODS_qzdj;
+      QVERIFY(list->active());
+      QCOMPARE(list->recordCount(), 2);
+      QCOMPARE(list->field(QStringLiteral("编号")).toInt(), first);
+      QCOMPARE(tessaryDMForm->ADOQ_sfjl->param(QStringLiteral("bh")).toInt(), first);
+      QCOMPARE(tessaryDMForm->ADOQ_jsjl->param(QStringLiteral("bh")).toInt(), first);
+      QVERIFY(qzryForm->DBGrid1->isColumnHidden(0));
+      checked = true;
+    };
+    screens.on[qzryForm] = [&] {
+      qzryForm->ComboBox1->setCurrentIndex(2);
+      tessaryDMForm->ADODS_qzdj->setRecNo(1);
+      qzryForm->DBGrid1CellClick();
+      qzryForm->BitBtn1Click();
+    };
+    qzryForm->OpenList();
+    QVERIFY(checked);
+    QCOMPARE(SeekerCount(*home), 3);
+  }
+
   // Enter walks the fields in the table's order and makes a line break in the memo; the
   // height field takes digits, "." and backspace only.
   void keys() {

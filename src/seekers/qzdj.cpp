@@ -400,7 +400,10 @@ void TqzdjForm::BitBtn1Click() {
     if (!standalone && !list->active()) {
       try {
         list->open();
-        if (qzryForm) qzryForm->LayoutSeekerGrid();
+        if (qzryForm) {
+          qzryForm->LayoutSeekerGrid();
+          qzryForm->ShowSeekerRecords();
+        }
       } catch (...) {
       }
     }
