@@ -123,6 +123,19 @@ void TestSettings::passwordAndBackupDirectory() {
     WriteFile(os::IniPath(home.path()), "[tessary]\nDatabasePassword=从文件\nBackupDir=/srv/bak\n");
     QCOMPARE(os::DatabasePassword(home.path()), QStringLiteral("从文件"));
     QCOMPARE(os::BackupDirectory(home.path()), QStringLiteral("/srv/bak"));
+
+    // A leading "~" is the user's home, other relative paths are under the program
+    // directory: never wherever the current directory happens to be.
+    const QList<QPair<QByteArray, QString>> relative = {
+        {"~/备份", QDir::homePath() + QStringLiteral("/备份")},
+        {"~", QDir::homePath()},
+        {"bak/auto/", home.path() + QStringLiteral("/bak/auto")},
+        {"/srv/./bak//x", QStringLiteral("/srv/bak/x")},
+    };
+    for (const auto& [value, expected] : relative) {
+      WriteFile(os::IniPath(home.path()), "[tessary]\nBackupDir=" + value + "\n");
+      QCOMPARE(os::BackupDirectory(home.path()), expected);
+    }
   }
   const QByteArray pw("from-env"), dir("/tmp/env-bak");
   EnvScope password("QUOVANT_DB_PASSWORD", &pw);

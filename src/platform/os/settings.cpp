@@ -146,11 +146,24 @@ QString DatabasePassword(const QString& home) {
   return v.isEmpty() ? QStringLiteral("mq35ke92vbnx") : v;
 }
 
+namespace {
+
+// "~" and "~/..." name the user's home; any other relative path is taken from the
+// program directory, never from whatever the current directory happens to be.
+QString ResolveDirectory(const QString& home, const QString& path) {
+  QString p = QDir::fromNativeSeparators(path);
+  if (p == QLatin1String("~") || p.startsWith(QLatin1String("~/"))) p = QDir::homePath() + p.mid(1);
+  if (QDir::isRelativePath(p)) p = Home(home) + QLatin1Char('/') + p;
+  return QDir::cleanPath(p);
+}
+
+}  // namespace
+
 QString BackupDirectory(const QString& home) {
   const QString env = EnvValue("QUOVANT_BACKUP_DIR");
-  if (!env.isEmpty()) return env;
+  if (!env.isEmpty()) return ResolveDirectory(home, env);
   const QString v = ReadIniValue(home, QStringLiteral("BackupDir"));
-  if (!v.isEmpty()) return v;
+  if (!v.isEmpty()) return ResolveDirectory(home, v);
 #ifdef Q_OS_WIN
   return QStringLiteral("D:\\qvbak");
 #else

@@ -14,6 +14,7 @@ void WriteIniValue(const QString& home, const QString& key, const QString& value
 QString DatabasePassword(const QString& home);
 // The automatic-backup directory: QUOVANT_BACKUP_DIR, else key BackupDir, else the shipped
 // value ("D:\qvbak" on Windows, ~/qvbak elsewhere).
+// A leading "~" is the user's home; other relative paths are under `home`.
 QString BackupDirectory(const QString& home);
 // The input-method name (key Input), empty when missing.
 QString InputMethodName(const QString& home);
