@@ -426,8 +426,9 @@ class TestSeekerList : public QObject {
     qzryForm->OpenList();
   }
 
-  // Esc closes none of the seeker windows; their buttons and close boxes do.
-  void escapeClosesNothing() {
+  // Esc closes none of the seeker windows; their buttons and close boxes do. Enter
+  // presses a focused button of the list and of the picker.
+  void escapeAndEnter() {
     QStringList stayed;
     auto esc = [&](QDialog* window, QWidget* focus) {
       QTest::keyClick(focus, Qt::Key_Escape);
@@ -436,14 +437,24 @@ class TestSeekerList : public QObject {
     Screens screens;
     screens.on[qzryForm] = [&] {
       esc(qzryForm, qzryForm->Edit1);
-      qzryForm->BitBtn1Click();
-      qzryForm->BitBtn12Click();
+      QTest::keyClick(qzryForm->Edit1, Qt::Key_Return);
+      qzryForm->BitBtn1->setFocus();
+      QTest::keyClick(qzryForm->BitBtn1, Qt::Key_Return);
+      qzryForm->BitBtn12->setFocus();
+      QTest::keyClick(qzryForm->BitBtn12, Qt::Key_Enter);
     };
     screens.on[qzdjForm] = [&] {
       esc(qzdjForm, qzdjForm->Edit1);
       qzdjForm->Label12Click();
     };
-    screens.on[gzxzForm] = [&] { esc(gzxzForm, gzxzForm->Edit1); };
+    screens.on[gzxzForm] = [&] {
+      esc(gzxzForm, gzxzForm->Edit1);
+      QTest::keyClick(gzxzForm->Edit1, Qt::Key_Return);
+      QVERIFY(gzxzForm->isVisible());
+      gzxzForm->BitBtn1->setFocus();
+      QTest::keyClick(gzxzForm->BitBtn1, Qt::Key_Return);
+      QVERIFY(!gzxzForm->isVisible());
+    };
     screens.on[qzrycxForm] = [&] { esc(qzrycxForm, qzrycxForm->Edit1); };
     qzryForm->OpenList();
     QCOMPARE(stayed, (QStringList{"qzryForm", "qzdjForm", "gzxzForm", "qzrycxForm"}));

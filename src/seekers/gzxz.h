@@ -26,7 +26,7 @@ class TgzxzForm : public QDialog {
   void FormClose();
 
  protected:
-  // Esc does not close the picker.
+  // Esc does not close the picker; Enter presses a focused button.
   void keyPressEvent(QKeyEvent* event) override;
 };
 

@@ -373,5 +373,12 @@ void TqzryForm::keyPressEvent(QKeyEvent* event) {
     event->accept();
     return;
   }
+  // Enter presses the button that has the focus, and no other.
+  if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+    if (auto* button = qobject_cast<QPushButton*>(focusWidget()); button && button->isEnabled())
+      button->click();
+    event->accept();
+    return;
+  }
   QDialog::keyPressEvent(event);
 }
