@@ -38,11 +38,11 @@ QString HashPassword(const QString& password, int iterations) {
     throw std::invalid_argument("HashPassword: iteration count out of range");
   unsigned char salt[kSaltBytes];
   if (RAND_bytes(salt, kSaltBytes) != 1)
-    throw std::runtime_error("HashPassword: no secure random bytes available");
+    throw std::runtime_error("系统无法提供安全随机数，密码未能加密保存。");
   const QByteArray saltBytes(reinterpret_cast<const char*>(salt), kSaltBytes);
   unsigned char key[kKeyBytes];
   if (!Derive(password.toUtf8(), saltBytes, iterations, key))
-    throw std::runtime_error("HashPassword: key derivation failed");
+    throw std::runtime_error("密码加密失败。");
   const QByteArray keyBytes(reinterpret_cast<const char*>(key), kKeyBytes);
   return QStringList{kTag, QString::number(iterations), QString::fromLatin1(saltBytes.toHex()),
                      QString::fromLatin1(keyBytes.toHex())}
