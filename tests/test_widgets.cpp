@@ -505,7 +505,7 @@ void TestWidgets::stringGridMouseDownAndCells() {
 void TestWidgets::inputMethodFollowsFocus() {
   os::InputMethods& ime = os::InputMethods::instance();
   QCOMPARE(ime.framework(), QStringLiteral("ibus"));
-  QVERIFY(ime.engines().contains(QStringLiteral("智能拼音")));
+  // The engines are not listed yet: the first switch lists them in the background.
 
   QDialog w;
   auto* lay = new QVBoxLayout(&w);
@@ -550,6 +550,7 @@ void TestWidgets::inputMethodFollowsFocus() {
   QTest::qWait(300);
   QCOMPARE(logLines().last(), QStringLiteral("engine libpinyin"));
   QVERIFY(logLines().size() <= 5);
+  QVERIFY(ime.engines().contains(QStringLiteral("智能拼音")));
 }
 
 QTEST_MAIN(TestWidgets)

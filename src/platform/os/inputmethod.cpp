@@ -9,6 +9,9 @@
 #include <QStandardPaths>
 #include <QTimer>
 #include <QXmlStreamReader>
+#include <functional>
+#include <memory>
+#include <utility>
 #include <vector>
 
 namespace os {
@@ -117,27 +120,57 @@ std::vector<Engine> ReadFcitxEngines() {
   return out;
 }
 
-const std::vector<Engine>& Engines(const QString& framework) {
-  static bool loaded = false;
-  static std::vector<Engine> engines;
-  if (!loaded) {
-    loaded = true;
-    if (framework == kIbus) {
-      const QString tool = IbusTool();
-      engines = ParseIbusCache(RunForOutput(tool, {QStringLiteral("read-cache")}));
-      if (engines.empty())
-        engines = ParseIbusList(RunForOutput(tool, {QStringLiteral("list-engine")}));
-    } else if (framework == kFcitx5) {
-      engines = ReadFcitxEngines();
-    }
-  }
-  return engines;
+// The framework's engines, read once.
+struct EngineList {
+  bool loaded = false;
+  std::vector<Engine> engines;
+};
+
+EngineList& List() {
+  static EngineList list;
+  return list;
 }
 
-// Runs the framework's switching tool, one run at a time and without waiting for it.
-// Requests made while a run is due or under way collapse into the latest one, so that
-// leaving one field and entering the next ends on the engine of the field entered, in
-// whichever order the tool's runs would otherwise have reached the framework.
+void SetEngines(std::vector<Engine> engines) {
+  List().engines = std::move(engines);
+  List().loaded = true;
+}
+
+// Reads the list at once (the input-method settings list it; switching never waits for it).
+const std::vector<Engine>& Engines(const QString& framework) {
+  if (!List().loaded) {
+    if (framework == kIbus) {
+      const QString tool = IbusTool();
+      std::vector<Engine> engines =
+          ParseIbusCache(RunForOutput(tool, {QStringLiteral("read-cache")}));
+      if (engines.empty())
+        engines = ParseIbusList(RunForOutput(tool, {QStringLiteral("list-engine")}));
+      SetEngines(std::move(engines));
+    } else if (framework == kFcitx5) {
+      SetEngines(ReadFcitxEngines());
+    } else {
+      SetEngines({});
+    }
+  }
+  return List().engines;
+}
+
+// The engine a field's input-method name selects: the one with that name or label, else
+// the default keyboard.
+QString EngineFor(const QString& framework, const QString& wanted) {
+  for (const Engine& e : List().engines) {
+    bool match = e.name.compare(wanted, Qt::CaseInsensitive) == 0;
+    for (const QString& l : e.labels) match = match || l.compare(wanted, Qt::CaseInsensitive) == 0;
+    if (match) return e.name;
+  }
+  return DefaultEngine(framework);
+}
+
+// Runs the framework's tools in the background, one run at a time: first, when needed,
+// the listing of its engines, then the switch. Requests made while a run is due or under
+// way collapse into the latest one, so that leaving one field and entering the next ends
+// on the engine of the field entered, in whichever order separate runs would have reached
+// the framework.
 class Switcher {
  public:
   static Switcher& instance() {
@@ -145,19 +178,21 @@ class Switcher {
     return s;
   }
 
-  void request(const QString& program, const QStringList& args) {
-    if (program.isEmpty()) return;
-    QCoreApplication* app = QCoreApplication::instance();
-    if (!app) {
-      QProcess::startDetached(program, args);
+  // `wanted` empty: the default keyboard.
+  void request(const QString& framework, const QString& wanted) {
+    framework_ = framework;
+    wanted_ = wanted;
+    pending_ = true;
+    if (!QCoreApplication::instance()) {
+      // No event loop to run in the background: switch at once.
+      Engines(framework_);
+      pending_ = false;
+      startDetached();
       return;
     }
-    program_ = program;
-    args_ = args;
-    pending_ = true;
     if (!busy_ && !scheduled_) {
       scheduled_ = true;
-      QTimer::singleShot(0, app, [this] {
+      QTimer::singleShot(0, QCoreApplication::instance(), [this] {
         scheduled_ = false;
         runPending();
       });
@@ -167,15 +202,69 @@ class Switcher {
  private:
   void runPending() {
     if (busy_ || !pending_) return;
+    if (!wanted_.isEmpty() && !List().loaded) {
+      if (framework_ != kIbus) {
+        Engines(framework_);  // files only, no tool to wait for
+      } else {
+        const QString tool = IbusTool();
+        run(tool, {QStringLiteral("read-cache")}, true, [tool, this](const QString& out) {
+          std::vector<Engine> engines = ParseIbusCache(out);
+          if (!engines.empty() || listed_) {
+            if (!List().loaded) SetEngines(std::move(engines));
+            return;
+          }
+          listed_ = true;  // no cache: ask the tool for its list once more, then switch
+          run(tool, {QStringLiteral("list-engine")}, true, [](const QString& out2) {
+            if (!List().loaded) SetEngines(ParseIbusList(out2));
+          });
+        });
+        return;
+      }
+    }
     pending_ = false;
+    const QString engine =
+        wanted_.isEmpty() ? DefaultEngine(framework_) : EngineFor(framework_, wanted_);
+    const auto [program, args] = SwitchCommand(engine);
+    run(program, args, false, {});
+  }
+
+  std::pair<QString, QStringList> SwitchCommand(const QString& engine) const {
+    if (framework_ == kIbus) return {IbusTool(), {QStringLiteral("engine"), engine}};
+    return {FcitxTool(), {QStringLiteral("-s"), engine}};
+  }
+
+  void startDetached() {
+    const QString engine =
+        wanted_.isEmpty() ? DefaultEngine(framework_) : EngineFor(framework_, wanted_);
+    const auto [program, args] = SwitchCommand(engine);
+    if (!program.isEmpty()) QProcess::startDetached(program, args);
+  }
+
+  // Starts one tool run; `then` gets its output when it ends, and the next request runs.
+  void run(const QString& program, const QStringList& args, bool readOutput,
+           std::function<void(const QString&)> then) {
+    if (program.isEmpty()) {
+      busy_ = false;
+      if (then) then(QString());
+      runPending();
+      return;
+    }
     auto* p = new QProcess(QCoreApplication::instance());
     p->setStandardInputFile(QProcess::nullDevice());
-    p->setStandardOutputFile(QProcess::nullDevice());
+    if (!readOutput) p->setStandardOutputFile(QProcess::nullDevice());
     p->setStandardErrorFile(QProcess::nullDevice());
-    const auto done = [this, p] {
-      if (!busy_) return;
-      busy_ = false;
+    // A tool that hangs is given up on.
+    auto* limit = new QTimer(p);
+    limit->setSingleShot(true);
+    QObject::connect(limit, &QTimer::timeout, p, [p] { p->kill(); });
+    auto ended = std::make_shared<bool>(false);
+    const auto done = [this, p, ended, readOutput, then] {
+      if (*ended) return;
+      *ended = true;
+      const QString out = readOutput ? QString::fromUtf8(p->readAllStandardOutput()) : QString();
       p->deleteLater();
+      busy_ = false;
+      if (then) then(out);
       runPending();
     };
     QObject::connect(p, &QProcess::finished, p, done);
@@ -183,20 +272,13 @@ class Switcher {
       if (e == QProcess::FailedToStart) done();
     });
     busy_ = true;
-    p->start(program_, args_);
+    limit->start(5000);
+    p->start(program, args);
   }
 
-  QString program_;
-  QStringList args_;
-  bool pending_ = false, scheduled_ = false, busy_ = false;
+  QString framework_, wanted_;
+  bool pending_ = false, scheduled_ = false, busy_ = false, listed_ = false;
 };
-
-void Switch(const QString& framework, const QString& engine) {
-  if (framework == kIbus)
-    Switcher::instance().request(IbusTool(), {QStringLiteral("engine"), engine});
-  else if (framework == kFcitx5)
-    Switcher::instance().request(FcitxTool(), {QStringLiteral("-s"), engine});
-}
 
 }  // namespace
 
@@ -231,19 +313,11 @@ QStringList InputMethods::engines() const {
 void InputMethods::activate(const QString& name) {
   const QString wanted = name.trimmed();
   if (wanted.isEmpty() || framework_.isEmpty()) return;
-  for (const Engine& e : Engines(framework_)) {
-    bool match = e.name.compare(wanted, Qt::CaseInsensitive) == 0;
-    for (const QString& l : e.labels) match = match || l.compare(wanted, Qt::CaseInsensitive) == 0;
-    if (match) {
-      Switch(framework_, e.name);
-      return;
-    }
-  }
-  activateDefault();
+  Switcher::instance().request(framework_, wanted);
 }
 
 void InputMethods::activateDefault() {
-  if (!framework_.isEmpty()) Switch(framework_, DefaultEngine(framework_));
+  if (!framework_.isEmpty()) Switcher::instance().request(framework_, QString());
 }
 
 }  // namespace os
