@@ -261,6 +261,7 @@ class Switcher {
     const auto done = [this, p, ended, readOutput, then] {
       if (*ended) return;
       *ended = true;
+      if (QCoreApplication::closingDown()) return;  // the program is ending: nothing more
       const QString out = readOutput ? QString::fromUtf8(p->readAllStandardOutput()) : QString();
       p->deleteLater();
       busy_ = false;
