@@ -6,6 +6,7 @@
 #include <QtTest>
 
 #include "platform/db/connection.h"
+#include "platform/db/dataset.h"
 #include "platform/db/error.h"
 #include "platform/os/settings.h"
 #include "store/builder.h"
@@ -93,6 +94,8 @@ class TestSchema : public QObject {
 };
 
 void TestSchema::tablesColumnsAndTypes() {
+  db::Connection layer;
+  layer.open(home_.dbFile(), home_.key());
   QStringList expectedTables;
   for (const auto& [table, columns] : kExpected) {
     expectedTables.append(table);
@@ -106,6 +109,22 @@ void TestSchema::tablesColumnsAndTypes() {
                     {table})
             .toString();
     QCOMPARE(sql.contains(QStringLiteral("AUTOINCREMENT")), columns.contains(QStringLiteral(" A")));
+
+    // The data layer reads the same names and kinds back from "select *".
+    db::DataSet ds(&layer);
+    ds.setCommandText(QStringLiteral("select * from [%1]").arg(table));
+    ds.open();
+    QStringList read;
+    for (int i = 0; i < ds.fieldCount(); ++i) {
+      const db::ColumnKind k = ds.fieldInfo(i).kind;
+      const char* kind = k == db::ColumnKind::AutoNumber ? "A"
+                         : k == db::ColumnKind::Integer  ? "I"
+                         : k == db::ColumnKind::Real     ? "R"
+                         : k == db::ColumnKind::Date     ? "D"
+                                                         : "T";
+      read.append(ds.fieldName(i) + u' ' + QLatin1String(kind));
+    }
+    QCOMPARE(read.join(u','), columns);
   }
   QStringList actualTables;
   for (const QVariantList& r : home_.rows(QStringLiteral(
