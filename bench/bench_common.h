@@ -1,12 +1,19 @@
 #pragma once
 // Shared helpers of the benchmark programs.
+#include <sqlite3.h>
+
 #include <QElapsedTimer>
 #include <QFile>
 #include <QString>
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <vector>
+
+constexpr int kRuns = 5;
+inline const QString kSeekerList =
+    QStringLiteral("select * from [求职登记] order by [编号] DESC");
 
 struct BenchEnv {
   QString dbFile;  // the temporary encrypted database
@@ -27,6 +34,36 @@ inline double MedianMs(int runs, const std::function<void()>& f,
   }
   std::sort(ms.begin(), ms.end());
   return ms[ms.size() / 2];
+}
+
+// Every row and column through the C API, touching each value as the layer must.
+inline std::uint64_t BareRead(sqlite3* h, const QString& sql) {
+  sqlite3_stmt* st = nullptr;
+  const QByteArray text = sql.toUtf8();
+  sqlite3_prepare_v2(h, text.constData(), int(text.size()), &st, nullptr);
+  const int n = sqlite3_column_count(st);
+  std::uint64_t sum = 0;
+  while (sqlite3_step(st) == SQLITE_ROW) {
+    for (int c = 0; c < n; ++c) {
+      switch (sqlite3_column_type(st, c)) {
+        case SQLITE_INTEGER:
+          sum += std::uint64_t(sqlite3_column_int64(st, c));
+          break;
+        case SQLITE_FLOAT:
+          sum += std::uint64_t(sqlite3_column_double(st, c));
+          break;
+        case SQLITE_NULL:
+          break;
+        default: {
+          const unsigned char* p = sqlite3_column_text(st, c);
+          const int bytes = sqlite3_column_bytes(st, c);
+          sum += std::uint64_t(bytes) + (bytes ? p[0] : 0);
+        }
+      }
+    }
+  }
+  sqlite3_finalize(st);
+  return sum;
 }
 
 // One line: "<name> <value> <unit> target <target> <ok|MISS>".

@@ -18,38 +18,6 @@
 
 namespace {
 
-constexpr int kRuns = 5;
-
-// The bare engine loop over the seekers, touching every value.
-std::uint64_t BareSeekerLoop(sqlite3* h) {
-  sqlite3_stmt* st = nullptr;
-  const QByteArray sql = QStringLiteral("select * from [求职登记] order by [编号] DESC").toUtf8();
-  sqlite3_prepare_v2(h, sql.constData(), int(sql.size()), &st, nullptr);
-  const int n = sqlite3_column_count(st);
-  std::uint64_t sum = 0;
-  while (sqlite3_step(st) == SQLITE_ROW) {
-    for (int c = 0; c < n; ++c) {
-      switch (sqlite3_column_type(st, c)) {
-        case SQLITE_INTEGER:
-          sum += std::uint64_t(sqlite3_column_int64(st, c));
-          break;
-        case SQLITE_FLOAT:
-          sum += std::uint64_t(sqlite3_column_double(st, c));
-          break;
-        case SQLITE_NULL:
-          break;
-        default: {
-          const unsigned char* p = sqlite3_column_text(st, c);
-          const int bytes = sqlite3_column_bytes(st, c);
-          sum += std::uint64_t(bytes) + (bytes ? p[0] : 0);
-        }
-      }
-    }
-  }
-  sqlite3_finalize(st);
-  return sum;
-}
-
 // The list also reads the fee and referral tables; the benchmark database holds only seekers.
 void AddRecordTables(db::Connection& c) {
   for (const schema::Table& t : schema::Tables()) {
@@ -102,7 +70,8 @@ void RunListBenchmarks(const BenchEnv& env) {
     return 0;
   });
   for (int i = 0; i < kRuns; ++i) {
-    bare.push_back(MedianMs(1, [&] { sink += BareSeekerLoop(tessaryDMForm->mainADOC->handle()); }));
+    bare.push_back(
+        MedianMs(1, [&] { sink += BareRead(tessaryDMForm->mainADOC->handle(), kSeekerList); }));
     measureKeys = i == kRuns - 1;
     clock.start();
     qzryForm->OpenList();
