@@ -1,19 +1,17 @@
 #include "app/changemm.h"
 
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 #include "app/artwork.h"
+#include "app/dialogkit.h"
 #include "app/login.h"
 #include "platform/widgets/behaviours.h"
 #include "platform/widgets/guard.h"
 #include "platform/widgets/msgbox.h"
-#include "store/password.h"
-#include "store/tessaryDM.h"
 
 TchangemmForm* changemmForm = nullptr;
 
@@ -37,15 +35,9 @@ TchangemmForm::TchangemmForm(QWidget* parent) : QDialog(parent) {
   Label3 = new QLabel(QStringLiteral("确认密码："), this);
   Label3->setObjectName(QStringLiteral("Label3"));
   Edit3 = field("Edit3");
-  BitBtn1 = new QPushButton(QStringLiteral("确定"), this);
-  BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
+  BitBtn1 = DialogButton(this, QStringLiteral("确定"), QStringLiteral("BitBtn1"));
   BitBtn1->setIcon(art::ToolIcon(art::Tool::Password));
-  BitBtn2 = new QPushButton(QStringLiteral("取消"), this);
-  BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
-  for (QPushButton* b : {BitBtn1, BitBtn2}) {
-    b->setAutoDefault(false);
-    b->setMinimumSize(88, 30);
-  }
+  BitBtn2 = DialogButton(this, QStringLiteral("取消"), QStringLiteral("BitBtn2"));
 
   auto* grid = new QGridLayout;
   grid->setHorizontalSpacing(10);
@@ -56,17 +48,11 @@ TchangemmForm::TchangemmForm(QWidget* parent) : QDialog(parent) {
   grid->addWidget(Edit2, 1, 1);
   grid->addWidget(Label3, 2, 0, Qt::AlignRight);
   grid->addWidget(Edit3, 2, 1);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(BitBtn1);
-  buttons->addSpacing(10);
-  buttons->addWidget(BitBtn2);
-  buttons->addStretch();
   auto* box = new QVBoxLayout(this);
   box->setContentsMargins(28, 24, 28, 18);
   box->setSpacing(18);
   box->addLayout(grid);
-  box->addLayout(buttons);
+  box->addLayout(CenteredButtons(BitBtn1, BitBtn2, 10));
 
   setTabOrder(Edit1, Edit2);
   setTabOrder(Edit2, Edit3);
@@ -103,12 +89,7 @@ void TchangemmForm::BitBtn1Click() {
     Edit1->setFocus();
     return;
   }
-  db::Query* c = tessaryDMForm->ADOQ_change;
-  c->close();
-  c->setSQL(QStringLiteral("update [工作人员] set [操作密码]=:czmm where [职员姓名]=:zyxm"));
-  c->setParam(QStringLiteral("czmm"), HashPassword(newPassword));
-  c->setParam(QStringLiteral("zyxm"), userName);
-  c->execSQL();
+  StoreOperatorPassword(userName, newPassword);
   accept();
 }
 

@@ -1,14 +1,15 @@
 #include "app/gzrysingle.h"
 
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 #include "app/artwork.h"
+#include "app/dialogkit.h"
 #include "app/gzry.h"
+#include "app/login.h"
 #include "platform/widgets/behaviours.h"
 #include "platform/widgets/guard.h"
 #include "platform/widgets/msgbox.h"
@@ -42,26 +43,14 @@ TgzrysingleForm::TgzrysingleForm(QWidget* parent) : QDialog(parent) {
   }
   Edit6->setEchoMode(QLineEdit::Password);
 
-  BitBtn1 = new QPushButton(QStringLiteral("确定"), this);
-  BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
+  BitBtn1 = DialogButton(this, QStringLiteral("确定"), QStringLiteral("BitBtn1"));
   BitBtn1->setIcon(art::ToolIcon(art::Tool::UserInfo));
-  BitBtn2 = new QPushButton(QStringLiteral("取消"), this);
-  BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
-  for (QPushButton* b : {BitBtn1, BitBtn2}) {
-    b->setAutoDefault(false);
-    b->setMinimumSize(88, 30);
-  }
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(BitBtn1);
-  buttons->addSpacing(10);
-  buttons->addWidget(BitBtn2);
-  buttons->addStretch();
+  BitBtn2 = DialogButton(this, QStringLiteral("取消"), QStringLiteral("BitBtn2"));
   auto* box = new QVBoxLayout(this);
   box->setContentsMargins(26, 20, 26, 16);
   box->setSpacing(16);
   box->addLayout(grid);
-  box->addLayout(buttons);
+  box->addLayout(CenteredButtons(BitBtn1, BitBtn2, 10));
 
   for (int i = 0; i < 5; ++i) setTabOrder(*edits[i], *edits[i + 1]);
   setTabOrder(Edit6, BitBtn1);
@@ -92,16 +81,10 @@ void TgzrysingleForm::BitBtn1Click() {
     Edit6->setFocus();
     return;
   }
-  if (newMode) {
-    db::Query* q = tessaryDMForm->ADOQ_findkey;
-    if (q->active()) q->close();
-    q->setParam(QStringLiteral("zyxm"), name);
-    q->open();
-    if (q->recordCount() > 0) {
-      ShowMessage(info, QStringLiteral("重复的职员姓名！"), MsgIcon::Error);
-      Edit1->setFocus();
-      return;
-    }
+  if (newMode && FindOperator(name)) {
+    ShowMessage(info, QStringLiteral("重复的职员姓名！"), MsgIcon::Error);
+    Edit1->setFocus();
+    return;
   }
 
   tessaryDMForm->ADODS_gzry->close();

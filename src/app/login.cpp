@@ -5,7 +5,6 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -15,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include "app/artwork.h"
+#include "app/dialogkit.h"
 #include "app/main.h"
 #include "app/splash.h"
 #include "platform/widgets/behaviours.h"
@@ -42,22 +42,29 @@ const QString kInfo = QStringLiteral("提示信息");
 
 bool IsSuperUser() { return operatorName == schema::kSuperUser; }
 
-OperatorCheck CheckOperator(const QString& name, const QString& typed, bool upgradeLegacy) {
+bool FindOperator(const QString& name) {
   db::Query* q = tessaryDMForm->ADOQ_findkey;
   if (q->active()) q->close();
   q->setParam(QStringLiteral("zyxm"), name);
   q->open();
-  if (q->recordCount() == 0) return OperatorCheck::NotFound;
-  const QString stored = q->field(QStringLiteral("操作密码")).toString();
+  return q->recordCount() > 0;
+}
+
+void StoreOperatorPassword(const QString& name, const QString& password) {
+  db::Query* c = tessaryDMForm->ADOQ_change;
+  c->close();
+  c->setSQL(QStringLiteral("update [工作人员] set [操作密码]=:czmm where [职员姓名]=:zyxm"));
+  c->setParam(QStringLiteral("czmm"), HashPassword(password));
+  c->setParam(QStringLiteral("zyxm"), name);
+  c->execSQL();
+}
+
+OperatorCheck CheckOperator(const QString& name, const QString& typed, bool upgradeLegacy) {
+  if (!FindOperator(name)) return OperatorCheck::NotFound;
+  const QString stored =
+      tessaryDMForm->ADOQ_findkey->field(QStringLiteral("操作密码")).toString();
   if (!VerifyPassword(typed, stored)) return OperatorCheck::WrongPassword;
-  if (upgradeLegacy && !IsHashedPassword(stored)) {
-    db::Query* c = tessaryDMForm->ADOQ_change;
-    c->close();
-    c->setSQL(QStringLiteral("update [工作人员] set [操作密码]=:czmm where [职员姓名]=:zyxm"));
-    c->setParam(QStringLiteral("czmm"), HashPassword(typed));
-    c->setParam(QStringLiteral("zyxm"), name);
-    c->execSQL();
-  }
+  if (upgradeLegacy && !IsHashedPassword(stored)) StoreOperatorPassword(name, typed);
   return OperatorCheck::Passed;
 }
 
@@ -107,17 +114,11 @@ TLoginForm::TLoginForm(QWidget* parent) : QDialog(parent) {
   grid->addWidget(ComboBox1, 0, 1);
   grid->addWidget(Label2, 1, 0);
   grid->addWidget(Edit1, 1, 1);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(BitBtn1);
-  buttons->addSpacing(12);
-  buttons->addWidget(BitBtn2);
-  buttons->addStretch();
   auto* box = new QVBoxLayout(this);
   box->setContentsMargins(40, kBannerHeight + 20, 40, 14);
   box->setSpacing(16);
   box->addLayout(grid);
-  box->addLayout(buttons);
+  box->addLayout(CenteredButtons(BitBtn1, BitBtn2, 12));
   box->addWidget(Panel2);
   setMinimumWidth(430);
 

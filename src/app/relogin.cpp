@@ -2,13 +2,13 @@
 
 #include <QComboBox>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 #include "app/artwork.h"
+#include "app/dialogkit.h"
 #include "app/login.h"
 #include "app/main.h"
 #include "platform/widgets/behaviours.h"
@@ -34,15 +34,9 @@ TreloginForm::TreloginForm(QWidget* parent) : QDialog(parent) {
   Edit1 = new QLineEdit(this);
   Edit1->setObjectName(QStringLiteral("Edit1"));
   Edit1->setEchoMode(QLineEdit::Password);
-  BitBtn1 = new QPushButton(QStringLiteral("登录"), this);
-  BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
+  BitBtn1 = DialogButton(this, QStringLiteral("登录"), QStringLiteral("BitBtn1"));
   BitBtn1->setIcon(art::ToolIcon(art::Tool::ShiftChange));
-  BitBtn2 = new QPushButton(QStringLiteral("取消"), this);
-  BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
-  for (QPushButton* b : {BitBtn1, BitBtn2}) {
-    b->setAutoDefault(false);
-    b->setMinimumSize(88, 30);
-  }
+  BitBtn2 = DialogButton(this, QStringLiteral("取消"), QStringLiteral("BitBtn2"));
 
   auto* grid = new QGridLayout;
   grid->setHorizontalSpacing(10);
@@ -51,17 +45,11 @@ TreloginForm::TreloginForm(QWidget* parent) : QDialog(parent) {
   grid->addWidget(ComboBox1, 0, 1);
   grid->addWidget(Label2, 1, 0);
   grid->addWidget(Edit1, 1, 1);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(BitBtn1);
-  buttons->addSpacing(10);
-  buttons->addWidget(BitBtn2);
-  buttons->addStretch();
   auto* box = new QVBoxLayout(this);
   box->setContentsMargins(28, 24, 28, 18);
   box->setSpacing(18);
   box->addLayout(grid);
-  box->addLayout(buttons);
+  box->addLayout(CenteredButtons(BitBtn1, BitBtn2, 10));
 
   setTabOrder(ComboBox1, Edit1);
   setTabOrder(Edit1, BitBtn1);
