@@ -5,8 +5,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
-#include <functional>
-#include <map>
 #include <memory>
 
 #include "platform/db/dataset.h"
@@ -18,22 +16,9 @@
 #include "seekers/qzrycx.h"
 #include "store/tessaryDM.h"
 #include "support/fixture.h"
+#include "support/seekers.h"
 
 namespace {
-
-class Screens {
- public:
-  Screens()
-      : script_([this](QDialog* w) {
-          auto it = on.find(w);
-          if (it != on.end()) it->second();
-          return 0;
-        }) {}
-  std::map<QDialog*, std::function<void()>> on;
-
- private:
-  ModalScript script_;
-};
 
 int AddSeeker(TestHome& h, const QString& name, const QString& status, double fee,
               const QString& jobs) {
@@ -56,15 +41,6 @@ void AddReferral(TestHome& h, int bh, const QString& name) {
                      "[介绍结果],[说明]) values (?,?,?,?,?,?,?)"),
       {bh, QStringLiteral("2021-06-03"), name, QStringLiteral("某厂"), QStringLiteral("电工"),
        QStringLiteral("失败"), QString()});
-}
-
-// Names of the visible seekers, in the list's order.
-QString Names() {
-  db::DataSet* ds = tessaryDMForm->ADODS_qzdj;
-  QStringList out;
-  const int f = ds->fieldIndex(QStringLiteral("姓名"));
-  for (int r = 0; r < ds->recordCount(); ++r) out << ds->value(r, f).toString();
-  return out.join(QLatin1Char(' '));
 }
 
 QString StatusOf(TestHome& h, int bh) {
@@ -95,34 +71,9 @@ class TestSeekerList : public QObject {
   }
 
  private slots:
-  void initTestCase() {
-    home = std::make_unique<TestHome>();
-    home->openDataModule();
-    qzryForm = new TqzryForm;
-    qzdjForm = new TqzdjForm;
-    gzxzForm = new TgzxzForm;
-    qzrycxForm = new TqzrycxForm;
-  }
-  void cleanupTestCase() {
-    delete qzrycxForm;
-    delete gzxzForm;
-    delete qzdjForm;
-    delete qzryForm;
-    tessaryDMForm->CloseAll();
-    home->closeDataModule();
-    home.reset();
-  }
-  void init() {
-    // A box that no test expects fails the test instead of waiting for an operator.
-    SetMessageResponder([](const Message& m) {
-      QTest::qFail(qPrintable(QStringLiteral("unexpected message: ") + m.text), __FILE__, __LINE__);
-      return MsgResult::Ok;
-    });
-    tessaryDMForm->CloseAll();
-    tessaryDMForm->mainADOC->close();
-    home = std::make_unique<TestHome>();
-    home->openDataModule();
-  }
+  void initTestCase() { home = OpenSeekerWindows(); }
+  void cleanupTestCase() { CloseSeekerWindows(home); }
+  void init() { StartOnFreshHome(home); }
 
   void categories_data() {
     QTest::addColumn<int>("category");

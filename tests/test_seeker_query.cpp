@@ -4,8 +4,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
-#include <functional>
-#include <map>
 #include <memory>
 
 #include "platform/db/dataset.h"
@@ -17,30 +15,9 @@
 #include "seekers/qzrycx.h"
 #include "store/tessaryDM.h"
 #include "support/fixture.h"
+#include "support/seekers.h"
 
 namespace {
-
-class Screens {
- public:
-  Screens()
-      : script_([this](QDialog* w) {
-          auto it = on.find(w);
-          if (it != on.end()) it->second();
-          return 0;
-        }) {}
-  std::map<QDialog*, std::function<void()>> on;
-
- private:
-  ModalScript script_;
-};
-
-QString Names() {
-  db::DataSet* ds = tessaryDMForm->ADODS_qzdj;
-  QStringList out;
-  const int f = ds->fieldIndex(QStringLiteral("姓名"));
-  for (int r = 0; r < ds->recordCount(); ++r) out << ds->value(r, f).toString();
-  return out.join(QLatin1Char(' '));
-}
 
 // "objectName=value" sets a field of the query window as the operator would; "CheckBoxN"
 // alone ticks that box by hand.
@@ -103,33 +80,10 @@ class TestSeekerQuery : public QObject {
   }
 
  private slots:
-  void initTestCase() {
-    home = std::make_unique<TestHome>();
-    home->openDataModule();
-    qzryForm = new TqzryForm;
-    qzdjForm = new TqzdjForm;
-    gzxzForm = new TgzxzForm;
-    qzrycxForm = new TqzrycxForm;
-  }
-  void cleanupTestCase() {
-    delete qzrycxForm;
-    delete gzxzForm;
-    delete qzdjForm;
-    delete qzryForm;
-    tessaryDMForm->CloseAll();
-    home->closeDataModule();
-    home.reset();
-  }
+  void initTestCase() { home = OpenSeekerWindows(); }
+  void cleanupTestCase() { CloseSeekerWindows(home); }
   void init() {
-    // A box that no test expects fails the test instead of waiting for an operator.
-    SetMessageResponder([](const Message& m) {
-      QTest::qFail(qPrintable(QStringLiteral("unexpected message: ") + m.text), __FILE__, __LINE__);
-      return MsgResult::Ok;
-    });
-    tessaryDMForm->CloseAll();
-    tessaryDMForm->mainADOC->close();
-    home = std::make_unique<TestHome>();
-    home->openDataModule();
+    StartOnFreshHome(home);
     AddFive();
   }
 

@@ -7,8 +7,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QtTest>
-#include <functional>
-#include <map>
 #include <memory>
 
 #include "platform/db/dataset.h"
@@ -22,25 +20,11 @@
 #include "seekers/qzrycx.h"
 #include "store/tessaryDM.h"
 #include "support/fixture.h"
+#include "support/seekers.h"
 
 namespace {
 
 const QString kToday = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
-
-// Answers each modal showing with the script of that window.
-class Screens {
- public:
-  Screens()
-      : script_([this](QDialog* w) {
-          auto it = on.find(w);
-          if (it != on.end()) it->second();
-          return 0;
-        }) {}
-  std::map<QDialog*, std::function<void()>> on;
-
- private:
-  ModalScript script_;
-};
 
 int AddSeeker(TestHome& h, const QString& name, const QString& status, double fee,
               const QString& jobs, const QString& registered = QStringLiteral("2020-01-02"),
@@ -68,34 +52,9 @@ class TestSeekerRegistration : public QObject {
   std::unique_ptr<TestHome> home;
 
  private slots:
-  void initTestCase() {
-    home = std::make_unique<TestHome>();
-    home->openDataModule();
-    qzryForm = new TqzryForm;
-    qzdjForm = new TqzdjForm;
-    gzxzForm = new TgzxzForm;
-    qzrycxForm = new TqzrycxForm;
-  }
-  void cleanupTestCase() {
-    delete qzrycxForm;
-    delete gzxzForm;
-    delete qzdjForm;
-    delete qzryForm;
-    tessaryDMForm->CloseAll();
-    home->closeDataModule();
-    home.reset();
-  }
-  void init() {
-    // A box that no test expects fails the test instead of waiting for an operator.
-    SetMessageResponder([](const Message& m) {
-      QTest::qFail(qPrintable(QStringLiteral("unexpected message: ") + m.text), __FILE__, __LINE__);
-      return MsgResult::Ok;
-    });
-    tessaryDMForm->CloseAll();
-    tessaryDMForm->mainADOC->close();
-    home = std::make_unique<TestHome>();
-    home->openDataModule();
-  }
+  void initTestCase() { home = OpenSeekerWindows(); }
+  void cleanupTestCase() { CloseSeekerWindows(home); }
+  void init() { StartOnFreshHome(home); }
 
   // Each refusal names its field, keeps the dialog open with the focus there, writes
   // nothing and leaves the list's data set open under its filter.
