@@ -13,11 +13,10 @@
 #include "settings/userinfo.h"
 #include "store/password.h"
 #include "store/tessaryDM.h"
+#include "support/app.h"
 #include "support/fixture.h"
 
 namespace {
-
-const QString kSuper = QStringLiteral("超级用户");
 
 // Operators with cheap hashes keep the tests quick; legacy values are stored as typed.
 void AddOperator(TestHome& h, const QString& name, const QString& stored) {
@@ -29,28 +28,6 @@ QString Stored(TestHome& h, const QString& name) {
   return h.scalar(QStringLiteral("select [操作密码] from [工作人员] where [职员姓名]=?"), {name})
       .toString();
 }
-
-void SelectOperator(QComboBox* box, const QString& name) {
-  const int i = box->findText(name);
-  QVERIFY2(i >= 0, qPrintable(name));
-  box->setCurrentIndex(i);
-}
-
-// A started program on a fresh home; the super user's password "5276" has a cheap hash.
-struct Program {
-  Program() {
-    home.exec(QStringLiteral("update [工作人员] set [操作密码]=? where [职员姓名]=?"),
-              {HashPassword(QStringLiteral("5276"), 1000), kSuper});
-  }
-  ~Program() { ShutDown(); }
-  bool start() { return StartUp(home.home()); }
-  void loginAsSuperUser() {
-    SelectOperator(LoginForm->ComboBox1, kSuper);
-    LoginForm->Edit1->setText(QStringLiteral("5276"));
-    LoginForm->BitBtn1Click();
-  }
-  TestHome home;
-};
 
 }  // namespace
 

@@ -22,40 +22,11 @@
 #include "app/startup.h"
 #include "app/xtjs.h"
 #include "store/backup.h"
-#include "store/password.h"
 #include "store/tessaryDM.h"
+#include "support/app.h"
 #include "support/fixture.h"
 
 namespace {
-
-// Sets an environment variable for one scope and restores the earlier value.
-struct ScopedEnv {
-  ScopedEnv(const char* name, const QByteArray& value)
-      : name_(name), had_(qEnvironmentVariableIsSet(name)), old_(qgetenv(name)) {
-    qputenv(name, value);
-  }
-  ~ScopedEnv() { had_ ? qputenv(name_, old_) : qunsetenv(name_); }
-  const char* name_;
-  bool had_;
-  QByteArray old_;
-};
-
-const QString kSuper = QStringLiteral("超级用户");
-
-struct Program {
-  Program() {
-    home.exec(QStringLiteral("update [工作人员] set [操作密码]=? where [职员姓名]=?"),
-              {HashPassword(QStringLiteral("5276"), 1000), kSuper});
-  }
-  ~Program() { ShutDown(); }
-  bool start() { return StartUp(home.home()); }
-  void login() {
-    LoginForm->ComboBox1->setCurrentIndex(LoginForm->ComboBox1->findText(kSuper));
-    LoginForm->Edit1->setText(QStringLiteral("5276"));
-    LoginForm->BitBtn1Click();
-  }
-  TestHome home;
-};
 
 QString ToolBarHints(QToolBar* bar) {
   QStringList out;
@@ -110,7 +81,7 @@ class TestMainWindow : public QObject {
     QVERIFY(!mainForm->StatusBar1->panelText(0).trimmed().isEmpty());
     QVERIFY(mainForm->Panel13->isHidden());
 
-    p.login();
+    p.loginAsSuperUser();
     QVERIFY(mainForm->isVisible());
     QVERIFY(mainForm->windowState() & Qt::WindowMaximized);
     QVERIFY(mainForm->RxGIFAnimator1->playing());
@@ -120,7 +91,7 @@ class TestMainWindow : public QObject {
   void maintenanceBarOpensAndCloses() {
     Program p;
     QVERIFY(p.start());
-    p.login();
+    p.loginAsSuperUser();
     mainForm->Panel5Click();
     mainForm->Panel5Click();
     QVERIFY(!mainForm->Panel13->isHidden());
@@ -144,7 +115,7 @@ class TestMainWindow : public QObject {
   void captionPanelStaysPressedWhileItsWindowIsOpen() {
     Program p;
     QVERIFY(p.start());
-    p.login();
+    p.loginAsSuperUser();
     SetOuterSize(mainForm, 1000, 700);
     CaptionPanel* panel = mainForm->Panel11;
     bool pressedInside = false;
@@ -211,7 +182,7 @@ class TestMainWindow : public QObject {
         QStringLiteral("update [用户信息] set [图片路径]=?,[图片宽度]=?,[图片高度]=?,[显示方式]=?"),
         {file, width, height, mode});
     QVERIFY(p.start());
-    p.login();
+    p.loginAsSuperUser();
     QVERIFY(mainForm->isVisible());
     QLabel* image = mainForm->Image1;
     if (!size.isValid()) {
@@ -245,7 +216,7 @@ class TestMainWindow : public QObject {
     QTemporaryDir backups;
     ScopedEnv backupDir("QUOVANT_BACKUP_DIR", backups.path().toUtf8());
     QVERIFY(p.start());
-    p.login();
+    p.loginAsSuperUser();
     const QString copy = backups.filePath(DatedBackupName(QDate::currentDate()));
     MessageRecorder messages;
 

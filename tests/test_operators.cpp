@@ -15,27 +15,22 @@
 #include "platform/widgets/dbgrid.h"
 #include "store/password.h"
 #include "store/tessaryDM.h"
+#include "support/app.h"
 #include "support/fixture.h"
 
 namespace {
 
-const QString kSuper = QStringLiteral("超级用户");
-
-struct Program {
-  Program() {
-    home.exec(QStringLiteral("update [工作人员] set [操作密码]=? where [职员姓名]=?"),
-              {HashPassword(QStringLiteral("5276"), 1000), kSuper});
+// The program with one more operator, 张三, beside the super user.
+struct StaffProgram : Program {
+  StaffProgram() {
     home.exec(QStringLiteral("insert into [工作人员] ([职员姓名],[职员编号],[所在部门],[操作密码]) "
                              "values (?,?,?,?)"),
               {QStringLiteral("张三"), QStringLiteral("A01"), QStringLiteral("前台"),
                QStringLiteral("abc")});
   }
-  ~Program() { ShutDown(); }
-  void start() {
-    QVERIFY(StartUp(home.home()));
-    LoginForm->ComboBox1->setCurrentIndex(LoginForm->ComboBox1->findText(kSuper));
-    LoginForm->Edit1->setText(QStringLiteral("5276"));
-    LoginForm->BitBtn1Click();
+  void startAsSuperUser() {
+    QVERIFY(start());
+    loginAsSuperUser();
     QCOMPARE(operatorName, kSuper);
   }
   QVariantList row(const QString& name) {
@@ -43,7 +38,6 @@ struct Program {
         home.rows(QStringLiteral("select * from [工作人员] where [职员姓名]=?"), {name});
     return rows.isEmpty() ? QVariantList() : rows.first();
   }
-  TestHome home;
 };
 
 // Moves the list's current row to the operator of that name.
@@ -86,8 +80,8 @@ class TestOperators : public QObject {
 
  private slots:
   void superUserCanBeModifiedButNotDeleted() {
-    Program p;
-    p.start();
+    StaffProgram p;
+    p.startAsSuperUser();
     const QString password = p.row(kSuper).value(6).toString();
     MessageRecorder messages;
     Screens s;
@@ -123,8 +117,8 @@ class TestOperators : public QObject {
   }
 
   void addingChecksNameAndPassword() {
-    Program p;
-    p.start();
+    StaffProgram p;
+    p.startAsSuperUser();
     MessageRecorder messages;
     Screens s;
     int step = 0;
@@ -176,8 +170,8 @@ class TestOperators : public QObject {
   }
 
   void modifyWithoutPasswordKeepsALegacyValue() {
-    Program p;
-    p.start();
+    StaffProgram p;
+    p.startAsSuperUser();
     Screens s;
     s.list = [&] {
       Select(QStringLiteral("张三"));
@@ -195,8 +189,8 @@ class TestOperators : public QObject {
   }
 
   void deletedOperatorLeavesTheShiftList() {
-    Program p;
-    p.start();
+    StaffProgram p;
+    p.startAsSuperUser();
     MessageRecorder messages;
     Screens s;
     s.list = [&] {

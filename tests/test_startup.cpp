@@ -20,21 +20,10 @@
 #include "platform/os/settings.h"
 #include "platform/widgets/behaviours.h"
 #include "store/tessaryDM.h"
+#include "support/app.h"
 #include "support/fixture.h"
 
 namespace {
-
-// Sets an environment variable for one scope and restores the earlier value.
-struct ScopedEnv {
-  ScopedEnv(const char* name, const QByteArray& value)
-      : name_(name), had_(qEnvironmentVariableIsSet(name)), old_(qgetenv(name)) {
-    qputenv(name, value);
-  }
-  ~ScopedEnv() { had_ ? qputenv(name_, old_) : qunsetenv(name_); }
-  const char* name_;
-  bool had_;
-  QByteArray old_;
-};
 
 bool NoWindows() {
   return !LoginForm && !mainForm && !xtjsForm && !bqxxForm && !gzrysingleForm && !gzryForm &&
