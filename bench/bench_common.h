@@ -12,8 +12,7 @@
 #include <vector>
 
 constexpr int kRuns = 5;
-inline const QString kSeekerList =
-    QStringLiteral("select * from [求职登记] order by [编号] DESC");
+inline const QString kSeekerList = QStringLiteral("select * from [求职登记] order by [编号] DESC");
 
 struct BenchEnv {
   QString dbFile;  // the temporary encrypted database

@@ -61,11 +61,29 @@ void StoreOperatorPassword(const QString& name, const QString& password) {
 
 OperatorCheck CheckOperator(const QString& name, const QString& typed, bool upgradeLegacy) {
   if (!FindOperator(name)) return OperatorCheck::NotFound;
-  const QString stored =
-      tessaryDMForm->ADOQ_findkey->field(QStringLiteral("操作密码")).toString();
+  const QString stored = tessaryDMForm->ADOQ_findkey->field(QStringLiteral("操作密码")).toString();
   if (!VerifyPassword(typed, stored)) return OperatorCheck::WrongPassword;
   if (upgradeLegacy && !IsHashedPassword(stored)) StoreOperatorPassword(name, typed);
   return OperatorCheck::Passed;
+}
+
+bool ConfirmOperatorCheck(OperatorCheck check, QComboBox* names, QLineEdit* password,
+                          const QString& wrongPasswordText) {
+  switch (check) {
+    case OperatorCheck::NotFound:
+      ShowMessage(kInfo, QStringLiteral("查无此人！"), MsgIcon::Error);
+      names->setCurrentIndex(-1);
+      names->setFocus();
+      return false;
+    case OperatorCheck::WrongPassword:
+      ShowMessage(kInfo, wrongPasswordText, MsgIcon::Error);
+      password->clear();
+      password->setFocus();
+      return false;
+    case OperatorCheck::Passed:
+      break;
+  }
+  return true;
 }
 
 TLoginForm::TLoginForm(QWidget* parent) : QDialog(parent) {
@@ -147,20 +165,10 @@ void TLoginForm::ComboBox1Change() {
 }
 
 void TLoginForm::BitBtn1Click() {
-  switch (CheckOperator(operatorName, Edit1->text(), true)) {
-    case OperatorCheck::NotFound:
-      ShowMessage(kInfo, QStringLiteral("查无此人！"), MsgIcon::Error);
-      ComboBox1->setCurrentIndex(-1);
-      ComboBox1->setFocus();
-      return;
-    case OperatorCheck::WrongPassword:
-      ShowMessage(kInfo, QStringLiteral("您输入的密码不对，不能登录！"), MsgIcon::Error);
-      Edit1->clear();
-      Edit1->setFocus();
-      return;
-    case OperatorCheck::Passed:
-      break;
-  }
+  const OperatorCheck check = CheckOperator(operatorName, Edit1->text(), true);
+  if (!ConfirmOperatorCheck(check, ComboBox1, Edit1,
+                            QStringLiteral("您输入的密码不对，不能登录！")))
+    return;
 
   if (splashForm) {
     splashForm->hide();

@@ -25,6 +25,11 @@ enum class OperatorCheck { NotFound, WrongPassword, Passed };
 // Looks the operator up with ADOQ_findkey and verifies `typed` against the stored password.
 // With `upgradeLegacy`, a matching plain-text value is replaced by its hash form.
 OperatorCheck CheckOperator(const QString& name, const QString& typed, bool upgradeLegacy);
+// Tells the operator why `check` failed and puts the focus where to correct it: an unknown
+// operator empties the name box, a wrong password (`wrongPasswordText`) the password field.
+// True when the check passed.
+bool ConfirmOperatorCheck(OperatorCheck check, QComboBox* names, QLineEdit* password,
+                          const QString& wrongPasswordText);
 
 class TLoginForm : public QDialog {
   Q_OBJECT

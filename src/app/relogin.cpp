@@ -13,7 +13,6 @@
 #include "app/main.h"
 #include "platform/widgets/behaviours.h"
 #include "platform/widgets/guard.h"
-#include "platform/widgets/msgbox.h"
 #include "store/schema.h"
 #include "store/tessaryDM.h"
 
@@ -77,21 +76,11 @@ void TreloginForm::FillOperators() {
 void TreloginForm::ComboBox1Change() { Edit1->setFocus(); }
 
 void TreloginForm::BitBtn1Click() {
-  const QString info = QStringLiteral("提示信息");
-  switch (CheckOperator(ComboBox1->currentText().trimmed(), Edit1->text().trimmed(), true)) {
-    case OperatorCheck::NotFound:
-      ShowMessage(info, QStringLiteral("查无此人！"), MsgIcon::Error);
-      ComboBox1->setCurrentIndex(-1);
-      ComboBox1->setFocus();
-      return;
-    case OperatorCheck::WrongPassword:
-      ShowMessage(info, QStringLiteral("您输入的密码不对，不能换班登录！"), MsgIcon::Error);
-      Edit1->clear();
-      Edit1->setFocus();
-      return;
-    case OperatorCheck::Passed:
-      break;
-  }
+  const OperatorCheck check =
+      CheckOperator(ComboBox1->currentText().trimmed(), Edit1->text().trimmed(), true);
+  if (!ConfirmOperatorCheck(check, ComboBox1, Edit1,
+                            QStringLiteral("您输入的密码不对，不能换班登录！")))
+    return;
   operatorName = ComboBox1->currentText();
   if (mainForm) {
     mainForm->ShowOperatorName(operatorName);
