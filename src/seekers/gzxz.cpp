@@ -62,6 +62,8 @@ TgzxzForm::TgzxzForm(QWidget* parent) : QDialog(parent) {
   OnWindowClosed(this, [this] { RunGuarded([this] { FormClose(); }); });
 
   MakeFixedDialog(this);
+  InstallEnterNavigation(this, EnterVariant::ButtonsOnly);
+  IgnoreEscape(this);
 }
 
 TgzxzForm::~TgzxzForm() {
@@ -110,17 +112,3 @@ void TgzxzForm::FormClose() {
   if (qzdjForm) qzdjForm->Edit9->setText(Edit1->text().trimmed());
 }
 
-void TgzxzForm::keyPressEvent(QKeyEvent* event) {
-  if (event->key() == Qt::Key_Escape) {
-    event->accept();
-    return;
-  }
-  // Enter presses the button that has the focus, and no other.
-  if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-    if (auto* button = qobject_cast<QPushButton*>(focusWidget()); button && button->isEnabled())
-      button->click();
-    event->accept();
-    return;
-  }
-  QDialog::keyPressEvent(event);
-}

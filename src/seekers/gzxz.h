@@ -26,8 +26,6 @@ class TgzxzForm : public QDialog {
   void FormClose();
 
  protected:
-  // Esc does not close the picker; Enter presses a focused button.
-  void keyPressEvent(QKeyEvent* event) override;
 };
 
 extern TgzxzForm* gzxzForm;

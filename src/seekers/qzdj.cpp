@@ -210,6 +210,7 @@ TqzdjForm::TqzdjForm(QWidget* parent) : QDialog(parent) {
   connect(BitBtn4, &QPushButton::clicked, this, Guard([this] { BitBtn4Click(); }));
 
   InstallEnterNavigation(this, EnterVariant::MemoNewLine);
+  IgnoreEscape(this);
   FormCreate();
   resize(sizeHint().expandedTo(QSize(640, 470)));
   MakeFixedDialog(this);
@@ -484,10 +485,3 @@ bool TqzdjForm::eventFilter(QObject* watched, QEvent* event) {
   return QDialog::eventFilter(watched, event);
 }
 
-void TqzdjForm::keyPressEvent(QKeyEvent* event) {
-  if (event->key() == Qt::Key_Escape) {
-    event->accept();
-    return;
-  }
-  QDialog::keyPressEvent(event);
-}

@@ -69,8 +69,6 @@ class TqzdjForm : public QDialog {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
-  // Esc has no meaning here: only "取消" and the close box cancel.
-  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   void EmptyFields();

@@ -143,6 +143,8 @@ TqzryForm::TqzryForm(QWidget* parent) : QDialog(parent) {
   connect(ComboBox1, &QComboBox::currentIndexChanged, this, Guard([this] { ComboBox1Change(); }));
   connect(Edit1, &QLineEdit::textChanged, this, Guard([this] { Edit1Change(); }));
   OnWindowClosed(this, [this] { RunGuarded([this] { FormClose(); }); });
+  InstallEnterNavigation(this, EnterVariant::ButtonsOnly);
+  IgnoreEscape(this);
 
   FormCreate();
   resize(1000, 700);
@@ -368,17 +370,3 @@ void TqzryForm::BitBtn12Click() {
   if (qzrycxForm) qzrycxForm->OpenQuery();
 }
 
-void TqzryForm::keyPressEvent(QKeyEvent* event) {
-  if (event->key() == Qt::Key_Escape) {
-    event->accept();
-    return;
-  }
-  // Enter presses the button that has the focus, and no other.
-  if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-    if (auto* button = qobject_cast<QPushButton*>(focusWidget()); button && button->isEnabled())
-      button->click();
-    event->accept();
-    return;
-  }
-  QDialog::keyPressEvent(event);
-}

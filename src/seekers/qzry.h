@@ -64,8 +64,6 @@ class TqzryForm : public QDialog {
   void BitBtn12Click();
 
  protected:
-  // Esc does not close the list ("返回" and the close box do); Enter presses a focused button.
-  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   void BindGrids();

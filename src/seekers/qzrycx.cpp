@@ -197,6 +197,7 @@ TqzrycxForm::TqzrycxForm(QWidget* parent) : QDialog(parent) {
   connect(BitBtn2, &QPushButton::clicked, this, Guard([this] { BitBtn2Click(); }));
 
   InstallEnterNavigation(this, EnterVariant::AlwaysMoves);
+  IgnoreEscape(this);
   FormCreate();
   MakeFixedDialog(this);
 }
@@ -339,10 +340,3 @@ void TqzrycxForm::BitBtn1Click() {
 
 void TqzrycxForm::BitBtn2Click() { done(QDialog::Rejected); }
 
-void TqzrycxForm::keyPressEvent(QKeyEvent* event) {
-  if (event->key() == Qt::Key_Escape) {
-    event->accept();
-    return;
-  }
-  QDialog::keyPressEvent(event);
-}

@@ -95,8 +95,6 @@ class TqzrycxForm : public QDialog {
   void DateEdit6Change();
 
  protected:
-  // Esc has no meaning here: only "取消" and the close box cancel.
-  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   enum class Kind { Contains, Equals };

@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QSet>
 #include <QTextEdit>
 #include <QToolButton>
 
@@ -39,6 +40,10 @@ class WindowKeys : public QObject {
     watch(window);
     esc_.insert(window, button);
   }
+  void setQuietEsc(QWidget* window) {
+    watch(window);
+    quietEsc_.insert(window);
+  }
 
  protected:
   bool eventFilter(QObject* obj, QEvent* e) override {
@@ -53,7 +58,7 @@ class WindowKeys : public QObject {
     }
     if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier) {
       auto it = esc_.constFind(window);
-      if (it == esc_.constEnd() || !*it) return false;
+      if (it == esc_.constEnd() || !*it) return quietEsc_.contains(window);
       QPointer<QAbstractButton> button = *it;
       if (button->isEnabled()) button->click();
       return true;  // the dialog's own Esc (reject) must not run as well
@@ -65,10 +70,11 @@ class WindowKeys : public QObject {
   using QObject::QObject;
 
   void watch(QWidget* window) {
-    if (enter_.contains(window) || esc_.contains(window)) return;
+    if (enter_.contains(window) || esc_.contains(window) || quietEsc_.contains(window)) return;
     connect(window, &QObject::destroyed, this, [this, window] {
       enter_.remove(window);
       esc_.remove(window);
+      quietEsc_.remove(window);
     });
   }
 
@@ -82,6 +88,7 @@ class WindowKeys : public QObject {
       if (b->isEnabled()) b->click();
       return true;
     }
+    if (v == EnterVariant::ButtonsOnly) return true;
     if (v == EnterVariant::MemoNewLine) {
       // A multi-line box (or the viewport inside it) takes Enter as a line break.
       for (QWidget* w = target; w && w != window; w = w->parentWidget()) {
@@ -109,6 +116,7 @@ class WindowKeys : public QObject {
 
   QHash<QWidget*, EnterVariant> enter_;
   QHash<QWidget*, QPointer<QAbstractButton>> esc_;
+  QSet<QWidget*> quietEsc_;
 };
 
 // Runs a release function once per showing of a dialog, however the showing ends:
@@ -194,6 +202,10 @@ void InstallEnterNavigation(QWidget* window, EnterVariant variant) {
 
 void InstallEscButton(QWidget* window, QAbstractButton* button) {
   if (window && button) WindowKeys::instance().setEsc(window, button);
+}
+
+void IgnoreEscape(QWidget* window) {
+  if (window) WindowKeys::instance().setQuietEsc(window);
 }
 
 void OnWindowClosed(QDialog* window, std::function<void()> release) {
