@@ -54,6 +54,7 @@ class TestDataSet : public QObject {
   void cancelBatchRestores();
   void filterAndCallbackActTogether();
   void malformedFilterKeepsTheOldOne();
+  void throwingCallbackLeavesNoStaleRecord();
   void signalsForGrids();
   void queryParametersAreTyped();
   void replacingTextDiscardsParameters();
@@ -484,6 +485,31 @@ void TestDataSet::malformedFilterKeepsTheOldOne() {
   QVERIFY_THROWS_EXCEPTION(DbError, ds.setFiltered(true));
   QVERIFY(!ds.filtered());
   QCOMPARE(ds.recordCount(), 4);
+}
+
+void TestDataSet::throwingCallbackLeavesNoStaleRecord() {
+  DataSet ds(&conn_);
+  ds.setCommandText(QStringLiteral("select * from [人员] order by [编号]"));
+  ds.open();
+  ds.setRecNo(2);
+  ds.setFiltered(true);
+  // A callback that fails (here: a field that is not there) shows nothing and leaves no
+  // current record behind that editing could reach.
+  QVERIFY_THROWS_EXCEPTION(DbError, ds.setOnFilterRecord([](const RecordRef& r) {
+    return r.field(QStringLiteral("无此列")).toInt() > 0;
+  }));
+  QCOMPARE(ds.recordCount(), 0);
+  QCOMPARE(ds.recNo(), -1);
+  QVERIFY(ds.bof() && ds.eof());
+  QVERIFY_THROWS_EXCEPTION(DbError, ds.edit());
+  QVERIFY_THROWS_EXCEPTION(DbError, ds.field(0));
+  QVERIFY_THROWS_EXCEPTION(DbError, ds.deleteRecord());  // nothing current: no write
+  QCOMPARE(ds.rawCount(), 4);
+
+  // A sound callback brings the rows back.
+  ds.setOnFilterRecord([](const RecordRef& r) { return r.field(QStringLiteral("交费")).toDouble() > 0; });
+  QCOMPARE(ds.recordCount(), 2);
+  QCOMPARE(ds.recNo(), 0);
 }
 
 void TestDataSet::signalsForGrids() {

@@ -434,7 +434,18 @@ void DataSet::open() {
 
 // After the rows or the filter changed: filter again, the first row current, tell the views.
 void DataSet::afterReset() {
-  applyFilter();
+  try {
+    applyFilter();
+  } catch (...) {
+    // A failing callback shows no rows rather than a stale selection.
+    useVisible_ = true;
+    std::vector<int>().swap(visible_);
+    cur_ = -1;
+    bof_ = eof_ = true;
+    emit dataChanged();
+    emit currentChanged(cur_);
+    throw;
+  }
   cur_ = recordCount() > 0 ? 0 : -1;
   bof_ = true;
   eof_ = recordCount() == 0;
