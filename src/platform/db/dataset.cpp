@@ -416,6 +416,9 @@ void DataSet::open() {
       }
     }
     const size_t rows = cols_.empty() ? 0 : cols_[0].size();
+    // A much shorter result than last time gives back what the hint reserved.
+    if (rowsHint_ > 2 * rows + 64)
+      for (auto& col : cols_) col.shrink_to_fit();
     rowsHint_ = rows;
     order_.resize(rows);
     for (size_t r = 0; r < rows; ++r) order_[r] = int(r);
@@ -538,6 +541,7 @@ Value DataSet::rawValue(int rawRow, int pos) const {
 Value DataSet::value(int visibleRow, int pos) const { return rawValue(rawRowOf(visibleRow), pos); }
 
 Value DataSet::field(const QString& name) const {
+  requireActive();
   const int pos = fieldIndex(name);
   if (pos < 0) throw DbError(QStringLiteral("找不到字段“%1”").arg(name));
   return field(pos);
@@ -663,6 +667,7 @@ void DataSet::append() {
 }
 
 void DataSet::setField(const QString& name, const Value& v) {
+  requireActive();
   const int pos = fieldIndex(name);
   if (pos < 0) throw DbError(QStringLiteral("找不到字段“%1”").arg(name));
   setField(pos, v);
