@@ -55,6 +55,7 @@ class TestDataSet : public QObject {
   void filterAndCallbackActTogether();
   void malformedFilterKeepsTheOldOne();
   void throwingCallbackLeavesNoStaleRecord();
+  void failedPostKeepsTheFilter();
   void signalsForGrids();
   void queryParametersAreTyped();
   void replacingTextDiscardsParameters();
@@ -510,6 +511,26 @@ void TestDataSet::throwingCallbackLeavesNoStaleRecord() {
   ds.setOnFilterRecord([](const RecordRef& r) { return r.field(QStringLiteral("交费")).toDouble() > 0; });
   QCOMPARE(ds.recordCount(), 2);
   QCOMPARE(ds.recNo(), 0);
+}
+
+void TestDataSet::failedPostKeepsTheFilter() {
+  // No key column in the statement: the pending edit cannot be written.
+  DataSet ds(&conn_);
+  ds.setCommandText(QStringLiteral("select [姓名],[状态] from [人员]"));
+  ds.open();
+  ds.setFilter(QStringLiteral("[状态]='待介绍'"));
+  ds.setFiltered(true);
+  ds.edit();
+  ds.setField(QStringLiteral("状态"), QStringLiteral("成功"));
+  QVERIFY_THROWS_EXCEPTION(DbError, ds.setFiltered(false));
+  QVERIFY(ds.filtered());
+  QCOMPARE(ds.recordCount(), 2);
+  QVERIFY_THROWS_EXCEPTION(DbError, ds.setOnFilterRecord([](const RecordRef&) { return false; }));
+  QCOMPARE(ds.recordCount(), 2);
+  ds.cancel();
+  QCOMPARE(ds.field(1).toString(), QStringLiteral("待介绍"));
+  ds.setFiltered(false);
+  QCOMPARE(ds.recordCount(), 4);
 }
 
 void TestDataSet::signalsForGrids() {

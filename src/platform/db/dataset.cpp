@@ -978,12 +978,10 @@ void DataSet::setFilter(const QString& expression) {
 void DataSet::setFiltered(bool on) {
   if (!on) {
     const bool was = filtered_;
+    if (active_ && was) checkBrowse();  // a failing post leaves the filter as it was
     filtered_ = false;
     filterExpr_.reset();
-    if (active_ && was) {
-      checkBrowse();
-      afterReset();
-    }
+    if (active_ && was) afterReset();
     return;
   }
   if (active_) {
@@ -995,6 +993,7 @@ void DataSet::setFiltered(bool on) {
 }
 
 void DataSet::setOnFilterRecord(FilterRecordFn fn) {
+  if (active_ && filtered_) checkBrowse();
   onFilterRecord_ = std::move(fn);
   refilter();
 }
