@@ -56,6 +56,7 @@ class TestDataSet : public QObject {
   void malformedFilterKeepsTheOldOne();
   void throwingCallbackLeavesNoStaleRecord();
   void failedPostKeepsTheFilter();
+  void refusedBatchDeleteKeepsTheEdit();
   void signalsForGrids();
   void queryParametersAreTyped();
   void replacingTextDiscardsParameters();
@@ -530,6 +531,20 @@ void TestDataSet::failedPostKeepsTheFilter() {
   ds.cancel();
   QCOMPARE(ds.field(1).toString(), QStringLiteral("待介绍"));
   ds.setFiltered(false);
+  QCOMPARE(ds.recordCount(), 4);
+}
+
+void TestDataSet::refusedBatchDeleteKeepsTheEdit() {
+  DataSet ds(&conn_);
+  ds.setCommandText(QStringLiteral("select [姓名],[状态] from [人员]"));
+  ds.setBatchMode(true);
+  ds.open();
+  ds.edit();
+  ds.setField(QStringLiteral("状态"), QStringLiteral("成功"));
+  ds.post();
+  QVERIFY(ds.hasPendingUpdates());
+  QVERIFY_THROWS_EXCEPTION(DbError, ds.deleteRecord());  // no key to delete by
+  QVERIFY(ds.hasPendingUpdates());
   QCOMPARE(ds.recordCount(), 4);
 }
 

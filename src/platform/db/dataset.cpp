@@ -845,19 +845,19 @@ void DataSet::deleteRecord() {
   const Value key = keyPos_ < 0 ? Value() : at(slot, keyPos_);
   if (batch_) {
     ensureBatchBase();
-    bool wasInserted = false;
-    for (auto it = pending_.begin(); it != pending_.end();) {
-      if ((*it)->kind != Pending::Delete && (*it)->slot == slot) {
-        wasInserted = (*it)->kind == Pending::Insert;
-        it = pending_.erase(it);
-      } else {
-        ++it;
-      }
-    }
+    const bool wasInserted =
+        std::any_of(pending_.begin(), pending_.end(), [slot](const auto& p) {
+          return p->kind == Pending::Insert && p->slot == slot;
+        });
+    // Refused before any pending change of the row is dropped.
+    if (!wasInserted && keyPos_ < 0)
+      throw DbError(QStringLiteral("无法删除：数据集没有表“%1”的自动编号字段").arg(updateTable()));
+    pending_.erase(std::remove_if(pending_.begin(), pending_.end(),
+                                  [slot](const auto& p) {
+                                    return p->kind != Pending::Delete && p->slot == slot;
+                                  }),
+                   pending_.end());
     if (!wasInserted) {
-      if (keyPos_ < 0)
-        throw DbError(
-            QStringLiteral("无法删除：数据集没有表“%1”的自动编号字段").arg(updateTable()));
       auto p = std::make_unique<Pending>();
       p->kind = Pending::Delete;
       p->key = key;
