@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QStyledItemDelegate>
 
+#include "platform/widgets/cellpaint.h"
 #include "platform/widgets/guard.h"
 
 // Reads the data set directly: no copy of the rows, so a grid over 100 000 records costs
@@ -183,15 +184,7 @@ class DBGridDelegate : public QStyledItemDelegate {
       p->restore();
       return;
     }
-    p->fillRect(option.rect, opt.palette.color(QPalette::Base));
-    opt.state &= ~QStyle::State_Selected;
-    QStyledItemDelegate::paint(p, opt, index);
-    p->save();
-    p->setPen(QPen(QColor(255, 150, 50), 1));
-    const QRect r = option.rect;
-    p->drawLine(r.bottomLeft(), r.bottomRight());
-    p->drawLine(r.topRight(), r.bottomRight());
-    p->restore();
+    PaintCellWithEdges(*this, p, opt, index);
   }
 
  private:

@@ -5,6 +5,8 @@
 #include <QPainter>
 #include <QStyledItemDelegate>
 
+#include "platform/widgets/cellpaint.h"
+
 class StringGridDelegate : public QStyledItemDelegate {
  public:
   explicit StringGridDelegate(StringGrid* grid) : QStyledItemDelegate(grid), grid_(grid) {}
@@ -18,16 +20,7 @@ class StringGridDelegate : public QStyledItemDelegate {
       QStyledItemDelegate::paint(p, opt, index);
       return;
     }
-    // The view may have laid a selection colour under the cell already: cover it.
-    p->fillRect(option.rect, opt.palette.color(QPalette::Base));
-    opt.state &= ~QStyle::State_Selected;
-    QStyledItemDelegate::paint(p, opt, index);
-    p->save();
-    p->setPen(QPen(QColor(255, 150, 50), 1));
-    const QRect r = option.rect;
-    p->drawLine(r.bottomLeft(), r.bottomRight());
-    p->drawLine(r.topRight(), r.bottomRight());
-    p->restore();
+    PaintCellWithEdges(*this, p, opt, index);
   }
 
  private:
