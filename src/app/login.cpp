@@ -14,20 +14,16 @@
 #include <QVBoxLayout>
 
 #include "app/artwork.h"
-#include "app/dialogkit.h"
 #include "app/main.h"
 #include "app/splash.h"
 #include "platform/widgets/behaviours.h"
+#include "platform/widgets/formkit.h"
 #include "platform/widgets/guard.h"
 #include "platform/widgets/msgbox.h"
 #include "settings/userinfo.h"
 #include "store/password.h"
 #include "store/schema.h"
 #include "store/tessaryDM.h"
-
-QString operatorName;
-int pictureWidth = 450;
-int pictureHeight = 300;
 
 QString& TLoginForm::operatorName = ::operatorName;
 int& TLoginForm::pictureWidth = ::pictureWidth;
@@ -37,54 +33,7 @@ TLoginForm* LoginForm = nullptr;
 
 namespace {
 const int kBannerHeight = 78;
-const QString kInfo = QStringLiteral("提示信息");
 }  // namespace
-
-bool IsSuperUser() { return operatorName == schema::kSuperUser; }
-
-bool FindOperator(const QString& name) {
-  db::Query* q = tessaryDMForm->ADOQ_findkey;
-  if (q->active()) q->close();
-  q->setParam(QStringLiteral("zyxm"), name);
-  q->open();
-  return q->recordCount() > 0;
-}
-
-void StoreOperatorPassword(const QString& name, const QString& password) {
-  db::Query* c = tessaryDMForm->ADOQ_change;
-  c->close();
-  c->setSQL(QStringLiteral("update [工作人员] set [操作密码]=:czmm where [职员姓名]=:zyxm"));
-  c->setParam(QStringLiteral("czmm"), HashPassword(password));
-  c->setParam(QStringLiteral("zyxm"), name);
-  c->execSQL();
-}
-
-OperatorCheck CheckOperator(const QString& name, const QString& typed, bool upgradeLegacy) {
-  if (!FindOperator(name)) return OperatorCheck::NotFound;
-  const QString stored = tessaryDMForm->ADOQ_findkey->field(QStringLiteral("操作密码")).toString();
-  if (!VerifyPassword(typed, stored)) return OperatorCheck::WrongPassword;
-  if (upgradeLegacy && !IsHashedPassword(stored)) StoreOperatorPassword(name, typed);
-  return OperatorCheck::Passed;
-}
-
-bool ConfirmOperatorCheck(OperatorCheck check, QComboBox* names, QLineEdit* password,
-                          const QString& wrongPasswordText) {
-  switch (check) {
-    case OperatorCheck::NotFound:
-      ShowMessage(kInfo, QStringLiteral("查无此人！"), MsgIcon::Error);
-      names->setCurrentIndex(-1);
-      names->setFocus();
-      return false;
-    case OperatorCheck::WrongPassword:
-      ShowMessage(kInfo, wrongPasswordText, MsgIcon::Error);
-      password->clear();
-      password->setFocus();
-      return false;
-    case OperatorCheck::Passed:
-      break;
-  }
-  return true;
-}
 
 TLoginForm::TLoginForm(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("LoginForm"));
@@ -200,15 +149,7 @@ void TLoginForm::BitBtn1Click() {
   }
   mainForm->ShowAgencyName(agencyName);
 
-  QLabel* image = mainForm->Image1;
-  if (!picture.isEmpty() && QFileInfo(picture).isFile()) {
-    image->setPixmap(QPixmap(picture));
-    image->setScaledContents(mode == 2 || mode == 3);
-    image->resize(pictureWidth, pictureHeight);
-    mainForm->PlacePicture();
-  } else {
-    image->clear();
-  }
+  mainForm->ShowPicture(picture, mode);
   yhxx->close();
 
   mainForm->ShowOperatorName(operatorName);

@@ -5,6 +5,8 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QEvent>
+#include <QFileInfo>
+#include <QPixmap>
 #include <QFrame>
 #include <QLineEdit>
 #include <QLinearGradient>
@@ -22,15 +24,14 @@
 #include "app/bqxx.h"
 #include "app/changemm.h"
 #include "app/gzry.h"
-#include "app/login.h"
 #include "app/relogin.h"
-#include "app/startup.h"
 #include "app/xtjs.h"
 #include "platform/widgets/guard.h"
 #include "platform/widgets/modal.h"
 #include "platform/widgets/msgbox.h"
 #include "seekers/qzdj.h"
 #include "seekers/qzry.h"
+#include "store/session.h"
 
 TmainForm* mainForm = nullptr;
 
@@ -438,6 +439,17 @@ void TmainForm::PlacePicture() {
                (outer.height() - (pictureHeight + 20)) / 2);
 }
 
+void TmainForm::ShowPicture(const QString& file, int mode) {
+  if (!file.isEmpty() && QFileInfo(file).isFile()) {
+    Image1->setPixmap(QPixmap(file));
+    Image1->setScaledContents(mode == 2 || mode == 3);
+    Image1->resize(pictureWidth, pictureHeight);
+    PlacePicture();
+  } else {
+    Image1->clear();
+  }
+}
+
 void TmainForm::ShowAgencyName(const QString& name) {
   setWindowTitle(QStringLiteral("Quovant中介管理系统5.3版     用户名称：") + name);
   StatusBar1->setPanelText(2, QStringLiteral(" 本软件使用单位：") + name);
@@ -456,16 +468,17 @@ bool TmainForm::ExitSystem() {
   if (ShowMessage(kInfo, QStringLiteral("您确定退出本系统吗？"), MsgIcon::Question,
                   MsgButtons::OkCancel) != MsgResult::Ok)
     return false;
-  ExitBackup();
   ending = true;
-  if (LoginForm) LoginForm->close();
+  emit systemExit();
   if (isVisible()) close();
   return true;
 }
 
 void TmainForm::OpenShiftChange() {
-  reloginForm->FillOperators();
-  ShowModal(reloginForm);
+  reloginForm->OpenShiftChange();
+  // operatorName is the new operator after a change, the same one otherwise.
+  ShowOperatorName(operatorName);
+  Panel8->setPressed(false);
 }
 
 void TmainForm::OpenOperators() {
@@ -520,9 +533,7 @@ void TmainForm::ToolButton9Click() {}
 void TmainForm::ToolButton18Click() {}
 
 void TmainForm::ToolButton11Click() {
-  for (QLineEdit* e : {changemmForm->Edit1, changemmForm->Edit2, changemmForm->Edit3}) e->clear();
-  changemmForm->userName = operatorName;
-  ShowModal(changemmForm);
+  changemmForm->OpenChange(operatorName);
 }
 
 void TmainForm::ToolButton12Click() {}

@@ -16,7 +16,6 @@
 #include "platform/widgets/guard.h"
 #include "platform/widgets/modal.h"
 #include "platform/widgets/msgbox.h"
-#include "seekers/qzry.h"
 #include "store/schema.h"
 #include "store/tessaryDM.h"
 
@@ -218,7 +217,8 @@ void TqzrycxForm::SetInputMethodName(const QString& name) {
     SetImeName(w, name);
 }
 
-void TqzrycxForm::OpenQuery() {
+void TqzrycxForm::OpenQuery(std::function<void()> applied) {
+  applied_ = std::move(applied);
   FillCombo(ComboBox4, tessaryDMForm->ReadList(QStringLiteral("工作区域"), QStringLiteral("名称")));
   for (const TextCriterion& t : texts_) {
     if (auto* e = qobject_cast<QLineEdit*>(t.input)) e->clear();
@@ -330,11 +330,7 @@ void TqzrycxForm::BitBtn1Click() {
     ds->setFilter(expression);
     ds->setFiltered(true);
   }
-  if (qzryForm) {
-    qzryForm->LayoutSeekerGrid();
-    qzryForm->SetSeekerStatusButton(QStringLiteral("有效"));
-    qzryForm->ShowSeekerRecords();
-  }
+  if (applied_) applied_();
   done(QDialog::Accepted);
 }
 
