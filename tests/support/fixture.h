@@ -31,3 +31,16 @@ class ModalScript {
   explicit ModalScript(std::function<int(QDialog*)> f);
   ~ModalScript();
 };
+
+class DBGrid;
+class QWidget;
+
+// Mouse clicks as an operator makes them. A grid row is scrolled into view and clicked
+// in its first visible column; false when the grid shows no such row.
+bool ClickRow(DBGrid* grid, int row);
+bool DoubleClickRow(DBGrid* grid, int row);
+// The row of the grid's data set's current record.
+bool ClickCurrentRow(DBGrid* grid);
+bool DoubleClickCurrentRow(DBGrid* grid);
+// A left click in the middle of a widget (a caption panel, a link label).
+void ClickWidget(QWidget* w);
