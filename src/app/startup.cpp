@@ -172,7 +172,8 @@ void ExitBackup() {
     tessaryDMForm->CloseAll();
     tessaryDMForm->mainADOC->close();
   }
-  RunExitBackup(database, os::BackupDirectory(g_home), QDate::currentDate());
+  RunExitBackup(database, os::BackupDirectory(g_home), QDate::currentDate(),
+                os::DatabasePassword(g_home));
 }
 
 QString ProgramHome() { return g_home; }
