@@ -82,7 +82,13 @@ void TgzryForm::OpenList() {
 
 void TgzryForm::LayoutGrid() {
   DBGrid1->centerTitles();
-  DBGrid1->setColumnWidths({-1, 80, 80, 120, 120, 80, -1});
+  DBGrid1->setColumnLayout({{"编号", -1},
+                            {"职员姓名", 80},
+                            {"职员编号", 80},
+                            {"电话号码", 120},
+                            {"手机号码", 120},
+                            {"所在部门", 80},
+                            {"操作密码", -1}});
 }
 
 void TgzryForm::BitBtn1Click() {

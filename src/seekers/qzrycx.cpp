@@ -291,7 +291,7 @@ QString TqzrycxForm::BuildFilter() const {
     const QString column = QLatin1Char('[') + d.column + QLatin1Char(']');
     auto literal = [](const DateEdit* e) {
       return db::QuotedLiteral(
-          ParseDateText(e->text().trimmed()).toString(QStringLiteral("yyyy-MM-dd")));
+          db::ParseDate(e->text(), db::DateForm::Typed).toString(QStringLiteral("yyyy-MM-dd")));
     };
     if (!d.from->text().trimmed().isEmpty())
       conditions << column + QStringLiteral(">=") + literal(d.from);
@@ -307,7 +307,7 @@ bool TqzrycxForm::CheckDates() {
     if (!d.box->isChecked()) continue;
     for (DateEdit* e : {d.from, d.to}) {
       const QString t = e->text().trimmed();
-      if (t.isEmpty() || ParseDateText(t).isValid()) continue;
+      if (t.isEmpty() || db::ParseDate(t, db::DateForm::Typed).isValid()) continue;
       ShowMessage(QStringLiteral("提示信息"),
                   QStringLiteral("%1不是有效的日期（yyyy-mm-dd）！").arg(d.box->text()),
                   MsgIcon::Warning);
