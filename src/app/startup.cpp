@@ -22,6 +22,7 @@
 #include "platform/os/settings.h"
 #include "platform/widgets/appstyle.h"
 #include "platform/widgets/msgbox.h"
+#include "printing/mypreview.h"
 #include "seekers/gzxz.h"
 #include "seekers/qzdj.h"
 #include "seekers/qzry.h"
@@ -84,7 +85,7 @@ void CreateWindows() {
                             // 18 TsfdjForm
                             // 19 TqzryxzForm
                             // 20 TqzryreportForm
-                            // 21 TPravelPreview
+  Create(PravelPreview);    // 21 TPravelPreview
                             // 22 TsfjllbForm
                             // 23 TsftjreportForm
                             // 24 TygdwForm
