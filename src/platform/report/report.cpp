@@ -3,6 +3,7 @@
 #include <QFontMetricsF>
 #include <QHash>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QTextLayout>
@@ -72,6 +73,19 @@ struct FontRes {
     return w;
   }
   qreal lineHeight() const { return metrics.height(); }
+  // One line cut to `box`'s width, aligned in it, its top at the box's top.
+  void draw(QPainter& p, const QRectF& box, Qt::Alignment align, const QString& text) {
+    qreal used = 0;
+    const QString shown = fit(text, box.width(), &used);
+    if (shown.isEmpty()) return;
+    qreal x = box.left();
+    if (align & Qt::AlignHCenter)
+      x += (box.width() - used) / 2;
+    else if (align & Qt::AlignRight)
+      x += box.width() - used;
+    if (p.font() != font) p.setFont(font);
+    p.drawText(QPointF(x, box.top() + metrics.ascent()), shown);
+  }
 };
 
 FontRes& Resolve(const Font& f) {
@@ -230,8 +244,14 @@ void Report::setDataSet(db::DataSet* ds) {
     return;
   }
   source_.rowCount = [ds] { return ds->active() ? ds->recordCount() : 0; };
-  source_.text = [ds](int row, const QString& column) {
-    const int pos = ds->fieldIndex(column);
+  // Column positions are remembered and checked by name, so a reopened statement is safe.
+  auto positions = std::make_shared<QHash<QString, int>>();
+  source_.text = [ds, positions](int row, const QString& column) {
+    int pos = positions->value(column, -1);
+    if (pos < 0 || pos >= ds->fieldCount() || ds->fieldName(pos) != column) {
+      pos = ds->fieldIndex(column);
+      positions->insert(column, pos);
+    }
     return pos < 0 ? QString() : ds->value(row, pos).displayText();
   };
 }
@@ -300,14 +320,19 @@ void Report::paintBand(QPainter& p, const Band& band, double y, int row, int pag
   const double bandBottom = band.height_;
   p.save();
   p.translate(left_ * kUnit, y * kUnit);
+  // The band's ruled boxes go out as one path: a table row is one drawing operation.
+  QPainterPath boxes;
+  for (const auto& e : band.elements_)
+    if (e->kind == Band::Element::BoxKind) boxes.addRect(Units(e->left, e->top, e->width, e->height));
+  if (!boxes.isEmpty()) {
+    p.setPen(QPen(Qt::black, kRule, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(boxes);
+  }
   for (const auto& e : band.elements_) {
     switch (e->kind) {
-      case Band::Element::BoxKind: {
-        p.setPen(QPen(Qt::black, kRule, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
-        p.setBrush(Qt::NoBrush);
-        p.drawRect(Units(e->left, e->top, e->width, e->height));
+      case Band::Element::BoxKind:
         break;
-      }
       case Band::Element::LineKind: {
         QPen pen(Qt::black, kRule, e->style == LineStyle::DashDot ? Qt::DashDotLine : Qt::SolidLine,
                  Qt::FlatCap);
@@ -335,11 +360,7 @@ void Report::paintBand(QPainter& p, const Band& band, double y, int row, int pag
         }
         const double height = std::max(0.0, std::min(f.lineHeight() / kUnit, bandBottom - e->top));
         if (height <= 0) break;
-        const QString shown = f.fit(text, width * kUnit);
-        p.setFont(f.font);
-        p.setPen(Qt::black);
-        p.drawText(Units(left, e->top, width, height), int(e->align | Qt::AlignTop) | Qt::TextSingleLine,
-                   shown);
+        f.draw(p, QRectF(left * kUnit, e->top * kUnit, width * kUnit, height * kUnit), e->align, text);
         break;
       }
       case Band::Element::LabelKind: {
@@ -360,8 +381,6 @@ void Report::paintBand(QPainter& p, const Band& band, double y, int row, int pag
         const double maxHeight = l->height_ > 0 ? std::min(l->height_, bandBottom - l->top_) : bandBottom - l->top_;
         if (width <= 0 || maxHeight <= 0) break;
         const qreal lineH = f.lineHeight();
-        p.setFont(f.font);
-        p.setPen(Qt::black);
         QString t = text;
         t.remove(QLatin1Char('\r'));
         const QStringList paragraphs = t.split(QLatin1Char('\n'));
@@ -389,8 +408,7 @@ void Report::paintBand(QPainter& p, const Band& band, double y, int row, int pag
           QString s = lines.at(i);
           while (s.endsWith(QLatin1Char(' '))) s.chop(1);
           if (s.isEmpty()) continue;
-          const QRectF r(left * kUnit, l->top_ * kUnit + i * lineH, width * kUnit, lineH);
-          p.drawText(r, int((l->align_ & Qt::AlignHorizontal_Mask) | Qt::AlignTop) | Qt::TextSingleLine, s);
+          f.draw(p, QRectF(left * kUnit, l->top_ * kUnit + i * lineH, width * kUnit, lineH), l->align_, s);
         }
         break;
       }
@@ -407,6 +425,7 @@ void Report::paintPage(QPainter& p, int index, const QRectF& paper) const {
   p.scale(paper.width() / (size.width() * kUnit), paper.height() / (size.height() * kUnit));
   p.setRenderHint(QPainter::Antialiasing, true);
   p.setRenderHint(QPainter::TextAntialiasing, true);
+  p.setPen(Qt::black);
 
   const Layout::Page& page = layout_->pages[size_t(index)];
   double y = top_;
