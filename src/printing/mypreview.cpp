@@ -1,5 +1,6 @@
 #include "printing/mypreview.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -8,6 +9,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QScreen>
 #include <QSlider>
 #include <QToolBar>
 #include <QToolButton>
@@ -299,8 +301,12 @@ void TPravelPreview::BitBtn1Click() { close(); }
 
 void PreviewReport(report::Report* report) {
   if (!report) return;
-  auto* window = new TPravelPreview;
+  // The window belongs to the modal window that asked for it, if any: a window outside the
+  // modal one would take no input while it runs.
+  auto* window = new TPravelPreview(QApplication::activeModalWidget());
   window->Bind(report);
+  // Maximised; the geometry also fills the screen where no window manager maximises.
+  if (QScreen* s = window->screen()) window->setGeometry(s->availableGeometry());
   window->setWindowState(window->windowState() | Qt::WindowMaximized);
   ShowAndWait(window);
 }
