@@ -17,6 +17,7 @@
 #include "app/dialogkit.h"
 #include "app/main.h"
 #include "app/splash.h"
+#include "platform/widgets/appstyle.h"
 #include "platform/widgets/behaviours.h"
 #include "platform/widgets/guard.h"
 #include "platform/widgets/msgbox.h"
@@ -24,6 +25,7 @@
 #include "store/password.h"
 #include "store/schema.h"
 #include "store/tessaryDM.h"
+#include "store/version.h"
 
 QString operatorName;
 int pictureWidth = 450;
@@ -89,9 +91,7 @@ bool ConfirmOperatorCheck(OperatorCheck check, QComboBox* names, QLineEdit* pass
 TLoginForm::TLoginForm(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("LoginForm"));
   setWindowTitle(QStringLiteral("欢迎使用Quovant中介管理系统"));
-  QFont f(QStringLiteral("宋体"));
-  f.setPixelSize(14);
-  setFont(f);
+  setFont(SongFont(14));
 
   Label1 = new QLabel(QStringLiteral("操作人员"), this);
   Label1->setObjectName(QStringLiteral("Label1"));
@@ -156,6 +156,7 @@ void TLoginForm::FormCreate() {
   ComboBox1->blockSignals(false);
   operatorName = ComboBox1->currentText();
   Edit1->clear();
+  (ComboBox1->currentIndex() >= 0 ? static_cast<QWidget*>(Edit1) : ComboBox1)->setFocus();
 }
 
 void TLoginForm::ComboBox1Change() {
@@ -238,12 +239,17 @@ void TLoginForm::closeEvent(QCloseEvent* e) {
   e->accept();
 }
 
+void TLoginForm::showEvent(QShowEvent* e) {
+  QDialog::showEvent(e);
+  if (ComboBox1->currentIndex() >= 0) Edit1->setFocus(Qt::OtherFocusReason);
+}
+
 void TLoginForm::paintEvent(QPaintEvent* e) {
   QDialog::paintEvent(e);
   QPainter p(this);
   const QSize banner(width(), kBannerHeight);
   if (banner_.size() != banner)
     banner_ = art::AboutBanner(banner, QStringLiteral("Quovant中介管理系统"),
-                               QStringLiteral("职业介绍机构业务管理 · 版本 1.0"));
+                               QStringLiteral("职业介绍机构业务管理 · ") + VersionCaption());
   p.drawPixmap(0, 0, banner_);
 }

@@ -19,6 +19,7 @@
 #include "app/splash.h"
 #include "app/xtjs.h"
 #include "platform/db/error.h"
+#include "platform/os/home.h"
 #include "platform/os/settings.h"
 #include "platform/widgets/appstyle.h"
 #include "platform/widgets/msgbox.h"
@@ -27,6 +28,7 @@
 #include "seekers/qzry.h"
 #include "seekers/qzrycx.h"
 #include "store/backup.h"
+#include "store/openfailure.h"
 #include "store/tessaryDM.h"
 
 namespace {
@@ -128,14 +130,16 @@ bool StartUp(const QString& home) {
   QCoreApplication::processEvents();
 
   tessaryDMForm = new TtessaryDMForm;
+  bool opened = false;
   try {
     db::Connection* c = tessaryDMForm->mainADOC;
     if (c->isOpen()) c->close();
     c->setConnectionString(TtessaryDMForm::BuildConnectionString(home, os::DatabasePassword(home)));
     c->open();
+    opened = true;
     CreateWindows();
   } catch (const db::DbError& e) {
-    ShowErrorBox(e.message());
+    ShowErrorBox(opened ? e.message() : OpenFailureText(os::DatabaseFile(home), e.message()));
     ShutDown();
     return false;
   }
@@ -144,6 +148,7 @@ bool StartUp(const QString& home) {
   LoginForm->show();
   LoginForm->raise();
   LoginForm->activateWindow();
+  if (splashForm) splashForm->StartupDone();
   return true;
 }
 
@@ -188,6 +193,6 @@ QString ResolveHome(const QStringList& arguments) {
     }
   }
   if (home.isEmpty()) home = qEnvironmentVariable("QUOVANT_HOME");
-  if (home.isEmpty()) home = QCoreApplication::applicationDirPath();
+  if (home.isEmpty()) home = os::DefaultProgramHome(QCoreApplication::applicationDirPath());
   return QDir::cleanPath(QFileInfo(home).absoluteFilePath());
 }
