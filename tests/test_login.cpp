@@ -119,6 +119,7 @@ class TestLogin : public QObject {
       [&] { QCOMPARE(reloginForm->focusWidget(), reloginForm->Edit1); }();
       return 0;
     });
+    reloginForm->ComboBox1->setFocus();  // where an earlier refusal left it
     mainForm->ToolButton15->click();
     QCOMPARE(shown, 1);
   }
