@@ -65,7 +65,7 @@ TLoginForm::TLoginForm(QWidget* parent) : QDialog(parent) {
   Panel2->setFrameShadow(QFrame::Sunken);
   Panel2->setMinimumHeight(30);
   Panel2->setStyleSheet(QStringLiteral(
-      "QLabel#Panel2 { background: #fff6d8; color: #9c2e27; border: 1px solid #d9c48a; }"));
+      "QLabel#Panel2 { background: #fff6d8; color: #9c2e27; border: 1px solid #d9c48a; padding: 0 10px; }"));
   // A widget with a style sheet of its own no longer inherits the window's font.
   Panel2->setFont(font());
 
