@@ -1,10 +1,12 @@
 // Start-up, shut-down, the program directory and ending the program from the login window.
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
@@ -22,6 +24,7 @@
 #include "platform/os/home.h"
 #include "platform/os/settings.h"
 #include "platform/widgets/behaviours.h"
+#include "platform/widgets/glyphs.h"
 #include "store/openfailure.h"
 #include "store/tessaryDM.h"
 #include "store/version.h"
@@ -77,6 +80,30 @@ class TestStartup : public QObject {
     QVERIFY(NoWindows());
     ShutDown();
     QVERIFY(NoWindows());
+  }
+
+  // Every push button of every window is at least 75 x 25; 确定, 取消 and the closing
+  // buttons each carry their kind's glyph and have the dialog size (the bar's 返回 the bar's).
+  void oneButtonStyle() {
+    TestHome home;
+    QVERIFY(StartUp(home.home()));
+    int kinds = 0;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+      for (QPushButton* b : window->findChildren<QPushButton*>()) {
+        const QString where = window->objectName() + QLatin1Char('.') + b->objectName();
+        const QSize size = b->sizeHint().expandedTo(b->minimumSize()).boundedTo(b->maximumSize());
+        QVERIFY2(size.width() >= 75 && size.height() >= 25, qPrintable(where));
+        const ButtonKind kind = KindOfCaption(b->text());
+        if (kind == ButtonKind::Other) continue;
+        ++kinds;
+        QVERIFY2(!b->icon().isNull(), qPrintable(where));
+        QVERIFY2(b->icon().pixmap(16).toImage() == ButtonGlyph(kind).pixmap(16).toImage(), qPrintable(where));
+        const bool bar = size == QSize(76, 40);
+        QVERIFY2(bar || (size.height() == 30 && size.width() >= 88), qPrintable(where));
+      }
+    }
+    QVERIFY(kinds >= 10);
+    ShutDown();
   }
 
   void connectionFailureIsReported_data() {

@@ -54,8 +54,6 @@ TLoginForm::TLoginForm(QWidget* parent) : QDialog(parent) {
   BitBtn2 = MakeButton(this, "BitBtn2", QStringLiteral("关闭系统"));
   // Enter on the focused button presses it; elsewhere Enter presses the default button.
   BitBtn2->setAutoDefault(true);
-  BitBtn2->setIcon(art::ToolIcon(art::Tool::Exit));
-  for (QPushButton* b : {BitBtn1, BitBtn2}) b->setMinimumSize(104, 32);
   Panel2 = new QLabel(QStringLiteral("系统超级用户初始密码为") + QStringLiteral("\"5276\"") +
                           QStringLiteral("，请更改此密码。"),
                       this);

@@ -73,6 +73,14 @@ QToolBar QToolButton:hover { border-color: #8fa9cc; background: #eef4fc; }
 QToolBar QToolButton:pressed { background: #c9d8ec; }
 QStatusBar { background: #dfe6ef; border-top: 1px solid #a9b6c8; }
 QStatusBar::item { border: 1px solid #b1bdcc; border-radius: 0px; }
+QToolTip {
+  color: #101010;
+  background: #fffbe0;
+  border: 1px solid #8796ac;
+  padding: 2px 4px;
+  font-family: "宋体";
+  font-size: 12px;
+}
 )";
 
 // Fusion with the program's own hints: password fields show "*".
@@ -135,7 +143,7 @@ void ApplyApplicationLook(QApplication& app) {
   if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion")))
     app.setStyle(new LookStyle(fusion));
   app.setPalette(LookPalette());
-  app.setStyleSheet(QString::fromLatin1(kStyleSheet));
+  app.setStyleSheet(QString::fromUtf8(kStyleSheet));
 
   QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
   auto* qtTexts = new QTranslator(&app);
