@@ -143,6 +143,10 @@ bool StartUp(const QString& home) {
     c->setConnectionString(TtessaryDMForm::BuildConnectionString(home, os::DatabasePassword(home)));
     c->open();
     CreateWindows();
+    QObject::connect(mainForm, &TmainForm::systemExit, [] {
+      ExitBackup();
+      if (LoginForm) LoginForm->close();
+    });
   } catch (const db::DbError& e) {
     ShowErrorBox(e.message());
     ShutDown();
