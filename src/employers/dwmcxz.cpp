@@ -9,6 +9,7 @@
 #include "platform/db/filter.h"
 #include "platform/widgets/behaviours.h"
 #include "platform/widgets/dbgrid.h"
+#include "platform/widgets/fieldtable.h"
 #include "platform/widgets/formkit.h"
 #include "platform/widgets/modal.h"
 #include "store/tessaryDM.h"

@@ -67,6 +67,7 @@ class TqzryForm : public QDialog {
   void BitBtn4Click();
   void BitBtn5Click();
   void BitBtn12Click();
+  void BitBtn13Click();
 
  protected:
 
