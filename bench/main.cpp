@@ -278,5 +278,6 @@ int main(int argc, char** argv) {
 
   RunDataBenchmarks(env);
   RunListBenchmarks(env);
+  RunEmployerBenchmarks(env);
   return 0;
 }

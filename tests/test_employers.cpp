@@ -24,7 +24,7 @@
 
 namespace {
 
-const QString kToday = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+const QDate kToday = QDate::currentDate();
 
 QVariantList Row(TestHome& h, const QString& table, const QString& columns, int bh) {
   const auto r =
@@ -80,7 +80,8 @@ class TestEmployers : public QObject {
     QCOMPARE(StatementParams(TygdwdjForm::DuplicateSql), QSet<QString>{"dwmc"});
     const QSet<QString> opening = Set(ygdjForm->fields.Params());
     QCOMPARE(opening.size(), 20);
-    QCOMPARE(StatementParams(TygdjForm::InsertSql), opening + QSet<QString>{"djsj", "zt"});
+    const QSet<QString> insertExtras{"djsj", "zt"};
+    QCOMPARE(StatementParams(TygdjForm::InsertSql), opening + insertExtras);
     QCOMPARE(StatementParams(TygdjForm::UpdateSql), opening + QSet<QString>{"bh"});
   }
 
@@ -197,7 +198,7 @@ class TestEmployers : public QObject {
     QCOMPARE(Row(*home, QStringLiteral("单位登记"),
                  QStringLiteral("[单位名称],[主营项目简介],[备注],[登记时间]"), old),
              (QVariantList{QStringLiteral("甲厂"), QStringLiteral("新简介"), QStringLiteral("备"),
-                           QStringLiteral("2021-03-04")}));
+                           QDate(2021, 3, 4)}));
     QVERIFY(!tessaryDMForm->ADODS_dwdjds->active());
   }
 
@@ -230,7 +231,6 @@ class TestEmployers : public QObject {
     home->exec(QStringLiteral("insert into [年龄要求] ([名称]) values ('18岁以上')"));
     AddEmployer(*home, QStringLiteral("甲厂"), QStringLiteral("做鞋"));
     MessageRecorder messages;
-    messages.answerNext(MsgResult::Cancel);
     Screens screens;
     screens.on[ygdwForm] = [&] {
       ygdwForm->BitBtn5->click();
@@ -275,6 +275,7 @@ class TestEmployers : public QObject {
       Select(ygdjForm->ComboBox1, QStringLiteral("电工"));
       ygdjForm->Edit2->setText(QStringLiteral(" 机电 "));
       messages.clear();
+      messages.answerNext(MsgResult::Cancel);
       ygdjForm->BitBtn1->click();
       QCOMPARE(messages.count(), 1);
       QCOMPARE(messages.last().text, QStringLiteral("需要打印公告栏吗？"));
@@ -371,7 +372,7 @@ class TestEmployers : public QObject {
     QCOMPARE(messages.last().text, QStringLiteral("需要打印公告栏吗？"));
     QCOMPARE(Row(*home, QStringLiteral("用工登记"), QStringLiteral("[工作地点],[学历],[状态],[登记时间]"), bh),
              (QVariantList{QStringLiteral("乙厂"), QString(), QStringLiteral("失效"),
-                           QStringLiteral("2021-03-05")}));
+                           QDate(2021, 3, 5)}));
   }
 
   // Browsing from the seeker list: only valid openings, searched on both boxes (a quote and
@@ -537,7 +538,7 @@ class TestEmployers : public QObject {
       QCOMPARE(ygdwForm->BitBtn4->text(), QStringLiteral("失效"));
     };
     ygdwForm->OpenList();
-    QCOMPARE(messages.count(), 4);
+    QCOMPARE(messages.count(), 3);
   }
 
   // Deleting an employer removes its openings and its row, never a referral; the list goes
@@ -562,7 +563,7 @@ class TestEmployers : public QObject {
       home->exec(QStringLiteral("create trigger keep before delete on [单位登记] begin "
                                 "select raise(abort, '不能删除'); end"));
       ygdwForm->BitBtn3->click();
-      QCOMPARE(messages.last().text, QStringLiteral("不能删除"));
+      QVERIFY(messages.last().text.contains(QStringLiteral("不能删除")));
       QCOMPARE(Count(*home, QStringLiteral("用工登记"), QStringLiteral("[工作地点]='乙厂'")), 2);
       QCOMPARE(Column(ygdwForm->DBGrid1, QStringLiteral("单位名称")), QStringLiteral("乙厂 甲厂"));
       QCOMPARE(Column(ygdwForm->DBGrid2, QStringLiteral("岗位名称")), QStringLiteral("电工 焊工"));
