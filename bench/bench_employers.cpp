@@ -40,6 +40,7 @@ void AddEmployerTables(db::Connection& c) {
   c.exec(QStringLiteral("create index if not exists [用工登记_工作地点] on [用工登记] ([工作地点])"));
   c.exec(QStringLiteral("create index if not exists [单位登记_单位名称] on [单位登记] ([单位名称])"));
   c.exec(QStringLiteral("create index if not exists [职介登记_编号] on [职介登记] ([编号])"));
+  c.exec(QStringLiteral("create index if not exists [职介登记_招工单位] on [职介登记] ([招工单位])"));
 }
 
 void Insert(sqlite3* h, const char* sql, int rows, const std::function<QStringList(int)>& values) {
