@@ -26,6 +26,7 @@
 #include "seekers/qzdj.h"
 #include "seekers/qzry.h"
 #include "seekers/qzrycx.h"
+#include "seekers/qzryxz.h"
 #include "store/backup.h"
 #include "store/tessaryDM.h"
 
@@ -82,7 +83,7 @@ void CreateWindows() {
   Create(qzryForm);         // 16 TqzryForm
   Create(qzdjForm);         // 17 TqzdjForm
                             // 18 TsfdjForm
-                            // 19 TqzryxzForm
+  Create(qzryxzForm);       // 19 TqzryxzForm
                             // 20 TqzryreportForm
                             // 21 TPravelPreview
                             // 22 TsfjllbForm

@@ -1,0 +1,80 @@
+#include "support/referrals.h"
+
+#include <QHeaderView>
+#include <QStringList>
+#include <QtTest>
+
+#include "platform/db/dataset.h"
+#include "platform/widgets/dbgrid.h"
+#include "support/fixture.h"
+
+int AddSeeker(TestHome& h, const QString& name, const QString& status, const QString& jobs,
+              const QString& mobile) {
+  h.exec(QStringLiteral("insert into [求职登记] ([姓名],[状态],[性别],[交费],[身高],[手机],"
+                        "[欲从事岗位],[登记时间]) values (?,?,?,?,?,?,?,?)"),
+         {name, status, QStringLiteral("男"), 0.0, 0.0, mobile, jobs,
+          QStringLiteral("2021-06-01")});
+  return h.scalar(QStringLiteral("select max([编号]) from [求职登记]")).toInt();
+}
+
+int AddEmployer(TestHome& h, const QString& name, const QString& contact, const QString& way) {
+  h.exec(QStringLiteral("insert into [单位登记] ([单位名称],[联系人],[联系方式],[登记时间]) "
+                        "values (?,?,?,?)"),
+         {name, contact, way, QStringLiteral("2021-05-01")});
+  return h.scalar(QStringLiteral("select max([编号]) from [单位登记]")).toInt();
+}
+
+int AddOpening(TestHome& h, const QString& employer, const QString& job, const QString& status) {
+  h.exec(QStringLiteral("insert into [用工登记] ([工作地点],[岗位名称],[状态],[登记时间]) "
+                        "values (?,?,?,?)"),
+         {employer, job, status, QStringLiteral("2021-05-02")});
+  return h.scalar(QStringLiteral("select max([编号]) from [用工登记]")).toInt();
+}
+
+int AddReferral(TestHome& h, int seekerNo, const QString& seeker, const QString& result,
+                const QString& date, const QString& employer, const QString& job,
+                const QString& remark) {
+  h.exec(QStringLiteral("insert into [职介登记] ([介绍时间],[编号],[求职人员],[招工单位],"
+                        "[招工工种],[介绍结果],[说明]) values (?,?,?,?,?,?,?)"),
+         {date, seekerNo, seeker, employer, job, result, remark});
+  return h.scalar(QStringLiteral("select max([ID]) from [职介登记]")).toInt();
+}
+
+QString StatusOf(TestHome& h, int seekerNo) {
+  return h.scalar(QStringLiteral("select [状态] from [求职登记] where [编号]=?"), {seekerNo})
+      .toString();
+}
+
+namespace {
+QPoint CellCentre(DBGrid* grid, int row) {
+  QWidget* window = grid->window();
+  if (!window->isVisible()) {
+    window->show();
+    if (!QTest::qWaitForWindowExposed(window)) qWarning("window not exposed");
+  }
+  int column = 0;
+  while (column < grid->model()->columnCount() && grid->isColumnHidden(column)) ++column;
+  grid->scrollTo(grid->model()->index(row, column));
+  return grid->visualRect(grid->model()->index(row, column)).center();
+}
+}  // namespace
+
+void ClickRow(DBGrid* grid, int row) {
+  const QPoint p = CellCentre(grid, row);
+  QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, p);
+}
+
+void DoubleClickRow(DBGrid* grid, int row) {
+  const QPoint p = CellCentre(grid, row);
+  QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, p);
+  QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, p);
+}
+
+QString Column(DBGrid* grid, const QString& column) {
+  db::DataSet* ds = grid->dataSet();
+  QStringList out;
+  if (!ds || !ds->active()) return QString();
+  const int f = ds->fieldIndex(column);
+  for (int r = 0; r < ds->recordCount(); ++r) out << ds->value(r, f).toString();
+  return out.join(QLatin1Char(' '));
+}
