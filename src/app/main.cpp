@@ -29,6 +29,7 @@
 #include "platform/widgets/guard.h"
 #include "platform/widgets/modal.h"
 #include "platform/widgets/msgbox.h"
+#include "referrals/zjlb.h"
 #include "seekers/qzdj.h"
 #include "seekers/qzry.h"
 #include "store/session.h"
@@ -547,7 +548,10 @@ void TmainForm::Panel2Click() {
   qzryForm->OpenList();
 }
 void TmainForm::Panel3Click() { HideMaintenanceBar(); }
-void TmainForm::Panel4Click() { HideMaintenanceBar(); }
+void TmainForm::Panel4Click() {
+  HideMaintenanceBar();
+  zjlbForm->OpenList();
+}
 
 void TmainForm::Panel5Click() {
   if (!Panel13->isHidden()) return;
@@ -580,7 +584,10 @@ void TmainForm::N1Click() {
   qzryForm->OpenList();
 }
 void TmainForm::N2Click() { HideMaintenanceBar(); }
-void TmainForm::N3Click() { HideMaintenanceBar(); }
+void TmainForm::N3Click() {
+  HideMaintenanceBar();
+  zjlbForm->OpenList();
+}
 void TmainForm::N7Click() { OpenOperators(); }
 void TmainForm::N8Click() {}
 void TmainForm::N9Click() {}

@@ -27,6 +27,9 @@
 #include "seekers/qzry.h"
 #include "seekers/qzrycx.h"
 #include "seekers/qzryxz.h"
+#include "referrals/jgsd.h"
+#include "referrals/zjcx.h"
+#include "referrals/zjlb.h"
 #include "store/backup.h"
 #include "store/tessaryDM.h"
 
@@ -97,8 +100,8 @@ void CreateWindows() {
                             // 30 TzyjsForm
                             // 31 TgzszForm
                             // 32 TgzszsingleForm
-                            // 33 TzjlbForm
-                            // 34 TjgsdForm
+  Create(zjlbForm);         // 33 TzjlbForm
+  Create(jgsdForm);         // 34 TjgsdForm
                             // 35 TsjqlForm
   Create(gzxzForm);         // 36 TgzxzForm
                             // 37 TdwmcxzForm
@@ -106,7 +109,7 @@ void CreateWindows() {
                             // 39 TtjxreportForm
   Create(qzrycxForm);       // 40 TqzrycxForm
                             // 41 TgglreportForm
-                            // 42 TzjcxForm
+  Create(zjcxForm);         // 42 TzjcxForm
                             // 43 TgglszForm
                             // 44 TsrfForm
   // clang-format on
