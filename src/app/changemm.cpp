@@ -11,7 +11,6 @@
 #include "platform/widgets/behaviours.h"
 #include "platform/widgets/formkit.h"
 #include "platform/widgets/modal.h"
-#include "platform/widgets/guard.h"
 #include "platform/widgets/msgbox.h"
 
 TchangemmForm* changemmForm = nullptr;
@@ -60,8 +59,8 @@ TchangemmForm::TchangemmForm(QWidget* parent) : QDialog(parent) {
   setTabOrder(Edit3, BitBtn1);
   setTabOrder(BitBtn1, BitBtn2);
 
-  connect(BitBtn1, &QPushButton::clicked, this, Guard([this] { BitBtn1Click(); }));
-  connect(BitBtn2, &QPushButton::clicked, this, Guard([this] { BitBtn2Click(); }));
+  Connect(BitBtn1, this, &TchangemmForm::BitBtn1Click);
+  Connect(BitBtn2, this, &TchangemmForm::BitBtn2Click);
   InstallEnterNavigation(this, EnterVariant::AlwaysMoves);
   InstallEscButton(this, BitBtn2);
   MakeFixedDialog(this);

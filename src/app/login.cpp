@@ -18,7 +18,6 @@
 #include "app/splash.h"
 #include "platform/widgets/behaviours.h"
 #include "platform/widgets/formkit.h"
-#include "platform/widgets/guard.h"
 #include "platform/widgets/msgbox.h"
 #include "settings/userinfo.h"
 #include "store/password.h"
@@ -42,23 +41,17 @@ TLoginForm::TLoginForm(QWidget* parent) : QDialog(parent) {
   f.setPixelSize(14);
   setFont(f);
 
-  Label1 = new QLabel(QStringLiteral("操作人员"), this);
-  Label1->setObjectName(QStringLiteral("Label1"));
-  ComboBox1 = new QComboBox(this);
-  ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
+  Label1 = MakeNamed<QLabel>(this, "Label1", QStringLiteral("操作人员"));
+  ComboBox1 = MakeNamed<QComboBox>(this, "ComboBox1");
   ComboBox1->setEditable(false);
   ComboBox1->setMinimumWidth(220);
-  Label2 = new QLabel(QStringLiteral("用户密码"), this);
-  Label2->setObjectName(QStringLiteral("Label2"));
-  Edit1 = new QLineEdit(this);
-  Edit1->setObjectName(QStringLiteral("Edit1"));
+  Label2 = MakeNamed<QLabel>(this, "Label2", QStringLiteral("用户密码"));
+  Edit1 = MakeNamed<QLineEdit>(this, "Edit1");
   Edit1->setEchoMode(QLineEdit::Password);
-  BitBtn1 = new QPushButton(QStringLiteral("用户登录"), this);
-  BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
+  BitBtn1 = MakeButton(this, "BitBtn1", QStringLiteral("用户登录"));
   BitBtn1->setDefault(true);
   BitBtn1->setIcon(art::ToolIcon(art::Tool::Password));
-  BitBtn2 = new QPushButton(QStringLiteral("关闭系统"), this);
-  BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
+  BitBtn2 = MakeButton(this, "BitBtn2", QStringLiteral("关闭系统"));
   // Enter on the focused button presses it; elsewhere Enter presses the default button.
   BitBtn2->setAutoDefault(true);
   BitBtn2->setIcon(art::ToolIcon(art::Tool::Exit));
@@ -89,9 +82,9 @@ TLoginForm::TLoginForm(QWidget* parent) : QDialog(parent) {
   box->addWidget(Panel2);
   setMinimumWidth(430);
 
-  connect(ComboBox1, &QComboBox::currentIndexChanged, this, Guard([this] { ComboBox1Change(); }));
-  connect(BitBtn1, &QPushButton::clicked, this, Guard([this] { BitBtn1Click(); }));
-  connect(BitBtn2, &QPushButton::clicked, this, Guard([this] { BitBtn2Click(); }));
+  Connect(ComboBox1, &QComboBox::currentIndexChanged, this, &TLoginForm::ComboBox1Change);
+  Connect(BitBtn1, this, &TLoginForm::BitBtn1Click);
+  Connect(BitBtn2, this, &TLoginForm::BitBtn2Click);
 
   FormCreate();
   MakeFixedDialog(this);

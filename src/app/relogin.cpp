@@ -12,7 +12,6 @@
 #include "platform/widgets/behaviours.h"
 #include "platform/widgets/formkit.h"
 #include "platform/widgets/modal.h"
-#include "platform/widgets/guard.h"
 #include "store/schema.h"
 #include "store/tessaryDM.h"
 
@@ -54,9 +53,9 @@ TreloginForm::TreloginForm(QWidget* parent) : QDialog(parent) {
   setTabOrder(Edit1, BitBtn1);
   setTabOrder(BitBtn1, BitBtn2);
 
-  connect(ComboBox1, &QComboBox::activated, this, Guard([this] { ComboBox1Change(); }));
-  connect(BitBtn1, &QPushButton::clicked, this, Guard([this] { BitBtn1Click(); }));
-  connect(BitBtn2, &QPushButton::clicked, this, Guard([this] { BitBtn2Click(); }));
+  Connect(ComboBox1, &QComboBox::activated, this, &TreloginForm::ComboBox1Change);
+  Connect(BitBtn1, this, &TreloginForm::BitBtn1Click);
+  Connect(BitBtn2, this, &TreloginForm::BitBtn2Click);
   InstallEnterNavigation(this, EnterVariant::AlwaysMoves);
   InstallEscButton(this, BitBtn2);
   MakeFixedDialog(this);

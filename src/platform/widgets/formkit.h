@@ -35,6 +35,13 @@ W* MakeNamed(QWidget* parent, const char* name, Args&&... args) {
   return w;
 }
 
+template <class W, class... Args>
+W* MakeNamed(QWidget* parent, const QString& name, Args&&... args) {
+  W* w = new W(std::forward<Args>(args)..., parent);
+  w->setObjectName(name);
+  return w;
+}
+
 // Sizes of the push buttons, one per role.
 enum class ButtonRole {
   Dialog,  // 确定, 取消, 关闭 … of dialogs: at least 88 × 30
