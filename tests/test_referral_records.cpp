@@ -140,20 +140,20 @@ class TestReferralRecords : public QObject {
       QVERIFY(!jgsdForm->isVisible());
     };
     s.on[zjlbForm] = [&] {
-      ClickRow(zjlbForm->DBGrid1, 1);  // 乙
+      QVERIFY(ClickRow(zjlbForm->DBGrid1, 1));  // 乙
       zjlbForm->BitBtn1->click();      // no choice
       QCOMPARE(ResultOf(*home, refB), QStringLiteral("介绍中"));
       QCOMPARE(StatusOf(*home, seekerB), QStringLiteral("介绍中"));
 
       choice = jgsdForm->RadioButton2;  // 乙 fails
-      ClickRow(zjlbForm->DBGrid1, 1);
+      QVERIFY(ClickRow(zjlbForm->DBGrid1, 1));
       zjlbForm->BitBtn1->click();
       QCOMPARE(ResultOf(*home, refB), QStringLiteral("失败"));
       QCOMPARE(StatusOf(*home, seekerB), QStringLiteral("待介绍"));
       QCOMPARE(Shown(), QStringLiteral("甲"));  // the list shows the file, page filter kept
 
       choice = jgsdForm->RadioButton1;  // 甲 succeeds
-      ClickRow(zjlbForm->DBGrid1, 0);
+      QVERIFY(ClickRow(zjlbForm->DBGrid1, 0));
       zjlbForm->BitBtn1->click();
       QCOMPARE(ResultOf(*home, refA), QStringLiteral("成功"));
       QCOMPARE(StatusOf(*home, seekerA), QStringLiteral("成功"));
@@ -187,7 +187,7 @@ class TestReferralRecords : public QObject {
       jgsdForm->BitBtn1->click();
     };
     s.on[zjlbForm] = [&] {
-      ClickRow(zjlbForm->DBGrid1, 0);
+      QVERIFY(ClickRow(zjlbForm->DBGrid1, 0));
       zjlbForm->BitBtn1->click();
       QCOMPARE(boxes.size(), 1);
       QVERIFY(boxes.first().text.contains(QStringLiteral("状态不可更改")));

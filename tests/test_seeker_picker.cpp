@@ -99,7 +99,7 @@ class TestSeekerPicker : public QObject {
     const int zhang = home->scalar(QStringLiteral("select [编号] from [求职登记] where [姓名]='张三'")).toInt();
     auto byDoubleClick = [] {
       qzryxzForm->Edit1->setText(QStringLiteral("张三"));
-      DoubleClickRow(qzryxzForm->DBGrid1, 0);
+      QVERIFY(DoubleClickRow(qzryxzForm->DBGrid1, 0));
       QVERIFY(!qzryxzForm->isVisible());
     };
     std::optional<SeekerPick> two = Pick(2, byDoubleClick);
@@ -114,14 +114,14 @@ class TestSeekerPicker : public QObject {
       QCOMPARE(qzryxzForm->Edit1->text(), QString());
       QCOMPARE(tessaryDMForm->ADODS_qzry->recordCount(), 3);
       qzryxzForm->Edit1->setText(QStringLiteral("张三"));
-      DoubleClickRow(qzryxzForm->DBGrid1, 0);
+      QVERIFY(DoubleClickRow(qzryxzForm->DBGrid1, 0));
     });
     QVERIFY(one);
     QCOMPARE(one->seekerNo, zhang);
     QCOMPARE(one->name, QStringLiteral("张三"));
     QCOMPARE(one->mobile, QString());
 
-    QVERIFY(!Pick(0, [] { DoubleClickRow(qzryxzForm->DBGrid1, 0); }));
+    QVERIFY(!Pick(0, [] { QVERIFY(DoubleClickRow(qzryxzForm->DBGrid1, 0)); }));
   }
 
   void closingOrAnEmptyListHandsNothing() {

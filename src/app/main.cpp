@@ -30,6 +30,7 @@
 #include "platform/widgets/guard.h"
 #include "platform/widgets/modal.h"
 #include "platform/widgets/msgbox.h"
+#include "referrals/zjdj.h"
 #include "referrals/zjlb.h"
 #include "seekers/qzdj.h"
 #include "seekers/qzry.h"
@@ -523,7 +524,7 @@ void TmainForm::closeEvent(QCloseEvent* e) {
 void TmainForm::ToolButton1Click() { qzdjForm->OpenNew(true); }
 void TmainForm::ToolButton2Click() {}
 void TmainForm::ToolButton3Click() {}
-void TmainForm::ToolButton5Click() {}
+void TmainForm::ToolButton5Click() { zjdjForm->OpenStandalone(); }
 void TmainForm::ToolButton6Click() {}
 void TmainForm::ToolButton7Click() {}
 void TmainForm::ToolButton9Click() {}

@@ -28,8 +28,11 @@
 #include "seekers/qzrycx.h"
 #include "seekers/qzryxz.h"
 #include "referrals/jgsd.h"
+#include "referrals/tjxreport.h"
 #include "referrals/zjcx.h"
+#include "referrals/zjdj.h"
 #include "referrals/zjlb.h"
+#include "referrals/zyjs.h"
 #include "store/backup.h"
 #include "store/tessaryDM.h"
 
@@ -95,9 +98,9 @@ void CreateWindows() {
                             // 25 TygdwdjForm
                             // 26 TygdjForm
                             // 27 TygdwxzForm
-                            // 28 TzjdjForm
+  Create(zjdjForm);         // 28 TzjdjForm
                             // 29 TygdwreportForm
-                            // 30 TzyjsForm
+  Create(zyjsForm);         // 30 TzyjsForm
                             // 31 TgzszForm
                             // 32 TgzszsingleForm
   Create(zjlbForm);         // 33 TzjlbForm
@@ -106,7 +109,7 @@ void CreateWindows() {
   Create(gzxzForm);         // 36 TgzxzForm
                             // 37 TdwmcxzForm
                             // 38 TqtszForm
-                            // 39 TtjxreportForm
+  Create(tjxreportForm);    // 39 TtjxreportForm
   Create(qzrycxForm);       // 40 TqzrycxForm
                             // 41 TgglreportForm
   Create(zjcxForm);         // 42 TzjcxForm

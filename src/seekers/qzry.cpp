@@ -17,6 +17,8 @@
 #include "platform/widgets/formkit.h"
 #include "platform/widgets/modal.h"
 #include "platform/widgets/msgbox.h"
+#include "referrals/zjdj.h"
+#include "referrals/zyjs.h"
 #include "seekers/qzdj.h"
 #include "seekers/qzrycx.h"
 #include "store/schema.h"
@@ -122,6 +124,8 @@ TqzryForm::TqzryForm(QWidget* parent) : QDialog(parent) {
   Connect(BitBtn3, this, &TqzryForm::BitBtn3Click);
   Connect(BitBtn4, this, &TqzryForm::BitBtn4Click);
   Connect(BitBtn5, this, &TqzryForm::BitBtn5Click);
+  Connect(BitBtn8, this, &TqzryForm::BitBtn8Click);
+  Connect(BitBtn9, this, &TqzryForm::BitBtn9Click);
   Connect(BitBtn12, this, &TqzryForm::BitBtn12Click);
   Connect(DBGrid1, &DBGrid::CellClick, this, &TqzryForm::DBGrid1CellClick);
   Connect(DBGrid1, &DBGrid::DblClick, this, &TqzryForm::DBGrid1DblClick);
@@ -381,3 +385,22 @@ void TqzryForm::BitBtn12Click() {
     });
 }
 
+
+void TqzryForm::BitBtn8Click() {
+  db::DataSet* ds = tessaryDMForm->ADODS_qzdj;
+  if (ds->active() && ds->recordCount() > 0) {
+    const QString status = ds->field(QStringLiteral("状态")).toString();
+    if (status != schema::kWaiting) {
+      ShowMessage(kPromptCaption,
+                  QStringLiteral("“%1”处于“%2”状态，无需再介绍其它职位！")
+                      .arg(ds->field(QStringLiteral("姓名")).toString(), status),
+                  MsgIcon::Warning);
+      return;
+    }
+  }
+  if (zjdjForm) zjdjForm->OpenForSeeker();
+}
+
+void TqzryForm::BitBtn9Click() {
+  if (zyjsForm) zyjsForm->MatchOpenings();
+}

@@ -66,6 +66,8 @@ class TqzryForm : public QDialog {
   void BitBtn3Click();
   void BitBtn4Click();
   void BitBtn5Click();
+  void BitBtn8Click();
+  void BitBtn9Click();
   void BitBtn12Click();
 
  protected:

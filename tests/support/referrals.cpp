@@ -1,6 +1,5 @@
 #include "support/referrals.h"
 
-#include <QHeaderView>
 #include <QStringList>
 #include <QtTest>
 
@@ -43,31 +42,6 @@ int AddReferral(TestHome& h, int seekerNo, const QString& seeker, const QString&
 QString StatusOf(TestHome& h, int seekerNo) {
   return h.scalar(QStringLiteral("select [状态] from [求职登记] where [编号]=?"), {seekerNo})
       .toString();
-}
-
-namespace {
-QPoint CellCentre(DBGrid* grid, int row) {
-  QWidget* window = grid->window();
-  if (!window->isVisible()) {
-    window->show();
-    if (!QTest::qWaitForWindowExposed(window)) qWarning("window not exposed");
-  }
-  int column = 0;
-  while (column < grid->model()->columnCount() && grid->isColumnHidden(column)) ++column;
-  grid->scrollTo(grid->model()->index(row, column));
-  return grid->visualRect(grid->model()->index(row, column)).center();
-}
-}  // namespace
-
-void ClickRow(DBGrid* grid, int row) {
-  const QPoint p = CellCentre(grid, row);
-  QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, p);
-}
-
-void DoubleClickRow(DBGrid* grid, int row) {
-  const QPoint p = CellCentre(grid, row);
-  QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, p);
-  QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, p);
 }
 
 QString Column(DBGrid* grid, const QString& column) {

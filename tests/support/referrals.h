@@ -17,9 +17,5 @@ int AddReferral(TestHome& h, int seekerNo, const QString& seeker, const QString&
                 const QString& job = QStringLiteral("电工"), const QString& remark = QString());
 QString StatusOf(TestHome& h, int seekerNo);
 
-// Shows the grid's window when it is hidden (a modal script runs before any showing), then
-// clicks or double-clicks the cell of `row` in the first visible column.
-void ClickRow(DBGrid* grid, int row);
-void DoubleClickRow(DBGrid* grid, int row);
 // The column's values of the grid's data set's visible rows, joined by blanks.
 QString Column(DBGrid* grid, const QString& column);
