@@ -102,6 +102,10 @@ class TestReferral : public QObject {
     home.reset();
   }
 
+  void statementsAreBoundExactly() {
+    QVERIFY(BindsExactly(TzjdjForm::InsertSql, zjdjForm->fields, {"jssj", "bh", "jsjg"}));
+  }
+
   // From the tool bar: both refusals with the focus; the seeker through the picker; the
   // row written trimmed with today's date; the seeker "介绍中"; the list untouched.
   void standaloneReferral() {
