@@ -101,3 +101,4 @@ void RunListMemory(const BenchEnv& env);
 // match_openings_ms and referral_ms (adds openings and employers to the database).
 void RunReferralBenchmarks(const BenchEnv& env);
 int RunListMemoryChild(const BenchEnv& env);
+void RunReportBenchmarks(const BenchEnv& env);

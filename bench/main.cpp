@@ -330,6 +330,7 @@ int main(int argc, char** argv) {
   RunListBenchmarks(env, legacy);
   RunListMemory(env);
   RunReferralBenchmarks(env);
+  RunReportBenchmarks(env);
 
   if (scale) {
     BenchEnv big = env;

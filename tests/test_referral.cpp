@@ -14,7 +14,9 @@
 #include "platform/db/dataset.h"
 #include "platform/report/report.h"
 #include "platform/widgets/dbgrid.h"
+#include "platform/report/preview.h"
 #include "platform/widgets/modal.h"
+#include "printing/mypreview.h"
 #include "referrals/tjxreport.h"
 #include "referrals/zjdj.h"
 #include "referrals/zyjs.h"
@@ -28,11 +30,17 @@
 
 namespace {
 
+// Each modal showing runs the script of its window; previews are counted and closed.
 struct Scripts {
   std::map<QDialog*, std::function<void()>> on;
+  QList<int> previewPages;
   ModalScript script{[this](QDialog* w) {
     auto it = on.find(w);
     if (it != on.end()) it->second();
+    if (auto* p = qobject_cast<TPravelPreview*>(w)) {
+      previewPages << p->QRPreview1->pageCount();
+      p->close();
+    }
     return 0;
   }};
 };
@@ -150,6 +158,7 @@ class TestReferral : public QObject {
                                    .arg(kToday)
                                    .arg(wang));
     QCOMPARE(StatusOf(*home, wang), QStringLiteral("介绍中"));
+    QCOMPARE(s.previewPages, QList<int>{1});
     QCOMPARE(list->recNo(), 2);
     QCOMPARE(reopened.count(), 0);
   }
@@ -206,6 +215,7 @@ class TestReferral : public QObject {
     }, s);
     QCOMPARE(Referrals(*home), QString());
     QCOMPARE(StatusOf(*home, zhang), QStringLiteral("待介绍"));
+    QVERIFY(s.previewPages.isEmpty());
   }
 
   // The matching rule in both directions.
@@ -336,6 +346,7 @@ class TestReferral : public QObject {
       QVERIFY(ClickRow(qzryForm->DBGrid1, 2));
       qzryForm->BitBtn8->click();
     }, s);
+    QCOMPARE(s.previewPages, QList<int>{1});
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("letter.pdf"));
     QCOMPARE(tjxreportForm->QuickRep1->pageCount(), 1);

@@ -20,13 +20,18 @@
 #include "app/relogin.h"
 #include "app/splash.h"
 #include "app/xtjs.h"
+#include "employers/ygdwreport.h"
 #include "platform/db/error.h"
 #include "platform/os/settings.h"
 #include "platform/widgets/appstyle.h"
 #include "platform/widgets/msgbox.h"
+#include "printing/mypreview.h"
 #include "seekers/gzxz.h"
 #include "seekers/qzdj.h"
 #include "seekers/qzry.h"
+#include "seekers/qzryreport.h"
+#include "settings/gglreport.h"
+#include "settings/gglsz.h"
 #include "seekers/qzrycx.h"
 #include "seekers/qzryxz.h"
 #include "referrals/jgsd.h"
@@ -95,8 +100,8 @@ void CreateWindows() {
   Create(qzdjForm);         // 17 TqzdjForm
                             // 18 TsfdjForm
   Create(qzryxzForm);       // 19 TqzryxzForm
-                            // 20 TqzryreportForm
-                            // 21 TPravelPreview
+  Create(qzryreportForm);   // 20 TqzryreportForm
+  Create(PravelPreview);    // 21 TPravelPreview
                             // 22 TsfjllbForm
                             // 23 TsftjreportForm
                             // 24 TygdwForm
@@ -104,7 +109,7 @@ void CreateWindows() {
                             // 26 TygdjForm
                             // 27 TygdwxzForm
   Create(zjdjForm);         // 28 TzjdjForm
-                            // 29 TygdwreportForm
+  Create(ygdwreportForm);   // 29 TygdwreportForm
   Create(zyjsForm);         // 30 TzyjsForm
                             // 31 TgzszForm
                             // 32 TgzszsingleForm
@@ -116,9 +121,9 @@ void CreateWindows() {
                             // 38 TqtszForm
   Create(tjxreportForm);    // 39 TtjxreportForm
   Create(qzrycxForm);       // 40 TqzrycxForm
-                            // 41 TgglreportForm
+  Create(gglreportForm);    // 41 TgglreportForm
   Create(zjcxForm);         // 42 TzjcxForm
-                            // 43 TgglszForm
+  Create(gglszForm);        // 43 TgglszForm
                             // 44 TsrfForm
   // clang-format on
 }

@@ -2,6 +2,8 @@
 
 #include "platform/db/dataset.h"
 #include "platform/report/report.h"
+#include "platform/widgets/formkit.h"
+#include "printing/mypreview.h"
 #include "settings/userinfo.h"
 #include "store/tessaryDM.h"
 
@@ -13,7 +15,7 @@ const report::Font kBold{kKai, 14, true};
 const report::Font kTitle{kKai, 16, true};
 }  // namespace
 
-TtjxreportForm::TtjxreportForm(QObject* parent) : QObject(parent) {
+TtjxreportForm::TtjxreportForm(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("tjxreportForm"));
   QuickRep1 = new report::Report(this);
   QuickRep1->setObjectName(QStringLiteral("QuickRep1"));
@@ -86,7 +88,7 @@ TtjxreportForm::TtjxreportForm(QObject* parent) : QObject(parent) {
   QRLabel37 = filled("QRLabel37", 0, 258.2);
   QRLabel37->setFont(kBold);
 
-  connect(QuickRep1, &report::Report::previewRequested, this, &TtjxreportForm::QuickRep1Preview);
+  Connect(QuickRep1, &report::Report::previewRequested, this, &TtjxreportForm::QuickRep1Preview);
 }
 
 TtjxreportForm::~TtjxreportForm() {
@@ -127,4 +129,4 @@ void TtjxreportForm::Fill(const LetterFacts& f) {
 
 void TtjxreportForm::Preview() { QuickRep1->preview(); }
 
-void TtjxreportForm::QuickRep1Preview(report::Report*) {}
+void TtjxreportForm::QuickRep1Preview() { PreviewReport(QuickRep1); }

@@ -3,7 +3,7 @@
 // A4 page. Created at start-up and never shown itself; each referral fills it and asks for
 // its preview.
 #include <QDate>
-#include <QObject>
+#include <QDialog>
 #include <QString>
 
 namespace report {
@@ -19,10 +19,10 @@ struct LetterFacts {
   QString contactPerson, contactWay;
 };
 
-class TtjxreportForm : public QObject {
+class TtjxreportForm : public QDialog {
   Q_OBJECT
  public:
-  explicit TtjxreportForm(QObject* parent = nullptr);
+  explicit TtjxreportForm(QWidget* parent = nullptr);
   ~TtjxreportForm() override;
 
   report::Report* QuickRep1;
@@ -52,7 +52,7 @@ class TtjxreportForm : public QObject {
   void Preview();
 
  public slots:
-  void QuickRep1Preview(report::Report* report);
+  void QuickRep1Preview();
 };
 
 extern TtjxreportForm* tjxreportForm;

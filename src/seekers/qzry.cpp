@@ -21,6 +21,7 @@
 #include "referrals/zyjs.h"
 #include "seekers/qzdj.h"
 #include "seekers/qzrycx.h"
+#include "seekers/qzryreport.h"
 #include "store/schema.h"
 #include "store/tessaryDM.h"
 
@@ -126,6 +127,7 @@ TqzryForm::TqzryForm(QWidget* parent) : QDialog(parent) {
   Connect(BitBtn5, this, &TqzryForm::BitBtn5Click);
   Connect(BitBtn8, this, &TqzryForm::BitBtn8Click);
   Connect(BitBtn9, this, &TqzryForm::BitBtn9Click);
+  Connect(BitBtn10, this, &TqzryForm::BitBtn10Click);
   Connect(BitBtn12, this, &TqzryForm::BitBtn12Click);
   Connect(DBGrid1, &DBGrid::CellClick, this, &TqzryForm::DBGrid1CellClick);
   Connect(DBGrid1, &DBGrid::DblClick, this, &TqzryForm::DBGrid1DblClick);
@@ -309,6 +311,8 @@ void TqzryForm::FormClose() {
   tessaryDMForm->ADOQ_sfjl->close();
   tessaryDMForm->ADOQ_jsjl->close();
 }
+
+void TqzryForm::BitBtn10Click() { qzryreportForm->Print(); }
 
 void TqzryForm::BitBtn3Click() {
   FormClose();

@@ -68,6 +68,7 @@ class TqzryForm : public QDialog {
   void BitBtn5Click();
   void BitBtn8Click();
   void BitBtn9Click();
+  void BitBtn10Click();
   void BitBtn12Click();
 
  protected:
