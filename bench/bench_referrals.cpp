@@ -26,6 +26,7 @@ void AddOpenings(const BenchEnv& env) {
   sqlite3_open_v2(env.dbFile.toUtf8().constData(), &h, SQLITE_OPEN_READWRITE, nullptr);
   const QByteArray key = env.key.toUtf8();
   sqlite3_key(h, key.constData(), int(key.size()));
+  sqlite3_exec(h, "PRAGMA cipher_page_size = 4096", nullptr, nullptr, nullptr);
   for (const schema::Table& t : schema::Tables()) {
     if (t.name != schema::kOpenings && t.name != schema::kEmployers) continue;
     QStringList columns;
@@ -33,7 +34,10 @@ void AddOpenings(const BenchEnv& env) {
       columns << QStringLiteral("[%1] %2").arg(col.name, col.type);
     const QByteArray sql =
         QStringLiteral("create table if not exists [%1] (%2)").arg(t.name, columns.join(QStringLiteral(", "))).toUtf8();
-    sqlite3_exec(h, sql.constData(), nullptr, nullptr, nullptr);
+    if (sqlite3_exec(h, sql.constData(), nullptr, nullptr, nullptr) != SQLITE_OK) {
+      std::fprintf(stderr, "openings: %s\n", sqlite3_errmsg(h));
+      std::exit(2);
+    }
   }
   const QStringList trades = QString::fromUtf8(
                                  "普工 电工 焊工 厨师 服务员 保安 司机 文员 会计 销售 保洁 家政 "
