@@ -1,5 +1,7 @@
 // Start-up, shut-down, the program directory and ending the program from the login window.
 #include <QApplication>
+#include <QAction>
+#include <QToolButton>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -193,7 +195,7 @@ class TestStartup : public QObject {
     QTest::keyClick(LoginForm, Qt::Key_Escape);
     QVERIFY(LoginForm->isVisible());
     QVERIFY(!LoginForm->ended);
-    LoginForm->BitBtn2Click();
+    LoginForm->BitBtn2->click();
     QVERIFY(LoginForm->ended);
     QVERIFY(!LoginForm->isVisible());
     QVERIFY(!tessaryDMForm->mainADOC->isOpen());
