@@ -1,7 +1,7 @@
 // Start-up, shut-down, the program directory and ending the program from the login window.
-#include <QApplication>
 #include <QAction>
 #include <QToolButton>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
