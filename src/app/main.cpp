@@ -26,6 +26,7 @@
 #include "app/gzry.h"
 #include "app/relogin.h"
 #include "app/xtjs.h"
+#include "fees/sfdj.h"
 #include "platform/widgets/formkit.h"
 #include "platform/widgets/guard.h"
 #include "platform/widgets/modal.h"
@@ -523,8 +524,8 @@ void TmainForm::ToolButton1Click() { qzdjForm->OpenNew(true); }
 void TmainForm::ToolButton2Click() {}
 void TmainForm::ToolButton3Click() {}
 void TmainForm::ToolButton5Click() {}
-void TmainForm::ToolButton6Click() {}
-void TmainForm::ToolButton7Click() {}
+void TmainForm::ToolButton6Click() { if (sfdjForm) sfdjForm->OpenStandalone(FeeKind::Receive); }
+void TmainForm::ToolButton7Click() { if (sfdjForm) sfdjForm->OpenStandalone(FeeKind::Refund); }
 void TmainForm::ToolButton9Click() {}
 void TmainForm::ToolButton18Click() {}
 

@@ -18,6 +18,9 @@
 #include "app/relogin.h"
 #include "app/splash.h"
 #include "app/xtjs.h"
+#include "fees/sfdj.h"
+#include "fees/sfjllb.h"
+#include "fees/sftjreport.h"
 #include "platform/db/error.h"
 #include "platform/os/settings.h"
 #include "platform/widgets/appstyle.h"
@@ -81,12 +84,12 @@ void CreateWindows() {
                             // 15 TysgcForm
   Create(qzryForm);         // 16 TqzryForm
   Create(qzdjForm);         // 17 TqzdjForm
-                            // 18 TsfdjForm
+  Create(sfdjForm);         // 18 TsfdjForm
                             // 19 TqzryxzForm
                             // 20 TqzryreportForm
                             // 21 TPravelPreview
-                            // 22 TsfjllbForm
-                            // 23 TsftjreportForm
+  Create(sfjllbForm);       // 22 TsfjllbForm
+  Create(sftjreportForm);   // 23 TsftjreportForm
                             // 24 TygdwForm
                             // 25 TygdwdjForm
                             // 26 TygdjForm

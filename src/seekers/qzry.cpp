@@ -11,6 +11,8 @@
 #include <QSplitter>
 #include <QVBoxLayout>
 
+#include "fees/sfdj.h"
+#include "fees/sfjllb.h"
 #include "platform/db/filter.h"
 #include "platform/widgets/behaviours.h"
 #include "platform/widgets/dbgrid.h"
@@ -122,6 +124,9 @@ TqzryForm::TqzryForm(QWidget* parent) : QDialog(parent) {
   Connect(BitBtn3, this, &TqzryForm::BitBtn3Click);
   Connect(BitBtn4, this, &TqzryForm::BitBtn4Click);
   Connect(BitBtn5, this, &TqzryForm::BitBtn5Click);
+  Connect(BitBtn6, this, &TqzryForm::BitBtn6Click);
+  Connect(BitBtn7, this, &TqzryForm::BitBtn7Click);
+  Connect(BitBtn11, this, &TqzryForm::BitBtn11Click);
   Connect(BitBtn12, this, &TqzryForm::BitBtn12Click);
   Connect(DBGrid1, &DBGrid::CellClick, this, &TqzryForm::DBGrid1CellClick);
   Connect(DBGrid1, &DBGrid::DblClick, this, &TqzryForm::DBGrid1DblClick);
@@ -370,6 +375,18 @@ void TqzryForm::BitBtn5Click() {
       throw;
     }
   });
+}
+
+void TqzryForm::BitBtn6Click() {
+  if (sfdjForm) sfdjForm->OpenForCurrentSeeker(FeeKind::Receive);
+}
+
+void TqzryForm::BitBtn7Click() {
+  if (sfdjForm) sfdjForm->OpenForCurrentSeeker(FeeKind::Refund);
+}
+
+void TqzryForm::BitBtn11Click() {
+  if (sfjllbForm) sfjllbForm->OpenToday();
 }
 
 void TqzryForm::BitBtn12Click() {

@@ -66,6 +66,9 @@ class TqzryForm : public QDialog {
   void BitBtn3Click();
   void BitBtn4Click();
   void BitBtn5Click();
+  void BitBtn6Click();
+  void BitBtn7Click();
+  void BitBtn11Click();
   void BitBtn12Click();
 
  protected:
