@@ -127,7 +127,7 @@ void TsfdjForm::SpeedButton1Click() {}
 
 void TsfdjForm::BitBtn1Click() {
   if (!fields.Check()) return;
-  const std::optional<std::int64_t> amount = fees::ParseAmount(CurrencyEdit1->text());
+  const std::optional<std::int64_t> amount = CurrencyEdit1->fen();
   if (!amount) {
     Refuse(CurrencyEdit1, QStringLiteral("金额必须是数字！"));
     return;
