@@ -89,3 +89,4 @@ inline double PeakRssMb() {
 
 void RunDataBenchmarks(const BenchEnv& env);
 void RunListBenchmarks(const BenchEnv& env);
+void RunFeeBenchmarks(const BenchEnv& env);

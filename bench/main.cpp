@@ -278,5 +278,6 @@ int main(int argc, char** argv) {
 
   RunDataBenchmarks(env);
   RunListBenchmarks(env);
+  RunFeeBenchmarks(env);
   return 0;
 }
