@@ -80,6 +80,11 @@ class TestFees : public QObject {
   }
   void init() { StartOnFreshHome(home); }
 
+  // Every parameter of the fee row's insert comes from the field table or the handler.
+  void insertBoundFromTheTable() {
+    QVERIFY(BindsExactly(TsfdjForm::InsertSql, sfdjForm->fields, {"bh", "st", "fssj"}));
+  }
+
   // "收费" and "退费" of the list take the current seeker whatever its status; each save
   // writes one row dated today and moves 交费; the list is re-read on its first row with
   // that seeker's records below it.
