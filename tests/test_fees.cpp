@@ -273,8 +273,8 @@ class TestFees : public QObject {
     QCOMPARE(Total(*home, bh), 10.0);
   }
 
-  // From the main window: no payer until one is picked; "取消" writes nothing; a save
-  // touches no list.
+  // From the main window: no payer until one is picked; Esc ("取消") writes nothing; a
+  // save touches no list.
   void standalone() {
     const int bh = AddSeeker(*home, QStringLiteral("庚"), QStringLiteral("待介绍"), 0);
     tessaryDMForm->ADODS_qzdj->open();
@@ -290,7 +290,12 @@ class TestFees : public QObject {
       QCOMPARE(messages.last().text, QStringLiteral("请输入缴费人姓名！"));
       QVERIFY(FocusOn(sfdjForm->Edit1));
       sfdjForm->PickSeeker(bh, QStringLiteral("庚"));
-      sfdjForm->BitBtn2->click();
+      // Enter moves on from the amount; Esc presses "取消".
+      QTest::keyClick(sfdjForm->CurrencyEdit1, Qt::Key_Return);
+      QVERIFY(FocusOn(sfdjForm->Edit3));
+      QVERIFY(sfdjForm->isVisible());
+      QTest::keyClick(sfdjForm->Edit3, Qt::Key_Escape);
+      QVERIFY(!sfdjForm->isVisible());
     };
     sfdjForm->OpenStandalone(FeeKind::Receive);
     QCOMPARE(FeeRows(*home), 0);
