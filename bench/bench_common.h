@@ -101,3 +101,4 @@ void RunListMemory(const BenchEnv& env);
 int RunListMemoryChild(const BenchEnv& env);
 // fee_query_ms.
 void RunFeeBenchmarks(const BenchEnv& env);
+void RunReportBenchmarks(const BenchEnv& env);

@@ -333,6 +333,7 @@ int main(int argc, char** argv) {
   RunListBenchmarks(env, legacy);
   RunListMemory(env);
   RunFeeBenchmarks(env);
+  RunReportBenchmarks(env);
 
   if (scale) {
     BenchEnv big = env;

@@ -5,6 +5,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QToolButton>
 #include <QtTest>
 #include <memory>
 
@@ -12,12 +14,17 @@
 #include "fees/sfjllb.h"
 #include "fees/sftjreport.h"
 #include "platform/db/dataset.h"
+#include "platform/report/preview.h"
+#include "platform/report/report.h"
+#include "platform/widgets/choosers.h"
+#include "printing/mypreview.h"
 #include "platform/widgets/currencyedit.h"
 #include "platform/widgets/dateedit.h"
 #include "platform/widgets/dbgrid.h"
 #include "seekers/qzry.h"
 #include "store/tessaryDM.h"
 #include "support/fixture.h"
+#include "support/pdf.h"
 #include "support/seekers.h"
 
 namespace {
@@ -57,6 +64,14 @@ QString Labels() {
                      sfjllbForm->Label12->text(), sfjllbForm->Label13->text(),
                      sfjllbForm->Label14->text(), sfjllbForm->Label15->text()}
       .join(QLatin1Char(' '));
+}
+
+// The lines of a page that carry text, with runs of blanks as one space.
+QStringList Lines(const QString& page) {
+  QStringList out;
+  for (const QString& l : page.split(QLatin1Char('\n')))
+    if (!l.simplified().isEmpty()) out << l.simplified();
+  return out;
 }
 
 }  // namespace
@@ -373,6 +388,44 @@ class TestFees : public QObject {
     };
     qzryForm->OpenList();
     QVERIFY(checked);
+  }
+
+  // "打印" prints the rows of the last "查询" even after the dates were changed: title,
+  // print date, the five headings and one line per movement in date order; no statistics.
+  void reportOfTheLastQuery() {
+    AddFee(*home, 1, QStringLiteral("甲"), QStringLiteral("收"), 100, QStringLiteral("2026-03-01"),
+           QStringLiteral("报名费"));
+    AddFee(*home, 2, QStringLiteral("乙"), QStringLiteral("退"), 30.5, QStringLiteral("2026-03-10"));
+    AddFee(*home, 1, QStringLiteral("甲"), QStringLiteral("收"), 50, QStringLiteral("2026-03-05"));
+    AddFee(*home, 3, QStringLiteral("丙"), QStringLiteral("收"), 9, QStringLiteral("2026-03-11"));
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("fees.pdf"));
+    SetChooserResponder([&](const Choice&) { return pdf; });
+    int pages = 0;
+    ModalScript script([&](QDialog* w) {
+      if (auto* preview = qobject_cast<TPravelPreview*>(w)) {
+        pages = preview->QRPreview1->pageCount();
+        preview->ToolButton13->click();
+      } else if (w == sfjllbForm) {
+        sfjllbForm->DateEdit1->setText(QStringLiteral("2026-03-01"));
+        sfjllbForm->DateEdit2->setText(QStringLiteral("2026-03-10"));
+        sfjllbForm->BitBtn3->click();
+        sfjllbForm->DateEdit2->setText(QStringLiteral("2026-03-31"));
+        sfjllbForm->BitBtn1->click();
+      }
+      return 0;
+    });
+    sfjllbForm->OpenToday();
+    SetChooserResponder({});
+    QCOMPARE(pages, 1);
+    const QStringList lines = Lines(PdfPages(pdf).value(0));
+    QCOMPARE(lines.value(0), QStringLiteral("收退费记录报表"));
+    QCOMPARE(lines.value(1), QStringLiteral("打印日期： ") + kToday.toString(QStringLiteral("yyyy-MM-dd")));
+    QCOMPARE(lines.value(2), QStringLiteral("姓名 收退 金额 发生时间 说 明"));
+    QCOMPARE(lines.mid(3),
+             QStringList({QStringLiteral("甲 收 100.00 2026-03-01 报名费"),
+                          QStringLiteral("甲 收 50.00 2026-03-05"),
+                          QStringLiteral("乙 退 30.50 2026-03-10"), QStringLiteral("1")}));
   }
 
   // A period date that is not a date is refused naming its field; the labels and the list

@@ -20,6 +20,7 @@
 #include "app/relogin.h"
 #include "app/splash.h"
 #include "app/xtjs.h"
+#include "employers/ygdwreport.h"
 #include "fees/sfdj.h"
 #include "fees/sfjllb.h"
 #include "fees/sftjreport.h"
@@ -27,9 +28,13 @@
 #include "platform/os/settings.h"
 #include "platform/widgets/appstyle.h"
 #include "platform/widgets/msgbox.h"
+#include "printing/mypreview.h"
 #include "seekers/gzxz.h"
 #include "seekers/qzdj.h"
 #include "seekers/qzry.h"
+#include "seekers/qzryreport.h"
+#include "settings/gglreport.h"
+#include "settings/gglsz.h"
 #include "seekers/qzrycx.h"
 #include "store/backup.h"
 #include "store/dbfiles.h"
@@ -91,8 +96,8 @@ void CreateWindows() {
   Create(qzdjForm);         // 17 TqzdjForm
   Create(sfdjForm);         // 18 TsfdjForm
                             // 19 TqzryxzForm
-                            // 20 TqzryreportForm
-                            // 21 TPravelPreview
+  Create(qzryreportForm);   // 20 TqzryreportForm
+  Create(PravelPreview);    // 21 TPravelPreview
   Create(sfjllbForm);       // 22 TsfjllbForm
   Create(sftjreportForm);   // 23 TsftjreportForm
                             // 24 TygdwForm
@@ -100,7 +105,7 @@ void CreateWindows() {
                             // 26 TygdjForm
                             // 27 TygdwxzForm
                             // 28 TzjdjForm
-                            // 29 TygdwreportForm
+  Create(ygdwreportForm);   // 29 TygdwreportForm
                             // 30 TzyjsForm
                             // 31 TgzszForm
                             // 32 TgzszsingleForm
@@ -112,9 +117,9 @@ void CreateWindows() {
                             // 38 TqtszForm
                             // 39 TtjxreportForm
   Create(qzrycxForm);       // 40 TqzrycxForm
-                            // 41 TgglreportForm
+  Create(gglreportForm);    // 41 TgglreportForm
                             // 42 TzjcxForm
-                            // 43 TgglszForm
+  Create(gglszForm);        // 43 TgglszForm
                             // 44 TsrfForm
   // clang-format on
 }

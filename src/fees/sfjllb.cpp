@@ -178,7 +178,7 @@ void TsfjllbForm::BitBtn3Click() {
 }
 
 void TsfjllbForm::BitBtn1Click() {
-  if (sftjreportForm) sftjreportForm->PreviewFees(QDate::currentDate());
+  if (sftjreportForm) sftjreportForm->Print();
 }
 
 void TsfjllbForm::BitBtn2Click() {

@@ -21,6 +21,7 @@
 #include "platform/widgets/msgbox.h"
 #include "seekers/qzdj.h"
 #include "seekers/qzrycx.h"
+#include "seekers/qzryreport.h"
 #include "store/schema.h"
 #include "store/tessaryDM.h"
 
@@ -127,6 +128,7 @@ TqzryForm::TqzryForm(QWidget* parent) : QDialog(parent) {
   Connect(BitBtn6, this, &TqzryForm::BitBtn6Click);
   Connect(BitBtn7, this, &TqzryForm::BitBtn7Click);
   Connect(BitBtn11, this, &TqzryForm::BitBtn11Click);
+  Connect(BitBtn10, this, &TqzryForm::BitBtn10Click);
   Connect(BitBtn12, this, &TqzryForm::BitBtn12Click);
   Connect(DBGrid1, &DBGrid::CellClick, this, &TqzryForm::DBGrid1CellClick);
   Connect(DBGrid1, &DBGrid::DblClick, this, &TqzryForm::DBGrid1DblClick);
@@ -310,6 +312,8 @@ void TqzryForm::FormClose() {
   tessaryDMForm->ADOQ_sfjl->close();
   tessaryDMForm->ADOQ_jsjl->close();
 }
+
+void TqzryForm::BitBtn10Click() { qzryreportForm->Print(); }
 
 void TqzryForm::BitBtn3Click() {
   FormClose();

@@ -69,6 +69,7 @@ class TqzryForm : public QDialog {
   void BitBtn6Click();
   void BitBtn7Click();
   void BitBtn11Click();
+  void BitBtn10Click();
   void BitBtn12Click();
 
  protected:
