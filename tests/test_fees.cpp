@@ -16,6 +16,7 @@
 #include "platform/db/dataset.h"
 #include "platform/report/preview.h"
 #include "platform/report/report.h"
+#include "platform/widgets/behaviours.h"
 #include "platform/widgets/choosers.h"
 #include "printing/mypreview.h"
 #include "platform/widgets/currencyedit.h"
@@ -94,6 +95,18 @@ class TestFees : public QObject {
     CloseSeekerWindows(home);
   }
   void init() { StartOnFreshHome(home); }
+
+  // The input-method name reaches the payer and the remark, not the amount.
+  void inputMethodFields() {
+    const QString name = QStringLiteral("中文 (拼音)");
+    sfdjForm->SetInputMethodName(name);
+    QStringList named;
+    for (QWidget* w : sfdjForm->findChildren<QWidget*>())
+      if (ImeName(w) == name) named << w->objectName();
+    sfdjForm->SetInputMethodName(QString());
+    named.sort();
+    QCOMPARE(named, QStringList({QStringLiteral("Edit1"), QStringLiteral("Edit3")}));
+  }
 
   // Every parameter of the fee row's insert comes from the field table or the handler.
   void insertBoundFromTheTable() {

@@ -91,7 +91,11 @@ void TsfdjForm::FormCreate() {
   standalone = false;
 }
 
-void TsfdjForm::SetInputMethodName(const QString& name) { fields.SetImeName(name); }
+// The payer and the remark take the input method; the amount keeps the keyboard.
+void TsfdjForm::SetInputMethodName(const QString& name) {
+  SetImeName(Edit1, name);
+  SetImeName(Edit3, name);
+}
 
 void TsfdjForm::Prepare(FeeKind kind) {
   CurrencyEdit1->setValue(0);
