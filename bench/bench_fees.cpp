@@ -31,9 +31,11 @@ void AddFees(db::Connection& c, int seekers) {
     c.exec(QStringLiteral("create table if not exists [%1] (%2)")
                .arg(t.name, columns.join(QStringLiteral(", "))));
   }
-  c.exec(QStringLiteral("create index if not exists [收费登记_发生时间] on [收费登记] ([发生时间])"));
-  c.exec(QStringLiteral("create index if not exists [收费登记_收退] on [收费登记] "
-                        "([收退],[发生时间],[金额],[求职人员])"));
+  c.exec(
+      QStringLiteral("create index if not exists [收费登记_发生时间] on [收费登记] ([发生时间])"));
+  c.exec(
+      QStringLiteral("create index if not exists [收费登记_收退] on [收费登记] "
+                     "([收退],[发生时间],[金额],[求职人员])"));
   sqlite3* h = c.handle();
   sqlite3_exec(h, "begin", nullptr, nullptr, nullptr);
   sqlite3_stmt* st = nullptr;
@@ -43,7 +45,8 @@ void AddFees(db::Connection& c, int seekers) {
                              .toUtf8();
   sqlite3_prepare_v2(h, sql.constData(), -1, &st, nullptr);
   std::mt19937 rng(12);
-  const QStringList names = QString::fromUtf8("王伟 李娜 张敏 刘洋 陈静 杨磊 黄艳 赵勇").split(u' ');
+  const QStringList names =
+      QString::fromUtf8("王伟 李娜 张敏 刘洋 陈静 杨磊 黄艳 赵勇").split(u' ');
   const QStringList remarks = QString::fromUtf8("报名费 介绍费 押金 培训费 退介绍费").split(u' ');
   const QDate first(2024, 1, 1);
   const int days = int(first.daysTo(QDate(2026, 12, 31))) + 1;
@@ -81,8 +84,8 @@ void RunFeeBenchmarks(const BenchEnv& env) {
 
   // fee_query_ms: the two statistics statements and the list reopened for one year.
   const QDate from(2025, 1, 1), to(2025, 12, 31);
-  const double ms = MedianMs(kRuns, [&] { sfjllbForm->ShowPeriod(from, to); },
-                             [] { QApplication::processEvents(); });
+  const double ms = MedianMs(
+      kRuns, [&] { sfjllbForm->ShowPeriod(from, to); }, [] { QApplication::processEvents(); });
   std::fprintf(stderr, "fee query: %d of %d rows in the year, 收费次数 %s\n",
                tessaryDMForm->ADOQ_sfdjxx->recordCount(), kFeeRows,
                qPrintable(sfjllbForm->Label10->text()));

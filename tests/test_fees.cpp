@@ -18,10 +18,10 @@
 #include "platform/report/report.h"
 #include "platform/widgets/behaviours.h"
 #include "platform/widgets/choosers.h"
-#include "printing/mypreview.h"
 #include "platform/widgets/currencyedit.h"
 #include "platform/widgets/dateedit.h"
 #include "platform/widgets/dbgrid.h"
+#include "printing/mypreview.h"
 #include "seekers/qzry.h"
 #include "store/tessaryDM.h"
 #include "support/fixture.h"
@@ -41,9 +41,10 @@ int AddSeeker(TestHome& h, const QString& name, const QString& status, double fe
 
 void AddFee(TestHome& h, int bh, const QString& name, const QString& direction, double amount,
             const QString& date, const QString& remark = QString()) {
-  h.exec(QStringLiteral("insert into [收费登记] ([编号],[求职人员],[收退],[金额],[发生时间],[说明]) "
-                        "values (?,?,?,?,?,?)"),
-         {bh, name, direction, amount, date, remark});
+  h.exec(
+      QStringLiteral("insert into [收费登记] ([编号],[求职人员],[收退],[金额],[发生时间],[说明]) "
+                     "values (?,?,?,?,?,?)"),
+      {bh, name, direction, amount, date, remark});
 }
 
 double Total(TestHome& h, int bh) {
@@ -119,7 +120,8 @@ class TestFees : public QObject {
   void receiveThenRefundFromTheList() {
     const int placed = AddSeeker(*home, QStringLiteral("甲"), QStringLiteral("成功"), 0);
     const int first = AddSeeker(*home, QStringLiteral("乙"), QStringLiteral("待介绍"), 0);
-    AddFee(*home, first, QStringLiteral("乙"), QStringLiteral("收"), 5, QStringLiteral("2020-01-02"));
+    AddFee(*home, first, QStringLiteral("乙"), QStringLiteral("收"), 5,
+           QStringLiteral("2020-01-02"));
 
     Screens screens;
     const QStringList buttons = {"BitBtn6", "BitBtn7"}, amounts = {"100", "30"};
@@ -141,7 +143,8 @@ class TestFees : public QObject {
     };
     screens.on[sfdjForm] = [&] {
       const bool receive = step == 0;
-      QCOMPARE(sfdjForm->windowTitle(), receive ? QStringLiteral("收费登记") : QStringLiteral("退费登记"));
+      QCOMPARE(sfdjForm->windowTitle(),
+               receive ? QStringLiteral("收费登记") : QStringLiteral("退费登记"));
       QCOMPARE(sfdjForm->Edit1->text(), QStringLiteral("甲"));
       QVERIFY(sfdjForm->Edit1->isReadOnly());
       QCOMPARE(sfdjForm->CurrencyEdit1->text(), QStringLiteral("0.00"));
@@ -182,12 +185,12 @@ class TestFees : public QObject {
     QTest::addColumn<double>("total");
     QTest::addColumn<QList<double>>("amounts");
     QTest::newRow("refund below zero") << 20.0 << QStringList{"-50"} << -30.0 << QList<double>{50};
-    QTest::newRow("tenths cancel") << 0.0 << QStringList{"+0.10", "+0.20", "-0.30"} << 0.0
-                                   << QList<double>{0.1, 0.2, 0.3};
-    QTest::newRow("taken to the fen") << 0.0 << QStringList{"+12.345", "+0.004", "-2.5"}
-                                      << 9.85 << QList<double>{12.35, 0.0, 2.5};
-    QTest::newRow("stored total off the fen") << 0.1 + 0.2 << QStringList{"-0.30"} << 0.0
-                                              << QList<double>{0.3};
+    QTest::newRow("tenths cancel")
+        << 0.0 << QStringList{"+0.10", "+0.20", "-0.30"} << 0.0 << QList<double>{0.1, 0.2, 0.3};
+    QTest::newRow("taken to the fen") << 0.0 << QStringList{"+12.345", "+0.004", "-2.5"} << 9.85
+                                      << QList<double>{12.35, 0.0, 2.5};
+    QTest::newRow("stored total off the fen")
+        << 0.1 + 0.2 << QStringList{"-0.30"} << 0.0 << QList<double>{0.3};
   }
   void runningTotal() {
     QFETCH(double, start);
@@ -213,7 +216,9 @@ class TestFees : public QObject {
       stored << r.value(0).toDouble();
     QCOMPARE(stored, amounts);
     if (total == 0)
-      QCOMPARE(home->scalar(QStringLiteral("select count(*) from [求职登记] where [交费]=0")).toInt(), 1);
+      QCOMPARE(
+          home->scalar(QStringLiteral("select count(*) from [求职登记] where [交费]=0")).toInt(),
+          1);
   }
 
   // An unconvertible amount and a missing payer are refused in the open dialog; nothing
@@ -223,17 +228,23 @@ class TestFees : public QObject {
     QTest::addColumn<QString>("amount");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("focus");
-    QTest::newRow("letters") << false << "12元" << "金额必须是数字！"
+    QTest::newRow("letters") << false << "12元"
+                             << "金额必须是数字！"
                              << "CurrencyEdit1";
-    QTest::newRow("two points") << false << "1.2.3" << "金额必须是数字！"
+    QTest::newRow("two points") << false << "1.2.3"
+                                << "金额必须是数字！"
                                 << "CurrencyEdit1";
-    QTest::newRow("point only") << false << "." << "金额必须是数字！"
+    QTest::newRow("point only") << false << "."
+                                << "金额必须是数字！"
                                 << "CurrencyEdit1";
-    QTest::newRow("exponent") << false << "1e5" << "金额必须是数字！"
+    QTest::newRow("exponent") << false << "1e5"
+                              << "金额必须是数字！"
                               << "CurrencyEdit1";
-    QTest::newRow("too large") << false << "123456789012" << "金额必须是数字！"
+    QTest::newRow("too large") << false << "123456789012"
+                               << "金额必须是数字！"
                                << "CurrencyEdit1";
-    QTest::newRow("empty list") << true << "10" << "请输入缴费人姓名！"
+    QTest::newRow("empty list") << true << "10"
+                                << "请输入缴费人姓名！"
                                 << "Edit1";
   }
   void refusals() {
@@ -241,7 +252,8 @@ class TestFees : public QObject {
     QFETCH(QString, amount);
     QFETCH(QString, text);
     QFETCH(QString, focus);
-    const int bh = emptyList ? 0 : AddSeeker(*home, QStringLiteral("丁"), QStringLiteral("待介绍"), 8);
+    const int bh =
+        emptyList ? 0 : AddSeeker(*home, QStringLiteral("丁"), QStringLiteral("待介绍"), 8);
     MessageRecorder messages;
     Screens screens;
     bool checked = false;
@@ -271,8 +283,9 @@ class TestFees : public QObject {
   void failedUpdateLeavesNoFeeRow() {
     const int bh = AddSeeker(*home, QStringLiteral("戊"), QStringLiteral("待介绍"), 10);
     AddSeeker(*home, QStringLiteral("己"), QStringLiteral("成功"), 0);
-    home->exec(QStringLiteral("create trigger [拒绝] before update on [求职登记] "
-                              "begin select raise(abort, '磁盘已满'); end"));
+    home->exec(
+        QStringLiteral("create trigger [拒绝] before update on [求职登记] "
+                       "begin select raise(abort, '磁盘已满'); end"));
     MessageRecorder messages;
     Screens screens;
     bool checked = false;
@@ -347,15 +360,26 @@ class TestFees : public QObject {
     QTest::addColumn<QString>("last");
     QTest::addColumn<QString>("labels");
     QTest::addColumn<QString>("names");
-    QTest::newRow("empty period") << "2026-04-01" << "2026-04-30" << "0 0.00 0 0.00 0 0.00" << "";
-    QTest::newRow("100 + 50 - 30") << "2026-03-01" << "2026-03-10"
-                                   << "2 150.00 1 30.00 3 120.00" << "甲 已删 甲";
-    QTest::newRow("last day only") << "2026-03-10" << "2026-03-10"
-                                   << "0 0.00 1 30.00 1 -30.00" << "甲";
-    QTest::newRow("one-digit month") << "2026-3-1" << "2026-3-5"
-                                     << "2 150.00 0 0.00 2 150.00" << "甲 已删";
-    QTest::newRow("first after last") << "2026-03-10" << "2026-03-01"
-                                      << "0 0.00 0 0.00 0 0.00" << "";
+    QTest::newRow("empty period") << "2026-04-01"
+                                  << "2026-04-30"
+                                  << "0 0.00 0 0.00 0 0.00"
+                                  << "";
+    QTest::newRow("100 + 50 - 30") << "2026-03-01"
+                                   << "2026-03-10"
+                                   << "2 150.00 1 30.00 3 120.00"
+                                   << "甲 已删 甲";
+    QTest::newRow("last day only") << "2026-03-10"
+                                   << "2026-03-10"
+                                   << "0 0.00 1 30.00 1 -30.00"
+                                   << "甲";
+    QTest::newRow("one-digit month") << "2026-3-1"
+                                     << "2026-3-5"
+                                     << "2 150.00 0 0.00 2 150.00"
+                                     << "甲 已删";
+    QTest::newRow("first after last") << "2026-03-10"
+                                      << "2026-03-01"
+                                      << "0 0.00 0 0.00 0 0.00"
+                                      << "";
   }
   void statistics() {
     QFETCH(QString, first);
@@ -364,13 +388,18 @@ class TestFees : public QObject {
     QFETCH(QString, names);
     const int bh = AddSeeker(*home, QStringLiteral("甲"), QStringLiteral("成功"), 0);
     AddFee(*home, bh, QStringLiteral("甲"), QStringLiteral("收"), 7, QStringLiteral("2026-02-28"));
-    AddFee(*home, bh, QStringLiteral("甲"), QStringLiteral("收"), 100, QStringLiteral("2026-03-01"));
-    AddFee(*home, 999, QStringLiteral("已删"), QStringLiteral("收"), 50, QStringLiteral("2026-03-05"));
+    AddFee(*home, bh, QStringLiteral("甲"), QStringLiteral("收"), 100,
+           QStringLiteral("2026-03-01"));
+    AddFee(*home, 999, QStringLiteral("已删"), QStringLiteral("收"), 50,
+           QStringLiteral("2026-03-05"));
     AddFee(*home, bh, QStringLiteral("甲"), QStringLiteral("退"), 30, QStringLiteral("2026-03-10"));
     AddFee(*home, bh, QStringLiteral("甲"), QStringLiteral("退"), 9, QStringLiteral("2026-03-11"));
-    AddFee(*home, bh, QStringLiteral("甲"), QStringLiteral("收"), 0.1, kToday.toString(QStringLiteral("yyyy-MM-dd")));
-    AddFee(*home, bh, QStringLiteral("甲"), QStringLiteral("收"), 0.2, kToday.toString(QStringLiteral("yyyy-MM-dd")));
-    AddFee(*home, bh, QStringLiteral("甲"), QStringLiteral("退"), 0.3, kToday.toString(QStringLiteral("yyyy-MM-dd")));
+    AddFee(*home, bh, QStringLiteral("甲"), QStringLiteral("收"), 0.1,
+           kToday.toString(QStringLiteral("yyyy-MM-dd")));
+    AddFee(*home, bh, QStringLiteral("甲"), QStringLiteral("收"), 0.2,
+           kToday.toString(QStringLiteral("yyyy-MM-dd")));
+    AddFee(*home, bh, QStringLiteral("甲"), QStringLiteral("退"), 0.3,
+           kToday.toString(QStringLiteral("yyyy-MM-dd")));
 
     Screens screens;
     bool checked = false;
@@ -408,7 +437,8 @@ class TestFees : public QObject {
   void reportOfTheLastQuery() {
     AddFee(*home, 1, QStringLiteral("甲"), QStringLiteral("收"), 100, QStringLiteral("2026-03-01"),
            QStringLiteral("报名费"));
-    AddFee(*home, 2, QStringLiteral("乙"), QStringLiteral("退"), 30.5, QStringLiteral("2026-03-10"));
+    AddFee(*home, 2, QStringLiteral("乙"), QStringLiteral("退"), 30.5,
+           QStringLiteral("2026-03-10"));
     AddFee(*home, 1, QStringLiteral("甲"), QStringLiteral("收"), 50, QStringLiteral("2026-03-05"));
     AddFee(*home, 3, QStringLiteral("丙"), QStringLiteral("收"), 9, QStringLiteral("2026-03-11"));
     QTemporaryDir dir;
@@ -433,7 +463,8 @@ class TestFees : public QObject {
     QCOMPARE(pages, 1);
     const QStringList lines = Lines(PdfPages(pdf).value(0));
     QCOMPARE(lines.value(0), QStringLiteral("收退费记录报表"));
-    QCOMPARE(lines.value(1), QStringLiteral("打印日期： ") + kToday.toString(QStringLiteral("yyyy-MM-dd")));
+    QCOMPARE(lines.value(1),
+             QStringLiteral("打印日期： ") + kToday.toString(QStringLiteral("yyyy-MM-dd")));
     QCOMPARE(lines.value(2), QStringLiteral("姓名 收退 金额 发生时间 说 明"));
     QCOMPARE(lines.mid(3),
              QStringList({QStringLiteral("甲 收 100.00 2026-03-01 报名费"),
@@ -448,11 +479,14 @@ class TestFees : public QObject {
     QTest::addColumn<QString>("last");
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("field");
-    QTest::newRow("no 30 February") << "2026-02-30" << "2026-03-10"
+    QTest::newRow("no 30 February") << "2026-02-30"
+                                    << "2026-03-10"
                                     << "开始日期不是有效的日期（yyyy-mm-dd）！" << 1;
-    QTest::newRow("empty last") << "2026-03-01" << " "
+    QTest::newRow("empty last") << "2026-03-01"
+                                << " "
                                 << "结束日期不是有效的日期（yyyy-mm-dd）！" << 2;
-    QTest::newRow("slashes") << "2026-03-01" << "2026/03/10"
+    QTest::newRow("slashes") << "2026-03-01"
+                             << "2026/03/10"
                              << "结束日期不是有效的日期（yyyy-mm-dd）！" << 2;
   }
   void badPeriodDate() {

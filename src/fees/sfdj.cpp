@@ -156,7 +156,8 @@ void TsfdjForm::BitBtn1Click() {
     seeker->close();
     seeker->setParam(QStringLiteral("bh"), seekerNo);
     seeker->open();
-    if (seeker->recordCount() > 0) total = fees::ToFen(seeker->field(QStringLiteral("交费")).toDouble());
+    if (seeker->recordCount() > 0)
+      total = fees::ToFen(seeker->field(QStringLiteral("交费")).toDouble());
     seeker->close();
 
     q->close();

@@ -19,12 +19,12 @@ class TsfdjForm : public QDialog {
   explicit TsfdjForm(QWidget* parent = nullptr);
   ~TsfdjForm() override;
 
-  QLineEdit* Edit1;              // 缴费人 (read-only, chosen)
-  QToolButton* SpeedButton1;     // opens the seeker picker
-  CurrencyEdit* CurrencyEdit1;   // 金额
-  QLineEdit* Edit3;              // 说明
-  QPushButton* BitBtn1;          // 确定
-  QPushButton* BitBtn2;          // 取消
+  QLineEdit* Edit1;             // 缴费人 (read-only, chosen)
+  QToolButton* SpeedButton1;    // opens the seeker picker
+  CurrencyEdit* CurrencyEdit1;  // 金额
+  QLineEdit* Edit3;             // 说明
+  QPushButton* BitBtn1;         // 确定
+  QPushButton* BitBtn2;         // 取消
 
   int seekerNo = 0;
   bool standalone = false;

@@ -18,9 +18,8 @@ struct Column {
   double width;
 };
 constexpr Column kColumns[] = {
-    {u"姓名", u"姓名", 80},         {u"收退", u"收退", 60},
-    {u"金额", u"金额", 80},         {u"发生时间", u"发生时间", 80},
-    {u"说明", u"说        明", 300},
+    {u"姓名", u"姓名", 80},         {u"收退", u"收退", 60},          {u"金额", u"金额", 80},
+    {u"发生时间", u"发生时间", 80}, {u"说明", u"说        明", 300},
 };
 
 constexpr double kRowHeight = 6.6;  // header and detail rows, mm
