@@ -102,3 +102,4 @@ int RunListMemoryChild(const BenchEnv& env);
 // fee_query_ms.
 void RunFeeBenchmarks(const BenchEnv& env);
 void RunReportBenchmarks(const BenchEnv& env);
+void RunEmployerBenchmarks(const BenchEnv& env);

@@ -334,6 +334,7 @@ int main(int argc, char** argv) {
   RunListMemory(env);
   RunFeeBenchmarks(env);
   RunReportBenchmarks(env);
+  RunEmployerBenchmarks(env);
 
   if (scale) {
     BenchEnv big = env;
