@@ -26,6 +26,12 @@
 #include "seekers/qzdj.h"
 #include "seekers/qzry.h"
 #include "seekers/qzrycx.h"
+#include "settings/backselect.h"
+#include "settings/gzsz.h"
+#include "settings/gzszsingle.h"
+#include "settings/qtsz.h"
+#include "settings/srf.h"
+#include "settings/userinfo.h"
 #include "store/backup.h"
 #include "store/tessaryDM.h"
 
@@ -70,8 +76,8 @@ void CreateWindows() {
   Create(bqxxForm);         //  4 TbqxxForm
   Create(gzrysingleForm);   //  5 TgzrysingleForm
   Create(gzryForm);         //  6 TgzryForm
-                            //  7 TuserinfoForm
-                            //  8 TBackSelectForm
+  Create(userinfoForm);     //  7 TuserinfoForm
+  Create(BackSelectForm);   //  8 TBackSelectForm
   Create(reloginForm);      //  9 TreloginForm
   Create(changemmForm);     // 10 TchangemmForm
                             // 11 TbackupForm
@@ -94,20 +100,20 @@ void CreateWindows() {
                             // 28 TzjdjForm
                             // 29 TygdwreportForm
                             // 30 TzyjsForm
-                            // 31 TgzszForm
-                            // 32 TgzszsingleForm
+  Create(gzszForm);         // 31 TgzszForm
+  Create(gzszsingleForm);   // 32 TgzszsingleForm
                             // 33 TzjlbForm
                             // 34 TjgsdForm
                             // 35 TsjqlForm
   Create(gzxzForm);         // 36 TgzxzForm
                             // 37 TdwmcxzForm
-                            // 38 TqtszForm
+  Create(qtszForm);         // 38 TqtszForm
                             // 39 TtjxreportForm
   Create(qzrycxForm);       // 40 TqzrycxForm
                             // 41 TgglreportForm
                             // 42 TzjcxForm
                             // 43 TgglszForm
-                            // 44 TsrfForm
+  Create(srfForm);          // 44 TsrfForm
   // clang-format on
 }
 
@@ -121,6 +127,7 @@ void GiveInputMethodName(const QString& name) {
 
 bool StartUp(const QString& home) {
   g_home = home;
+  os::SetProgramDirectory(home);
   // The application name is the title the error box and the task bar show. The display
   // name is left unset: Qt would append it to every window title.
   QCoreApplication::setApplicationName(kTitle);
