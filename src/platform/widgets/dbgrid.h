@@ -40,6 +40,8 @@ class DBGrid : public QTableView {
   void editCell(const QString& name);
   // Hands the text of an open cell editor to the data set and closes the editor.
   void commitEdit();
+  // The open cell editor, if any.
+  QWidget* cellEditor() const { return editor_.data(); }
 
   // The common cell painting (selected: green fill, red text at +2,+2; others: normal,
   // then orange bottom and right lines). On by default.
