@@ -74,12 +74,12 @@ TBackSelectForm::TBackSelectForm(QWidget* parent) : QDialog(parent) {
   Edit2 = MakeNamed<QLineEdit>(this, "Edit2", QStringLiteral("300"));
   for (QLineEdit* e : {Edit1, Edit2}) {
     e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    e->setFixedWidth(70);
+    e->setFixedWidth(60);
     e->setInputMethodHints(Qt::ImhDigitsOnly);
   }
   BitBtn3 = MakeButton(this, "BitBtn3", QStringLiteral("选择背景图片"), ButtonRole::Plain);
-  BitBtn1 = MakeButton(this, "BitBtn1", QStringLiteral("确定"));
-  BitBtn2 = MakeButton(this, "BitBtn2", QStringLiteral("取消"));
+  BitBtn1 = MakeButton(this, "BitBtn1", QStringLiteral("确定"), ButtonRole::Plain);
+  BitBtn2 = MakeButton(this, "BitBtn2", QStringLiteral("取消"), ButtonRole::Plain);
   BitBtn1->setAutoDefault(true);
   BitBtn1->setDefault(true);
   CheckBox1 = MakeNamed<QCheckBox>(this, "CheckBox1", QStringLiteral("按裁剪方式显示图象"));
@@ -109,10 +109,10 @@ TBackSelectForm::TBackSelectForm(QWidget* parent) : QDialog(parent) {
   sizes->setSpacing(6);
   sizes->addWidget(Label1);
   sizes->addWidget(Edit1);
-  sizes->addSpacing(14);
+  sizes->addSpacing(8);
   sizes->addWidget(Label2);
   sizes->addWidget(Edit2);
-  sizes->addSpacing(14);
+  sizes->addSpacing(8);
   sizes->addWidget(BitBtn3);
   sizes->addStretch(1);
   sizes->addWidget(BitBtn1);

@@ -1,6 +1,9 @@
 #include "settings/qtsz.h"
 
+#include <QButtonGroup>
 #include <QCloseEvent>
+#include <QGridLayout>
+#include <QToolButton>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPushButton>
@@ -24,8 +27,14 @@ TqtszForm::TqtszForm(QWidget* parent) : QDialog(parent) {
   setWindowTitle(QStringLiteral("其它设置"));
 
   PageControl1 = MakeNamed<QTabWidget>(this, "PageControl1");
-  PageControl1->tabBar()->setExpanding(false);
-  PageControl1->setStyleSheet(QStringLiteral("QTabBar::tab { padding: 3px 6px; }"));
+  // Tabs on several rows: the page control's own bar gives way to rows of tab buttons.
+  PageControl1->tabBar()->hide();
+  auto* tabRows = new QWidget(this);
+  auto* tabGrid = new QGridLayout(tabRows);
+  tabGrid->setContentsMargins(0, 0, 0, 0);
+  tabGrid->setSpacing(1);
+  auto* tabs = new QButtonGroup(this);
+  tabs->setExclusive(true);
 
   DBGrid** members[] = {&DBGrid1, &DBGrid2, &DBGrid3,  &DBGrid4,  &DBGrid5,  &DBGrid6, &DBGrid7,
                         &DBGrid8, &DBGrid9, &DBGrid10, &DBGrid11, &DBGrid12, &DBGrid13};
@@ -39,9 +48,24 @@ TqtszForm::TqtszForm(QWidget* parent) : QDialog(parent) {
     if (ds) ds->setBatchMode(true);
     g->setDataSet(ds);
     PageControl1->addTab(g, tables[i].tabCaption);
+    auto* tab = new QToolButton(tabRows);
+    tab->setText(tables[i].tabCaption);
+    tab->setCheckable(true);
+    tab->setChecked(i == 0);
+    tab->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    tab->setStyleSheet(QStringLiteral(
+        "QToolButton { border: 1px solid #9aa7b8; border-bottom: none; padding: 3px 4px;"
+        " background: #e4e9f0; } QToolButton:checked { background: white; font-weight: bold; }"));
+    tabs->addButton(tab, i);
+    tabGrid->addWidget(tab, i / 7, i % 7);
     *members[i] = g;
     grids_ << g;
   }
+
+  connect(tabs, &QButtonGroup::idClicked, PageControl1, &QTabWidget::setCurrentIndex);
+  connect(PageControl1, &QTabWidget::currentChanged, tabs, [tabs](int page) {
+    if (QAbstractButton* b = tabs->button(page)) b->setChecked(true);
+  });
 
   BitBtn1 = MakeButton(this, "BitBtn1", QStringLiteral("增加"));
   BitBtn2 = MakeButton(this, "BitBtn2", QStringLiteral("删除"));
@@ -55,8 +79,10 @@ TqtszForm::TqtszForm(QWidget* parent) : QDialog(parent) {
   buttons->addStretch(1);
   auto* box = new QVBoxLayout(this);
   box->setContentsMargins(6, 6, 6, 8);
-  box->setSpacing(8);
+  box->setSpacing(0);
+  box->addWidget(tabRows);
   box->addWidget(PageControl1, 1);
+  box->addSpacing(8);
   box->addLayout(buttons);
 
   Connect(BitBtn1, this, &TqtszForm::BitBtn1Click);

@@ -345,6 +345,9 @@ void DBGrid::setColumnLayout(std::initializer_list<ColumnWidth> columns) {
     QTableView::setColumnHidden(pos, c.width < 0);
     if (c.width >= 0) setColumnWidth(pos, c.width);
   }
+  // An editable grid's cursor never stays in a hidden column.
+  if (editable_ && currentIndex().isValid() && isColumnHidden(currentIndex().column()))
+    followCurrent();
 }
 
 void DBGrid::setEditable(bool on) {
