@@ -263,6 +263,34 @@ class TestSettingsWindows : public QObject {
     for (db::DataSet* ds : qtszForm->dataSets()) QVERIFY(!ds->active());
   }
 
+  // A list that cannot be written keeps the window open with its changes; the next close
+  // writes them.
+  void lookupListRefusedAtCloseStaysOpen() {
+    TestHome& home = program_->home;
+    home.exec(QStringLiteral("create trigger [refuse] before insert on [保险] "
+                             "begin select raise(abort, '写入被拒绝'); end"));
+    const int before = home.scalar(QStringLiteral("select count(*) from [保险]")).toInt();
+    MessageRecorder messages;
+    Screens screens;
+    screens.on[qtszForm] = [&] {
+      qtszForm->PageControl1->setCurrentIndex(8);
+      qtszForm->BitBtn1->click();
+      qobject_cast<QLineEdit*>(qtszForm->DBGrid9->cellEditor())->setText(QStringLiteral("补充医疗险"));
+      qtszForm->setResult(0);
+      qtszForm->BitBtn4->click();
+      QCOMPARE(qtszForm->result(), 0);
+      QCOMPARE(messages.count(), 1);
+      QVERIFY(messages.last().text.contains(QStringLiteral("写入被拒绝")));
+      QVERIFY(tessaryDMForm->ADODS_bx->active());
+      QCOMPARE(tessaryDMForm->ADODS_bx->recordCount(), before + 1);
+      home.exec(QStringLiteral("drop trigger [refuse]"));
+      qtszForm->BitBtn4->click();
+      QCOMPARE(qtszForm->result(), int(QDialog::Accepted));
+    };
+    mainForm->ToolButton18->click();
+    QCOMPARE(home.scalar(QStringLiteral("select count(*) from [保险] where [名称]='补充医疗险'")).toInt(), 1);
+  }
+
   void companyInformation() {
     TestHome& home = program_->home;
     Screens screens;
@@ -333,7 +361,7 @@ class TestSettingsWindows : public QObject {
     const QRect picture = mainForm->Image1->geometry();
     Screens screens;
     screens.on[BackSelectForm] = [&] { BackSelectForm->BitBtn1->click(); };
-    mainForm->Panel10->clicked();
+    QTest::mouseClick(mainForm->Panel10, Qt::LeftButton);
     QCOMPARE(home.rows(QStringLiteral("select * from [用户信息]")), before);
     QCOMPARE(mainForm->Image1->geometry(), picture);
   }
