@@ -20,6 +20,7 @@
 #include "platform/widgets/behaviours.h"
 #include "platform/widgets/choosers.h"
 #include "platform/widgets/dbgrid.h"
+#include "platform/widgets/modal.h"
 #include "settings/backselect.h"
 #include "settings/gzsz.h"
 #include "settings/gzszsingle.h"
@@ -451,6 +452,28 @@ class TestSettingsWindows : public QObject {
              QStringList({QStringLiteral("图片宽度不能太大！"), QStringLiteral("图片高度不能太大！")}));
     // 取消 stores nothing.
     QVERIFY(program_->home.scalar(QStringLiteral("select [图片路径] from [用户信息]")).toString() != file);
+  }
+
+  // Shown without the main window's command, the dialogs still reach the main window.
+  void dialogsShownDirectlyReachTheMainWindow() {
+    QTemporaryDir pictures;
+    const QString file = WritePicture(pictures.path(), QStringLiteral("c.png"), 200, 100);
+    SetChooserResponder([&](const Choice&) { return file; });
+    MessageRecorder messages;
+    Screens screens;
+    screens.on[BackSelectForm] = [&] {
+      BackSelectForm->BitBtn3->click();
+      BackSelectForm->BitBtn1->click();
+    };
+    ShowModal(BackSelectForm);
+    QCOMPARE(mainForm->Image1->geometry(), BackSelectForm->MainPictureArea(200, 100));
+    QVERIFY(!mainForm->Image1->pixmap().isNull());
+    screens.on[userinfoForm] = [&] {
+      userinfoForm->Edit1->setText(QStringLiteral("直开"));
+      userinfoForm->BitBtn1->click();
+    };
+    ShowModal(userinfoForm);
+    QVERIFY(mainForm->windowTitle().endsWith(QStringLiteral("用户名称：直开")));
   }
 
   void inputMethodStoredForTheNextStart() {

@@ -1,5 +1,6 @@
 #include "settings/backselect.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QEvent>
@@ -63,6 +64,13 @@ class KeyUpWatcher : public QObject {
 };
 
 }  // namespace
+
+// The program's main window when the dialog was not opened from it.
+QWidget* ProgramMainWindow() {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->objectName() == QLatin1String("mainForm")) return w;
+  return nullptr;
+}
 
 TBackSelectForm::TBackSelectForm(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("BackSelectForm"));
@@ -159,7 +167,8 @@ void TBackSelectForm::OpenPicture(QWidget* mainWindow, PlacePicture place) {
 }
 
 QSize TBackSelectForm::MainSize() const {
-  if (mainWindow_) return mainWindow_->frameGeometry().size();
+  if (QWidget* w = mainWindow_ ? mainWindow_.data() : ProgramMainWindow())
+    return w->frameGeometry().size();
   // Without a main window: the screen that a maximised one would fill.
   const QScreen* s = QGuiApplication::primaryScreen();
   return s ? s->availableGeometry().size() : QSize(1024, 768);
@@ -309,7 +318,12 @@ void TBackSelectForm::BitBtn1Click() {
     q->setParam(QStringLiteral("list"), mode);
     q->execSQL();
   });
-  if (place_) place_(fileName, MainPictureArea(w, h), mode != 1);
+  const QRect area = MainPictureArea(w, h);
+  if (place_)
+    place_(fileName, area, mode != 1);
+  else if (QWidget* main = ProgramMainWindow())
+    QMetaObject::invokeMethod(main, "ShowPictureAt", Q_ARG(QString, fileName), Q_ARG(QRect, area),
+                              Q_ARG(bool, mode != 1));
   accept();
 }
 

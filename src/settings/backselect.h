@@ -3,6 +3,7 @@
 // mode, previewed on a scale model of the main window's free area.
 #include <QDialog>
 #include <QPixmap>
+#include <QPointer>
 #include <QRect>
 #include <QSize>
 #include <QString>
@@ -75,8 +76,11 @@ class TBackSelectForm : public QDialog {
   // The preview for w × h, or the whole picture fitted into the frame.
   void PlacePreview(int w, int h);
   void FitPreview();
-  QWidget* mainWindow_ = nullptr;
+  QPointer<QWidget> mainWindow_;
   PlacePicture place_;
 };
 
 extern TBackSelectForm* BackSelectForm;
+
+// The top-level window named "mainForm", if any.
+QWidget* ProgramMainWindow();

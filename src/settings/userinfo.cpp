@@ -11,6 +11,7 @@
 #include "platform/widgets/behaviours.h"
 #include "platform/widgets/formkit.h"
 #include "platform/widgets/modal.h"
+#include "settings/backselect.h"
 #include "store/tessaryDM.h"
 
 QString agencyName;
@@ -91,7 +92,10 @@ void TuserinfoForm::BitBtn1Click() {
     q->execSQL();
   });
   agencyName = Edit1->text().trimmed();
-  if (showAgencyName_) showAgencyName_(agencyName);
+  if (showAgencyName_)
+    showAgencyName_(agencyName);
+  else if (QWidget* main = ProgramMainWindow())
+    QMetaObject::invokeMethod(main, "ShowAgencyName", Q_ARG(QString, agencyName));
   accept();
 }
 
