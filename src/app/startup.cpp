@@ -22,6 +22,7 @@
 #include "app/xtjs.h"
 #include "employers/ygdwreport.h"
 #include "platform/db/error.h"
+#include "platform/os/home.h"
 #include "platform/os/settings.h"
 #include "platform/widgets/appstyle.h"
 #include "platform/widgets/msgbox.h"
@@ -41,6 +42,7 @@
 #include "settings/userinfo.h"
 #include "store/backup.h"
 #include "store/dbfiles.h"
+#include "store/openfailure.h"
 #include "store/tessaryDM.h"
 
 namespace {
@@ -188,11 +190,14 @@ bool StartUp(const QString& home) {
   QCoreApplication::processEvents();
 
   tessaryDMForm = new TtessaryDMForm;
+  bool opened = false;
   try {
     db::Connection* c = tessaryDMForm->mainADOC;
     if (c->isOpen()) c->close();
     c->setConnectionString(TtessaryDMForm::BuildConnectionString(home, os::DatabasePassword(home)));
     c->open();
+    // From here on the messages are our own sentences, shown as they are.
+    opened = true;
     const QString refusal = Refusal(*c, locked);
     if (!refusal.isEmpty()) throw db::DbError(refusal);
     CreateWindows();
@@ -201,7 +206,7 @@ bool StartUp(const QString& home) {
       if (LoginForm) LoginForm->close();
     });
   } catch (const db::DbError& e) {
-    ShowErrorBox(e.message());
+    ShowErrorBox(opened ? e.message() : OpenFailureText(os::DatabaseFile(home), e.message()));
     ShutDown();
     return false;
   }
@@ -210,6 +215,7 @@ bool StartUp(const QString& home) {
   LoginForm->show();
   LoginForm->raise();
   LoginForm->activateWindow();
+  if (splashForm) splashForm->StartupDone();
   return true;
 }
 
@@ -256,6 +262,6 @@ QString ResolveHome(const QStringList& arguments) {
     }
   }
   if (home.isEmpty()) home = qEnvironmentVariable("QUOVANT_HOME");
-  if (home.isEmpty()) home = QCoreApplication::applicationDirPath();
+  if (home.isEmpty()) home = os::DefaultProgramHome(QCoreApplication::applicationDirPath());
   return QDir::cleanPath(QFileInfo(home).absoluteFilePath());
 }
