@@ -373,6 +373,7 @@ class TestSettingsWindows : public QObject {
     const QString file = WritePicture(pictures.path(), QStringLiteral("b.png"), 400, 300);
     const QSize W = mainForm->frameGeometry().size();
     const int fw = W.width() - 170, fh = W.height() - 50;
+    QVERIFY(QDir(home.home()).mkpath(QStringLiteral("背景图片")));
     QList<Choice> asked;
     SetChooserResponder([&](const Choice& c) {
       asked << c;
