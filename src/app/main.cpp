@@ -35,6 +35,8 @@
 #include "platform/widgets/guard.h"
 #include "platform/widgets/modal.h"
 #include "platform/widgets/msgbox.h"
+#include "referrals/zjdj.h"
+#include "referrals/zjlb.h"
 #include "seekers/qzdj.h"
 #include "seekers/qzry.h"
 #include "store/version.h"
@@ -526,9 +528,9 @@ void TmainForm::closeEvent(QCloseEvent* e) {
 void TmainForm::ToolButton1Click() { qzdjForm->OpenNew(true); }
 void TmainForm::ToolButton2Click() { ygdwdjForm->OpenNew(true); }
 void TmainForm::ToolButton3Click() { ygdjForm->OpenNew(QString(), QString(), true); }
-void TmainForm::ToolButton5Click() {}
-void TmainForm::ToolButton6Click() { if (sfdjForm) sfdjForm->OpenStandalone(FeeKind::Receive); }
-void TmainForm::ToolButton7Click() { if (sfdjForm) sfdjForm->OpenStandalone(FeeKind::Refund); }
+void TmainForm::ToolButton5Click() { zjdjForm->OpenStandalone(); }
+void TmainForm::ToolButton6Click() { sfdjForm->OpenStandalone(FeeKind::Receive); }
+void TmainForm::ToolButton7Click() { sfdjForm->OpenStandalone(FeeKind::Refund); }
 void TmainForm::ToolButton9Click() {}
 void TmainForm::ToolButton18Click() {}
 
@@ -550,7 +552,10 @@ void TmainForm::Panel3Click() {
   HideMaintenanceBar();
   ygdwForm->OpenList();
 }
-void TmainForm::Panel4Click() { HideMaintenanceBar(); }
+void TmainForm::Panel4Click() {
+  HideMaintenanceBar();
+  zjlbForm->OpenList();
+}
 
 void TmainForm::Panel5Click() {
   if (!Panel13->isHidden()) return;
@@ -586,7 +591,10 @@ void TmainForm::N2Click() {
   HideMaintenanceBar();
   ygdwForm->OpenList();
 }
-void TmainForm::N3Click() { HideMaintenanceBar(); }
+void TmainForm::N3Click() {
+  HideMaintenanceBar();
+  zjlbForm->OpenList();
+}
 void TmainForm::N7Click() { OpenOperators(); }
 void TmainForm::N8Click() {}
 void TmainForm::N9Click() {}

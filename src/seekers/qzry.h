@@ -76,6 +76,8 @@ class TqzryForm : public QDialog {
   void BitBtn6Click();
   void BitBtn7Click();
   void BitBtn11Click();
+  void BitBtn8Click();
+  void BitBtn9Click();
   void BitBtn10Click();
   void BitBtn12Click();
   void BitBtn13Click();
