@@ -529,8 +529,8 @@ void TmainForm::ToolButton1Click() { qzdjForm->OpenNew(true); }
 void TmainForm::ToolButton2Click() { ygdwdjForm->OpenNew(true); }
 void TmainForm::ToolButton3Click() { ygdjForm->OpenNew(QString(), QString(), true); }
 void TmainForm::ToolButton5Click() { zjdjForm->OpenStandalone(); }
-void TmainForm::ToolButton6Click() { sfdjForm->OpenStandalone(FeeKind::Receive); }
-void TmainForm::ToolButton7Click() { sfdjForm->OpenStandalone(FeeKind::Refund); }
+void TmainForm::ToolButton6Click() { if (sfdjForm) sfdjForm->OpenStandalone(FeeKind::Receive); }
+void TmainForm::ToolButton7Click() { if (sfdjForm) sfdjForm->OpenStandalone(FeeKind::Refund); }
 void TmainForm::ToolButton9Click() {}
 void TmainForm::ToolButton18Click() {}
 

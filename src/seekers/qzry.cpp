@@ -137,11 +137,11 @@ TqzryForm::TqzryForm(QWidget* parent) : QDialog(parent) {
   Connect(BitBtn3, this, &TqzryForm::BitBtn3Click);
   Connect(BitBtn4, this, &TqzryForm::BitBtn4Click);
   Connect(BitBtn5, this, &TqzryForm::BitBtn5Click);
+  Connect(BitBtn8, this, &TqzryForm::BitBtn8Click);
+  Connect(BitBtn9, this, &TqzryForm::BitBtn9Click);
   Connect(BitBtn6, this, &TqzryForm::BitBtn6Click);
   Connect(BitBtn7, this, &TqzryForm::BitBtn7Click);
   Connect(BitBtn11, this, &TqzryForm::BitBtn11Click);
-  Connect(BitBtn8, this, &TqzryForm::BitBtn8Click);
-  Connect(BitBtn9, this, &TqzryForm::BitBtn9Click);
   Connect(BitBtn10, this, &TqzryForm::BitBtn10Click);
   Connect(BitBtn12, this, &TqzryForm::BitBtn12Click);
   Connect(BitBtn13, this, &TqzryForm::BitBtn13Click);
