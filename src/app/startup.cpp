@@ -18,6 +18,12 @@
 #include "app/relogin.h"
 #include "app/splash.h"
 #include "app/xtjs.h"
+#include "maintenance/databackup.h"
+#include "maintenance/datarestore.h"
+#include "maintenance/selectdirecory.h"
+#include "maintenance/sjql.h"
+#include "maintenance/sjys.h"
+#include "maintenance/ysgc.h"
 #include "platform/db/error.h"
 #include "platform/os/settings.h"
 #include "platform/widgets/appstyle.h"
@@ -74,11 +80,11 @@ void CreateWindows() {
                             //  8 TBackSelectForm
   Create(reloginForm);      //  9 TreloginForm
   Create(changemmForm);     // 10 TchangemmForm
-                            // 11 TbackupForm
-                            // 12 TrestoreForm
-                            // 13 TselctdirectoryForm
-                            // 14 TsjysForm
-                            // 15 TysgcForm
+  Create(backupForm);       // 11 TbackupForm
+  Create(restoreForm);      // 12 TrestoreForm
+  Create(selctdirectoryForm);// 13 TselctdirectoryForm
+  Create(sjysForm);         // 14 TsjysForm
+  Create(ysgcForm);         // 15 TysgcForm
   Create(qzryForm);         // 16 TqzryForm
   Create(qzdjForm);         // 17 TqzdjForm
                             // 18 TsfdjForm
@@ -98,7 +104,7 @@ void CreateWindows() {
                             // 32 TgzszsingleForm
                             // 33 TzjlbForm
                             // 34 TjgsdForm
-                            // 35 TsjqlForm
+  Create(sjqlForm);         // 35 TsjqlForm
   Create(gzxzForm);         // 36 TgzxzForm
                             // 37 TdwmcxzForm
                             // 38 TqtszForm
