@@ -4,7 +4,7 @@
 #include "platform/db/dataset.h"
 #include "store/schema.h"
 #include "store/tessaryDM.h"
-#include "support/fixture.h"
+#include "support/home.h"
 
 class TestDataModule : public QObject {
   Q_OBJECT
