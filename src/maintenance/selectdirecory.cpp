@@ -1,6 +1,8 @@
 #include "maintenance/selectdirecory.h"
 
 #include <QDir>
+#include <QFileIconProvider>
+#include <QStyle>
 #include <QFileSystemModel>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -41,6 +43,26 @@ class RightClickSelects : public QObject {
   QTreeView* tree_;
 };
 
+// Folder icons from the style, where the desktop offers no icon theme.
+class FolderIcons : public QFileIconProvider {
+ public:
+  explicit FolderIcons(QStyle* style) : style_(style) {}
+  QIcon icon(IconType type) const override {
+    const QIcon themed = QFileIconProvider::icon(type);
+    if (!themed.availableSizes().isEmpty()) return themed;
+    return style_->standardIcon(type == Drive || type == Computer ? QStyle::SP_DriveHDIcon
+                                                                   : QStyle::SP_DirIcon);
+  }
+  QIcon icon(const QFileInfo& info) const override {
+    const QIcon themed = QFileIconProvider::icon(info);
+    if (!themed.availableSizes().isEmpty()) return themed;
+    return style_->standardIcon(info.isRoot() ? QStyle::SP_DriveHDIcon : QStyle::SP_DirIcon);
+  }
+
+ private:
+  QStyle* style_;
+};
+
 }  // namespace
 
 TselctdirectoryForm::TselctdirectoryForm(QWidget* parent) : QDialog(parent) {
@@ -54,7 +76,14 @@ TselctdirectoryForm::TselctdirectoryForm(QWidget* parent) : QDialog(parent) {
   model->setFilter(QDir::Dirs | QDir::Drives | QDir::NoDotAndDotDot | QDir::Hidden);
   model->setOption(QFileSystemModel::DontWatchForChanges, true);
   model->setReadOnly(true);
+  icons_ = std::make_unique<FolderIcons>(style());
+  model->setIconProvider(icons_.get());
   model->setRootPath(QString());
+  // The home folder comes into view once its parent has been read.
+  connect(model, &QFileSystemModel::directoryLoaded, this, [this](const QString& folder) {
+    if (isVisible() && QDir::homePath().startsWith(folder))
+      ShellTreeView1->scrollTo(model->index(QDir::homePath()), QAbstractItemView::PositionAtTop);
+  });
   ShellTreeView1->setModel(model);
   for (int c = 1; c < model->columnCount(); ++c) ShellTreeView1->hideColumn(c);
   ShellTreeView1->header()->hide();
@@ -86,6 +115,7 @@ TselctdirectoryForm::TselctdirectoryForm(QWidget* parent) : QDialog(parent) {
 
 TselctdirectoryForm::~TselctdirectoryForm() {
   if (selctdirectoryForm == this) selctdirectoryForm = nullptr;
+  delete model;
 }
 
 void TselctdirectoryForm::OpenChooser(std::function<void(const QString&)> receiver) {

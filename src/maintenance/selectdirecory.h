@@ -2,6 +2,9 @@
 // The backup's folder chooser: a tree of the file system's folders.
 #include <QDialog>
 #include <functional>
+#include <memory>
+
+class QFileIconProvider;
 
 class QFileSystemModel;
 class QGroupBox;
@@ -32,6 +35,7 @@ class TselctdirectoryForm : public QDialog {
 
  private:
   std::function<void(const QString&)> receiver_;
+  std::unique_ptr<QFileIconProvider> icons_;
 };
 
 extern TselctdirectoryForm* selctdirectoryForm;
