@@ -82,6 +82,15 @@ class TestOperators : public QObject {
   Q_OBJECT
 
  private slots:
+  // Every parameter of the three statements comes from the field table or the handler.
+  void statementsBoundFromTheTable() {
+    StaffProgram p;
+    p.startAsSuperUser();
+    QVERIFY(BindsExactly(TgzrysingleForm::InsertSql, gzrysingleForm->fields, {"czmm"}));
+    QVERIFY(BindsExactly(TgzrysingleForm::UpdateSql, gzrysingleForm->fields, {"bh"}));
+    QVERIFY(BindsExactly(TgzrysingleForm::UpdatePasswordSql, gzrysingleForm->fields,
+                         {"czmm", "bh"}));
+  }
   void superUserCanBeModifiedButNotDeleted() {
     StaffProgram p;
     p.startAsSuperUser();

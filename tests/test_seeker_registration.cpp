@@ -58,6 +58,12 @@ class TestSeekerRegistration : public QObject {
   void cleanupTestCase() { CloseSeekerWindows(home); }
   void init() { StartOnFreshHome(home); }
 
+  // Every parameter of both statements comes from the field table or the handler.
+  void statementsBoundFromTheTable() {
+    QVERIFY(BindsExactly(TqzdjForm::InsertSql, qzdjForm->fields, {"zt", "jf", "djsj"}));
+    QVERIFY(BindsExactly(TqzdjForm::UpdateSql, qzdjForm->fields, {"bh"}));
+  }
+
   // Each refusal names its field, keeps the dialog open with the focus there, writes
   // nothing and leaves the list's data set open under its filter.
   void refusals_data() {

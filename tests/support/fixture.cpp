@@ -4,6 +4,7 @@
 
 #include "platform/db/dataset.h"
 #include "platform/widgets/dbgrid.h"
+#include "platform/widgets/fieldtable.h"
 #include "platform/widgets/modal.h"
 
 MessageRecorder::MessageRecorder() {
@@ -62,3 +63,16 @@ bool ClickCurrentRow(DBGrid* grid) { return ClickRow(grid, CurrentRecord(grid));
 bool DoubleClickCurrentRow(DBGrid* grid) { return DoubleClickRow(grid, CurrentRecord(grid)); }
 
 void ClickWidget(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center()); }
+
+bool BindsExactly(const QString& sql, const FieldTable& fields, const QStringList& extra) {
+  db::Query q;
+  q.setSQL(sql);
+  QStringList expected = fields.Params() + extra;
+  QStringList actual = q.paramNames();
+  expected.sort();
+  actual.sort();
+  if (expected == actual) return true;
+  qWarning("statement parameters %s, bound %s", qPrintable(actual.join(u',')),
+           qPrintable(expected.join(u',')));
+  return false;
+}

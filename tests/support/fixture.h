@@ -44,3 +44,9 @@ bool ClickCurrentRow(DBGrid* grid);
 bool DoubleClickCurrentRow(DBGrid* grid);
 // A left click in the middle of a widget (a caption panel, a link label).
 void ClickWidget(QWidget* w);
+
+class FieldTable;
+
+// True when the parameters of `sql` are exactly the field table's plus `extra` (the ones the
+// handler sets itself); otherwise it says which differ through qWarning.
+bool BindsExactly(const QString& sql, const FieldTable& fields, const QStringList& extra);
