@@ -44,6 +44,13 @@ QByteArray Bytes(const QString& file) {
   return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+// The files in the data folder beside the program's lock.
+QStringList DataFiles(const TestHome& h) {
+  QStringList files = QDir(h.home() + QStringLiteral("/data")).entryList(QDir::Files | QDir::Hidden);
+  files.removeIf([](const QString& f) { return f.endsWith(QLatin1String(".lock")); });
+  return files;
+}
+
 void AddSeeker(TestHome& h, const QString& name) {
   h.exec(QStringLiteral("insert into [求职登记] ([姓名],[状态],[性别],[交费],[登记时间]) "
                         "values (?,'待介绍','男',0,'2021-06-01')"),
@@ -288,8 +295,7 @@ class TestMaintenance : public QObject {
     QVERIFY(messages.last().text != QStringLiteral("恭喜，您已经恢复数据成功！"));
     QVERIFY(Bytes(p.home.dbFile()) == live);
     QVERIFY(tessaryDMForm->mainADOC->isOpen());
-    QCOMPARE(QDir(p.home.home() + QStringLiteral("/data")).entryList(QDir::Files | QDir::Hidden),
-             QStringList{QStringLiteral("tessary.zrd")});
+    QCOMPARE(DataFiles(p.home), QStringList{QStringLiteral("tessary.zrd")});
 
     // The seeker list still opens on the same data.
     int listed = -1;
@@ -340,8 +346,7 @@ class TestMaintenance : public QObject {
     QVERIFY(tessaryDMForm->mainADOC->isOpen());
     QVERIFY(tessaryDMForm->mainADOC->connectionString().contains(
         QStringLiteral("Persist Security Info=True")));
-    QCOMPARE(QDir(p.home.home() + QStringLiteral("/data")).entryList(QDir::Files | QDir::Hidden),
-             QStringList{QStringLiteral("tessary.zrd")});
+    QCOMPARE(DataFiles(p.home), QStringList{QStringLiteral("tessary.zrd")});
 
     // The next window shows the restored rows.
     int listed = -1;
