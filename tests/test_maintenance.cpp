@@ -506,6 +506,29 @@ class TestMaintenance : public QObject {
     for (const QString& t : business) QCOMPARE(CountIn(copy, p.home.key(), t), 1);
   }
 
+  void cleanupThatFailsDeletesNothing() {
+    Maintained p;
+    AddSeeker(p.home, QStringLiteral("甲"));
+    p.home.exec(QStringLiteral("insert into [收费登记] ([编号],[求职人员],[收退],[金额]) "
+                               "values (1,'甲','收',50)"));
+    // The last of the five deletes fails.
+    p.home.exec(QStringLiteral("create trigger keep_fees before delete on [收费登记] "
+                               "begin select raise(abort, 'fees are kept'); end"));
+    MessageRecorder messages;
+    ModalScript script([&](QDialog* w) {
+      if (w == sjqlForm) sjqlForm->BitBtn1->click();
+      return 0;
+    });
+    mainForm->BitBtn5->click();
+    QCOMPARE(messages.count(), 1);
+    QVERIFY2(messages.last().text.contains(QStringLiteral("fees are kept")),
+             qPrintable(messages.last().text));
+    QCOMPARE(messages.last().icon, MsgIcon::Error);
+    QCOMPARE(p.home.scalar(kSeekers).toInt(), 1);
+    QCOMPARE(p.home.scalar(QStringLiteral("select count(*) from [收费登记]")).toInt(), 1);
+    QVERIFY(!ysgcForm->isVisible());
+  }
+
   void cleanupWithoutASafetyCopyDeletesNothing() {
     Maintained p;
     AddSeeker(p.home, QStringLiteral("甲"));
