@@ -3,8 +3,12 @@
 #include <QFont>
 #include <QLabel>
 #include <QPalette>
-#include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QPushButton>
+#include <QTextBlockFormat>
+#include <QTextCharFormat>
+#include <QTextCursor>
+#include <QTextDocument>
 
 #include "platform/widgets/formkit.h"
 
@@ -32,14 +36,14 @@ QPushButton* MakeActionButton(QWidget* parent, const char* name, const QString& 
   QPalette p = button->palette();
   p.setColor(QPalette::ButtonText, color);
   button->setPalette(p);
-  button->setMinimumHeight(44);
+  button->setFixedHeight(38);
   return button;
 }
 
-QPlainTextEdit* MakeNote(QWidget* parent, const char* name, const QStringList& lines) {
-  auto* note = MakeNamed<QPlainTextEdit>(parent, name);
+QTextEdit* MakeNote(QWidget* parent, const char* name, const QStringList& lines) {
+  auto* note = MakeNamed<QTextEdit>(parent, name);
   note->setReadOnly(true);
-  note->setLineWrapMode(QPlainTextEdit::NoWrap);
+  note->setLineWrapMode(QTextEdit::NoWrap);
   note->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   note->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   note->setFocusPolicy(Qt::NoFocus);
@@ -50,7 +54,17 @@ QPlainTextEdit* MakeNote(QWidget* parent, const char* name, const QStringList& l
   p.setColor(QPalette::Base, QColor(255, 255, 225));  // the tool-tip colour
   p.setColor(QPalette::Text, QColor(255, 0, 0));
   note->setPalette(p);
+  note->document()->setDocumentMargin(2);
   note->setPlainText(lines.join(QLatin1Char('\n')));
+  // Lines 14 pixels apart, as the 12-pixel Song face sets them, so the whole note shows.
+  QTextCursor all(note->document());
+  all.select(QTextCursor::Document);
+  QTextBlockFormat spacing;
+  spacing.setLineHeight(14, QTextBlockFormat::FixedHeight);
+  all.mergeBlockFormat(spacing);
+  QTextCharFormat red;
+  red.setForeground(QColor(255, 0, 0));
+  all.mergeCharFormat(red);
   return note;
 }
 

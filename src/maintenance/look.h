@@ -5,7 +5,7 @@
 #include <QStringList>
 
 class QLabel;
-class QPlainTextEdit;
+class QTextEdit;
 class QPushButton;
 class QWidget;
 
@@ -17,6 +17,6 @@ QLabel* MakeHeading(QWidget* parent, const char* name, const QString& text);
 QPushButton* MakeActionButton(QWidget* parent, const char* name, const QString& text,
                               const QColor& color);
 // A read-only note on the tool-tip background in red text, one line per entry, unwrapped.
-QPlainTextEdit* MakeNote(QWidget* parent, const char* name, const QStringList& lines);
+QTextEdit* MakeNote(QWidget* parent, const char* name, const QStringList& lines);
 
 }  // namespace maintenancelook

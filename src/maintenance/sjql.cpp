@@ -1,7 +1,7 @@
 #include "maintenance/sjql.h"
 
 #include <QDateTime>
-#include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -40,8 +40,8 @@ TsjqlForm::TsjqlForm(QWidget* parent) : QDialog(parent) {
   Memo1 = maintenancelook::MakeNote(this, "Memo1", NoteLines);
 
   auto* box = new QVBoxLayout(this);
-  box->setContentsMargins(4, 6, 4, 4);
-  box->setSpacing(6);
+  box->setContentsMargins(4, 4, 4, 4);
+  box->setSpacing(4);
   box->addWidget(BitBtn1);
   box->addWidget(Memo1, 1);
 

@@ -3,7 +3,7 @@
 #include <QDialog>
 #include <QStringList>
 
-class QPlainTextEdit;
+class QTextEdit;
 class QPushButton;
 
 class TsjqlForm : public QDialog {
@@ -13,7 +13,7 @@ class TsjqlForm : public QDialog {
   ~TsjqlForm() override;
 
   QPushButton* BitBtn1;   // 开始清理
-  QPlainTextEdit* Memo1;  // the note
+  QTextEdit* Memo1;  // the note
 
   static const QStringList NoteLines;
   // The deletes, in their order.

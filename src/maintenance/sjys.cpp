@@ -1,6 +1,6 @@
 #include "maintenance/sjys.h"
 
-#include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -34,8 +34,8 @@ TsjysForm::TsjysForm(QWidget* parent) : QDialog(parent) {
   Memo1 = maintenancelook::MakeNote(this, "Memo1", NoteLines);
 
   auto* box = new QVBoxLayout(this);
-  box->setContentsMargins(4, 6, 4, 4);
-  box->setSpacing(6);
+  box->setContentsMargins(4, 4, 4, 4);
+  box->setSpacing(4);
   box->addWidget(BitBtn1);
   box->addWidget(Memo1, 1);
 

@@ -3,7 +3,7 @@
 #include <QDialog>
 #include <QStringList>
 
-class QPlainTextEdit;
+class QTextEdit;
 class QPushButton;
 
 class TsjysForm : public QDialog {
@@ -13,7 +13,7 @@ class TsjysForm : public QDialog {
   ~TsjysForm() override;
 
   QPushButton* BitBtn1;   // 开始压缩
-  QPlainTextEdit* Memo1;  // the note
+  QTextEdit* Memo1;  // the note
 
   static const QStringList NoteLines;
 
