@@ -11,10 +11,10 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QTextEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTextEdit>
 #include <QTreeView>
 #include <QtTest>
 
@@ -46,7 +46,8 @@ QByteArray Bytes(const QString& file) {
 
 // The files in the data folder beside the program's lock.
 QStringList DataFiles(const TestHome& h) {
-  QStringList files = QDir(h.home() + QStringLiteral("/data")).entryList(QDir::Files | QDir::Hidden);
+  QStringList files =
+      QDir(h.home() + QStringLiteral("/data")).entryList(QDir::Files | QDir::Hidden);
   files.removeIf([](const QString& f) { return f.endsWith(QLatin1String(".lock")); });
   return files;
 }
@@ -70,8 +71,8 @@ qint64 CountIn(const QString& file, const QString& key, const QString& table) {
 // A folder that nobody may write into, for the scope (root included: the immutable flag).
 struct ReadOnlyFolder {
   explicit ReadOnlyFolder(const QString& path) : path_(path) {
-    QFile::setPermissions(path, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadUser |
-                                    QFile::ExeUser);
+    QFile::setPermissions(path,
+                          QFile::ReadOwner | QFile::ExeOwner | QFile::ReadUser | QFile::ExeUser);
     if (::geteuid() == 0)
       immutable_ = QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("+i"), path}) == 0;
   }
@@ -90,9 +91,9 @@ void WriteForeignDatabase(const QString& file, const QByteArray& key) {
   QVERIFY(sqlite3_open_v2(QFile::encodeName(file).constData(), &h,
                           SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) == SQLITE_OK);
   if (!key.isEmpty()) QCOMPARE(sqlite3_key(h, key.constData(), int(key.size())), SQLITE_OK);
-  QCOMPARE(sqlite3_exec(h, "create table t(a); insert into t values(1);", nullptr, nullptr,
-                        nullptr),
-           SQLITE_OK);
+  QCOMPARE(
+      sqlite3_exec(h, "create table t(a); insert into t values(1);", nullptr, nullptr, nullptr),
+      SQLITE_OK);
   sqlite3_close(h);
 }
 
@@ -315,6 +316,7 @@ class TestMaintenance : public QObject {
     QVERIFY(maintenance::BackupDatabase(*tessaryDMForm, folder.path(), nullptr));
     p.home.exec(QStringLiteral("delete from [求职登记]"));
     const QString backup = folder.path() + QStringLiteral("/tessary.zrb");
+    QDir(p.home.home()).mkpath(QStringLiteral("backup"));
 
     MessageRecorder messages;
     QList<Choice> choices;
@@ -466,10 +468,12 @@ class TestMaintenance : public QObject {
     Maintained p;
     AddSeeker(p.home, QStringLiteral("甲"));
     p.home.exec(QStringLiteral("insert into [单位登记] ([单位名称]) values ('某厂')"));
-    p.home.exec(QStringLiteral("insert into [用工登记] ([工作地点],[状态]) values ('某厂','有效')"));
+    p.home.exec(
+        QStringLiteral("insert into [用工登记] ([工作地点],[状态]) values ('某厂','有效')"));
     p.home.exec(QStringLiteral("insert into [职介登记] ([编号],[求职人员]) values (1,'甲')"));
-    p.home.exec(QStringLiteral("insert into [收费登记] ([编号],[求职人员],[收退],[金额]) "
-                               "values (1,'甲','收',50)"));
+    p.home.exec(
+        QStringLiteral("insert into [收费登记] ([编号],[求职人员],[收退],[金额]) "
+                       "values (1,'甲','收',50)"));
     const QStringList business = {QStringLiteral("求职登记"), QStringLiteral("单位登记"),
                                   QStringLiteral("用工登记"), QStringLiteral("职介登记"),
                                   QStringLiteral("收费登记")};
@@ -495,9 +499,8 @@ class TestMaintenance : public QObject {
     for (const QString& t : business)
       QCOMPARE(p.home.scalar(QStringLiteral("select count(*) from [%1]").arg(t)).toInt(), 0);
     for (int i = 0; i < kept.size(); ++i)
-      QCOMPARE(
-          p.home.scalar(QStringLiteral("select count(*) from [%1]").arg(kept[i])).toLongLong(),
-          keptBefore[i]);
+      QCOMPARE(p.home.scalar(QStringLiteral("select count(*) from [%1]").arg(kept[i])).toLongLong(),
+               keptBefore[i]);
     const QStringList copies = QDir(p.home.home() + QStringLiteral("/backup"))
                                    .entryList({QStringLiteral("tessary-before-clean-*.zrb")});
     QCOMPARE(copies.size(), 1);
@@ -509,11 +512,13 @@ class TestMaintenance : public QObject {
   void cleanupThatFailsDeletesNothing() {
     Maintained p;
     AddSeeker(p.home, QStringLiteral("甲"));
-    p.home.exec(QStringLiteral("insert into [收费登记] ([编号],[求职人员],[收退],[金额]) "
-                               "values (1,'甲','收',50)"));
+    p.home.exec(
+        QStringLiteral("insert into [收费登记] ([编号],[求职人员],[收退],[金额]) "
+                       "values (1,'甲','收',50)"));
     // The last of the five deletes fails.
-    p.home.exec(QStringLiteral("create trigger keep_fees before delete on [收费登记] "
-                               "begin select raise(abort, 'fees are kept'); end"));
+    p.home.exec(
+        QStringLiteral("create trigger keep_fees before delete on [收费登记] "
+                       "begin select raise(abort, 'fees are kept'); end"));
     MessageRecorder messages;
     ModalScript script([&](QDialog* w) {
       if (w == sjqlForm) sjqlForm->BitBtn1->click();

@@ -50,8 +50,9 @@ int Child(const QString& home, qint64 first) {
   for (qint64 n = first;; ++n) {
     db::Query* q = dm.ADOQ_change;
     q->close();
-    q->setSQL(QStringLiteral("insert into [求职登记] ([姓名],[状态],[登记时间]) "
-                             "values (:xm,'待介绍','2021-06-01')"));
+    q->setSQL(
+        QStringLiteral("insert into [求职登记] ([姓名],[状态],[登记时间]) "
+                       "values (:xm,'待介绍','2021-06-01')"));
     q->setParam(QStringLiteral("xm"), db::Value(kPrefix + QString::number(n)));
     q->execSQL();
     Say(qPrintable(QStringLiteral("C %1").arg(n)));
@@ -197,7 +198,8 @@ int main(int argc, char** argv) {
     Check(home, committed, &figures);
     if (figures.unopenable) break;
   }
-  std::fprintf(stderr, "%lld committed rows; kills during writes %d, backups %d, restores %d, "
+  std::fprintf(stderr,
+               "%lld committed rows; kills during writes %d, backups %d, restores %d, "
                "compactions %d\n",
                static_cast<long long>(committed.size()), killedIn.value(QStringLiteral("write")),
                killedIn.value(QStringLiteral("backup")), killedIn.value(QStringLiteral("restore")),

@@ -60,7 +60,8 @@ TbackupForm::~TbackupForm() {
 }
 
 void TbackupForm::OpenBackup() {
-  Edit1->setText(QDir::toNativeSeparators(maintenance::DefaultBackupFolder(maintenance::ProgramDirectory(*tessaryDMForm))));
+  Edit1->setText(QDir::toNativeSeparators(
+      maintenance::DefaultBackupFolder(maintenance::ProgramDirectory(*tessaryDMForm))));
   ShowModal(this);
 }
 

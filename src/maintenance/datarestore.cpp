@@ -60,13 +60,16 @@ TrestoreForm::~TrestoreForm() {
 }
 
 void TrestoreForm::OpenRestore() {
-  Edit1->setText(QDir::toNativeSeparators(maintenance::DefaultBackupFolder(maintenance::ProgramDirectory(*tessaryDMForm))));
+  Edit1->setText(QDir::toNativeSeparators(
+      maintenance::DefaultBackupFolder(maintenance::ProgramDirectory(*tessaryDMForm))));
   ShowModal(this);
 }
 
 void TrestoreForm::BitBtn2Click() {
   const QString file = ChooseOpenFile(
-      {QStringLiteral("打开"), maintenance::DefaultBackupFolder(maintenance::ProgramDirectory(*tessaryDMForm)), OpenDialog1Filter});
+      {QStringLiteral("打开"),
+       maintenance::DefaultBackupFolder(maintenance::ProgramDirectory(*tessaryDMForm)),
+       OpenDialog1Filter});
   if (file.isEmpty()) return;
   Edit1->setText(QDir::toNativeSeparators(file));
 }

@@ -3,12 +3,12 @@
 #include <QFont>
 #include <QLabel>
 #include <QPalette>
-#include <QTextEdit>
 #include <QPushButton>
 #include <QTextBlockFormat>
 #include <QTextCharFormat>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextEdit>
 
 #include "platform/widgets/formkit.h"
 

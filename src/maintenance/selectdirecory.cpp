@@ -2,12 +2,12 @@
 
 #include <QDir>
 #include <QFileIconProvider>
-#include <QStyle>
 #include <QFileSystemModel>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QStyle>
 #include <QTreeView>
 #include <QVBoxLayout>
 
@@ -51,7 +51,7 @@ class FolderIcons : public QFileIconProvider {
     const QIcon themed = QFileIconProvider::icon(type);
     if (!themed.availableSizes().isEmpty()) return themed;
     return style_->standardIcon(type == Drive || type == Computer ? QStyle::SP_DriveHDIcon
-                                                                   : QStyle::SP_DirIcon);
+                                                                  : QStyle::SP_DirIcon);
   }
   QIcon icon(const QFileInfo& info) const override {
     const QIcon themed = QFileIconProvider::icon(info);

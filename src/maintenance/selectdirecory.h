@@ -18,10 +18,10 @@ class TselctdirectoryForm : public QDialog {
   ~TselctdirectoryForm() override;
 
   QGroupBox* GroupBox1;
-  QTreeView* ShellTreeView1;     // over `model`: folders only
+  QTreeView* ShellTreeView1;  // over `model`: folders only
   QFileSystemModel* model;
-  QPushButton* BitBtn1;          // 确定
-  QPushButton* BitBtn2;          // 取消
+  QPushButton* BitBtn1;  // 确定
+  QPushButton* BitBtn2;  // 取消
 
   // Shows the chooser with the user's home folder in view; "确定" hands the selected
   // folder's path (empty when none is selected) to `receiver`, "取消" hands nothing.

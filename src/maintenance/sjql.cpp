@@ -1,8 +1,8 @@
 #include "maintenance/sjql.h"
 
 #include <QDateTime>
-#include <QTextEdit>
 #include <QPushButton>
+#include <QTextEdit>
 #include <QVBoxLayout>
 
 #include "maintenance/look.h"
@@ -71,8 +71,8 @@ void TsjqlForm::BitBtn1Click() {
       return;
     }
     TtessaryDMForm* dm = tessaryDMForm;
-    dm->Write({dm->ADODS_qzdj, dm->ADODS_qzry, dm->ADODS_qzdjdjs, dm->ADODS_dwdj,
-               dm->ADODS_dwdjds, dm->ADODS_ygdjyx1, dm->ADODS_ygdjyx, dm->ADODS_zjlb},
+    dm->Write({dm->ADODS_qzdj, dm->ADODS_qzry, dm->ADODS_qzdjdjs, dm->ADODS_dwdj, dm->ADODS_dwdjds,
+               dm->ADODS_ygdjyx1, dm->ADODS_ygdjyx, dm->ADODS_zjlb},
               [&] {
                 for (const QString& sql : DeleteSql) {
                   dm->ADOQ_change->close();

@@ -12,8 +12,8 @@ class TsjqlForm : public QDialog {
   explicit TsjqlForm(QWidget* parent = nullptr);
   ~TsjqlForm() override;
 
-  QPushButton* BitBtn1;   // 开始清理
-  QTextEdit* Memo1;  // the note
+  QPushButton* BitBtn1;  // 开始清理
+  QTextEdit* Memo1;      // the note
 
   static const QStringList NoteLines;
   // The deletes, in their order.

@@ -1,7 +1,7 @@
 #include "maintenance/sjys.h"
 
-#include <QTextEdit>
 #include <QPushButton>
+#include <QTextEdit>
 #include <QVBoxLayout>
 
 #include "maintenance/look.h"

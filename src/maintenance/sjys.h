@@ -12,8 +12,8 @@ class TsjysForm : public QDialog {
   explicit TsjysForm(QWidget* parent = nullptr);
   ~TsjysForm() override;
 
-  QPushButton* BitBtn1;   // 开始压缩
-  QTextEdit* Memo1;  // the note
+  QPushButton* BitBtn1;  // 开始压缩
+  QTextEdit* Memo1;      // the note
 
   static const QStringList NoteLines;
 

@@ -10,8 +10,7 @@
 
 TysgcForm* ysgcForm = nullptr;
 
-TysgcForm::TysgcForm(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint) {
+TysgcForm::TysgcForm(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint) {
   setObjectName(QStringLiteral("ysgcForm"));
   setWindowTitle(QStringLiteral("压缩数据"));
 

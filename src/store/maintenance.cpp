@@ -43,15 +43,15 @@ void Reopen(TtessaryDMForm& dm, const QString& home, const QString& key) {
 // With the connection closed: keeps the live file as `keep`, renames the checked `fresh`
 // over it and opens the connection on it. When the connection does not open, the kept
 // file goes back in place and the connection opens on it. `fresh` is gone afterwards.
-bool PutInPlace(TtessaryDMForm& dm, const QString& home, const QString& key,
-                const QString& fresh, const QString& keep, QString* error) {
+bool PutInPlace(TtessaryDMForm& dm, const QString& home, const QString& key, const QString& fresh,
+                const QString& keep, QString* error) {
   const QString live = os::DatabaseFile(home);
   QFile::remove(keep);
   QString why;
   // A second name for the old file costs nothing; a copy where the file system has none.
-  const bool kept = ::link(QFile::encodeName(live).constData(),
-                           QFile::encodeName(keep).constData()) == 0 ||
-                    CopyDatabaseConsistent(live, keep, key, &why);
+  const bool kept =
+      ::link(QFile::encodeName(live).constData(), QFile::encodeName(keep).constData()) == 0 ||
+      CopyDatabaseConsistent(live, keep, key, &why);
   if (!kept) {
     QFile::remove(fresh);
     SetError(error, QStringLiteral("不能保留原来的数据库文件%1（%2）").arg(Native(keep), why));

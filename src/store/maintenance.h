@@ -20,10 +20,10 @@ QString ManualBackupFile(const QString& folder);
 QString DefaultBackupFolder(const QString& home);
 // The working copy of the compaction and the old file kept while a restore or compaction
 // puts a new file in place, all in the live file's folder.
-QString CompactedFile(const QString& liveFile);        // tessary1.zrd
-QString BeforeRestoreFile(const QString& liveFile);    // tessary-before-restore.zrd
-QString BeforeCompactFile(const QString& liveFile);    // tessary-before-compact.zrd
-QString RestoreStagingFile(const QString& liveFile);   // tessary-restore.zrd
+QString CompactedFile(const QString& liveFile);       // tessary1.zrd
+QString BeforeRestoreFile(const QString& liveFile);   // tessary-before-restore.zrd
+QString BeforeCompactFile(const QString& liveFile);   // tessary-before-compact.zrd
+QString RestoreStagingFile(const QString& liveFile);  // tessary-restore.zrd
 
 // Copies the live database into `folder` as tessary.zrb while the connection stays open.
 // An earlier tessary.zrb there is replaced only by a copy that opened with `key`, passed
