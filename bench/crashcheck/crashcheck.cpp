@@ -6,7 +6,8 @@
 // Each run starts a child (this program with --child) on one database that lives across
 // the runs. The child makes committed single-row writes and announces each one after its
 // commit returned; between writes it backs the file up, restores that backup (no writes in
-// between, so nothing committed is rolled back by it) and compacts the file. The parent
+// between, so nothing committed is rolled back by it) and compacts the file; every fourth
+// child only writes. The parent
 // kills the child with SIGKILL after a random delay, then opens data/tessary.zrd with the
 // password, runs integrity_check and looks for every announced row. It prints one line per
 // figure: "<name> <value> <unit> target 0 <ok|MISS>".
@@ -38,8 +39,9 @@ void Say(const char* line) {
   std::fflush(stdout);
 }
 
-// The child: writes rows from `first` on, with a restore and a compaction after every few.
-int Child(const QString& home, qint64 first) {
+// The child: writes rows from `first` on, with a restore and a compaction after every few
+// unless `writesOnly`.
+int Child(const QString& home, qint64 first, bool writesOnly) {
   TtessaryDMForm dm;
   const QString key = os::DatabasePassword(home);
   dm.mainADOC->setConnectionString(TtessaryDMForm::BuildConnectionString(home, key));
@@ -56,6 +58,7 @@ int Child(const QString& home, qint64 first) {
     q->setParam(QStringLiteral("xm"), db::Value(kPrefix + QString::number(n)));
     q->execSQL();
     Say(qPrintable(QStringLiteral("C %1").arg(n)));
+    if (writesOnly) continue;
     switch (n % 6) {
       case 2:
         Say("P backup");
@@ -129,7 +132,7 @@ int main(int argc, char** argv) {
   const QStringList args = app.arguments();
   if (args.size() >= 4 && args[1] == QLatin1String("--child")) {
     try {
-      return Child(args[2], args[3].toLongLong());
+      return Child(args[2], args[3].toLongLong(), args.size() > 4);
     } catch (const db::DbError& e) {
       std::fprintf(stderr, "child: %s\n", qPrintable(e.message()));
       return 2;
@@ -173,8 +176,11 @@ int main(int argc, char** argv) {
     QProcess child;
     child.setProcessChannelMode(QProcess::SeparateChannels);
     child.setProcessEnvironment(QProcessEnvironment::systemEnvironment());
-    child.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("--child"), home, QString::number(qint64(run + 1) * 1000000)});
+    // Every fourth child only writes, so that kills land in commits too.
+    QStringList childArgs{QStringLiteral("--child"), home,
+                          QString::number(qint64(run + 1) * 1000000)};
+    if (run % 4 == 3) childArgs << QStringLiteral("--writes-only");
+    child.start(QCoreApplication::applicationFilePath(), childArgs);
     if (!child.waitForStarted()) {
       std::fprintf(stderr, "cannot start the child\n");
       return 2;
