@@ -23,6 +23,7 @@
 #include "seekers/qzry.h"
 #include "seekers/qzryxz.h"
 #include "settings/userinfo.h"
+#include "store/idcard.h"
 #include "store/tessaryDM.h"
 #include "support/fixture.h"
 #include "support/pdf.h"
@@ -333,6 +334,77 @@ class TestReferral : public QObject {
     };
     zyjsForm->MatchSeekers();
     QVERIFY(!zyjsForm->isVisible());
+  }
+
+  // Nobody under 16 on the day is referred, from the dialog or from matching: by 出生日期,
+  // or by the ID number when that is empty; nothing is written.
+  void underSixteen_data() {
+    QTest::addColumn<QString>("birth");
+    QTest::addColumn<QString>("id");
+    QTest::addColumn<bool>("refused");
+    const QDate today = QDate::currentDate();
+    const auto iso = [](const QDate& d) { return d.toString(QStringLiteral("yyyy-MM-dd")); };
+    const auto id = [](const QDate& d) {
+      const QString body = QStringLiteral("330106") + d.toString(QStringLiteral("yyyyMMdd")) +
+                           QStringLiteral("123");
+      return body + idcard::CheckCharacter(body);
+    };
+    const QDate sixteen = today.addYears(-16);
+    QTest::newRow("16 tomorrow") << iso(sixteen.addDays(1)) << QString() << true;
+    QTest::newRow("16 today") << iso(sixteen) << QString() << false;
+    QTest::newRow("date before id") << iso(sixteen) << id(sixteen.addDays(1)) << false;
+    QTest::newRow("id, 16 tomorrow") << QString() << id(sixteen.addDays(1)) << true;
+    QTest::newRow("id, 16 today") << QString() << id(sixteen) << false;
+    QTest::newRow("neither") << QString() << QString() << false;
+    QTest::newRow("invalid id") << QString() << QStringLiteral("33010620201301123X") << false;
+  }
+  void underSixteen() {
+    QFETCH(QString, birth);
+    QFETCH(QString, id);
+    QFETCH(bool, refused);
+    home->exec(QStringLiteral("update [求职登记] set [出生日期]=?,[身份证号]=? where [编号]=?"),
+               {birth.isEmpty() ? QVariant() : QVariant(birth), id, zhang});
+    const QString refusal = QStringLiteral("“张三”未满16周岁，不能介绍就业！");
+    const auto checkRefusal = [&] {
+      QCOMPARE(boxes.size(), 1);
+      QCOMPARE(boxes[0].caption, QStringLiteral("提示信息"));
+      QCOMPARE(boxes[0].text, refusal);
+      QCOMPARE(boxes[0].icon, MsgIcon::Warning);
+      boxes.clear();
+    };
+    // The dialog's 介绍.
+    Scripts s;
+    bool dialogShown = false;
+    s.on[zjdjForm] = [&] {
+      dialogShown = true;
+      zjdjForm->PickOpening(QStringLiteral("宏达机械"), QStringLiteral("电工"));
+      zjdjForm->BitBtn1->click();
+      if (refused) {
+        checkRefusal();
+        zjdjForm->BitBtn2->click();
+      }
+    };
+    WithSeekerList([&] {
+      QVERIFY(ClickRow(qzryForm->DBGrid1, 2));  // 张三
+      qzryForm->BitBtn8->click();
+    }, s);
+    QVERIFY(dialogShown);
+    QCOMPARE(Referrals(*home).isEmpty(), refused);
+    QCOMPARE(StatusOf(*home, zhang), QStringLiteral(refused ? "待介绍" : "介绍中"));
+    if (!refused) return;
+    // Matching's double-click: the dialog does not open.
+    dialogShown = false;
+    s.on[zyjsForm] = [&] {
+      QVERIFY(DoubleClickRow(zyjsForm->DBGrid1, 0));
+      checkRefusal();
+      zyjsForm->close();
+    };
+    WithSeekerList([&] {
+      QVERIFY(ClickRow(qzryForm->DBGrid1, 2));
+      qzryForm->BitBtn9->click();
+    }, s);
+    QVERIFY(!dialogShown);
+    QCOMPARE(Referrals(*home), QString());
   }
 
   // Every filled-in text of the letter, read back from its PDF.

@@ -414,6 +414,131 @@ class TestSeekerRegistration : public QObject {
     QCOMPARE(SeekerCount(*home), 3);
   }
 
+  // A valid ID number typed fills an empty birth date and an unchosen sex, and nothing
+  // else; an invalid one shows why and 确定 asks first (Cancel: back to the field).
+  void idNumberFillsAndWarns() {
+    MessageRecorder messages;
+    Screens screens;
+    screens.on[qzdjForm] = [&] {
+      QTest::keyClicks(qzdjForm->Edit2, QStringLiteral("11010519491231002x"));
+      QCOMPARE(qzdjForm->DateEdit1->text(), QStringLiteral("1949-12-31"));
+      QCOMPARE(qzdjForm->ComboBox1->currentText(), QStringLiteral("女"));
+      QVERIFY(qzdjForm->IdHint->isHidden());
+      qzdjForm->Edit2->clear();
+      qzdjForm->DateEdit1->setText(QStringLiteral("1950-01-01"));
+      qzdjForm->ComboBox1->setCurrentIndex(0);
+      QTest::keyClicks(qzdjForm->Edit2, QStringLiteral("440524198001010013"));
+      QCOMPARE(qzdjForm->DateEdit1->text(), QStringLiteral("1950-01-01"));
+      QCOMPARE(qzdjForm->ComboBox1->currentText(), QStringLiteral("男"));
+      QTest::keyClick(qzdjForm->Edit2, Qt::Key_Backspace);
+      QTest::keyClicks(qzdjForm->Edit2, QStringLiteral("4"));
+      QVERIFY(!qzdjForm->IdHint->isHidden());
+      QCOMPARE(qzdjForm->IdHint->text(), QStringLiteral("身份证号校验位不正确"));
+      qzdjForm->Edit1->setText(QStringLiteral("赵六"));
+      qzdjForm->Edit9->setText(QStringLiteral("电工"));
+      messages.answerNext(MsgResult::Cancel);
+      qzdjForm->BitBtn1->click();
+      QCOMPARE(messages.count(), 1);
+      QCOMPARE(messages.last().caption, QStringLiteral("提示信息"));
+      QCOMPARE(messages.last().text, QStringLiteral("身份证号码可能有误，仍要保存吗？"));
+      QCOMPARE(messages.last().icon, MsgIcon::Question);
+      QCOMPARE(messages.last().buttons, MsgButtons::OkCancel);
+      QCOMPARE(qzdjForm->focusWidget(), qzdjForm->Edit2);
+      QCOMPARE(SeekerCount(*home), 0);
+      qzdjForm->BitBtn1->click();
+      QCOMPARE(messages.count(), 2);
+    };
+    qzdjForm->OpenNew(true);
+    QCOMPARE(SeekerCount(*home), 1);
+    QCOMPARE(home->scalar(QStringLiteral("select [身份证号] from [求职登记]")).toString(),
+             QStringLiteral("440524198001010014"));
+    // An empty number asks nothing and shows no line.
+    screens.on[qzdjForm] = [&] {
+      QVERIFY(qzdjForm->IdHint->isHidden());
+      qzdjForm->Edit1->setText(QStringLiteral("钱七"));
+      qzdjForm->Edit9->setText(QStringLiteral("电工"));
+      qzdjForm->BitBtn1->click();
+    };
+    qzdjForm->OpenNew(true);
+    QCOMPARE(messages.count(), 2);
+    QCOMPARE(SeekerCount(*home), 2);
+  }
+
+  // Other seekers with the same ID number (blanks and the case of X ignored) or mobile show
+  // in the red line; only a shared ID number makes 确定 ask; a seeker is not its own duplicate.
+  void duplicates() {
+    const int jia = AddSeeker(*home, QStringLiteral("甲"), QStringLiteral("介绍中"), 0,
+                              QStringLiteral("普工"));
+    home->exec(QStringLiteral("update [求职登记] set [身份证号]=' 11010519491231002x ',"
+                              "[手机]='13900000001' where [编号]=?"),
+               {jia});
+    MessageRecorder messages;
+    Screens screens;
+    const QString jiaLine = QStringLiteral("已登记：甲（编号 %1，介绍中）").arg(jia);
+    screens.on[qzdjForm] = [&] {
+      QVERIFY(qzdjForm->DuplicateHint->isHidden());
+      QTest::keyClicks(qzdjForm->Edit6, QStringLiteral("13900000001"));
+      QCOMPARE(qzdjForm->DuplicateHint->text(), jiaLine);
+      QVERIFY(!qzdjForm->DuplicateHint->isHidden());
+      qzdjForm->Edit6->clear();
+      QVERIFY(qzdjForm->DuplicateHint->isHidden());
+      QTest::keyClicks(qzdjForm->Edit2, QStringLiteral("11010519491231002X"));
+      QCOMPARE(qzdjForm->DuplicateHint->text(), jiaLine);
+      qzdjForm->Edit1->setText(QStringLiteral("乙"));
+      qzdjForm->Edit9->setText(QStringLiteral("电工"));
+      messages.answerNext(MsgResult::Cancel);
+      qzdjForm->BitBtn1->click();
+      QCOMPARE(messages.count(), 1);
+      QCOMPARE(messages.last().caption, QStringLiteral("提示信息"));
+      QCOMPARE(messages.last().text,
+               QStringLiteral("身份证号与已登记的求职人员“甲”（编号 %1）相同，仍要登记吗？").arg(jia));
+      QCOMPARE(messages.last().icon, MsgIcon::Question);
+      QCOMPARE(messages.last().buttons, MsgButtons::OkCancel);
+      QCOMPARE(qzdjForm->focusWidget(), qzdjForm->Edit2);
+      QCOMPARE(SeekerCount(*home), 1);
+      // A shared mobile alone asks nothing.
+      qzdjForm->Edit2->clear();
+      qzdjForm->Edit6->setText(QStringLiteral(" 13900000001"));
+      QCOMPARE(qzdjForm->DuplicateHint->text(), jiaLine);
+      qzdjForm->BitBtn1->click();
+      QCOMPARE(messages.count(), 1);
+    };
+    qzdjForm->OpenNew(true);
+    QCOMPARE(SeekerCount(*home), 2);
+    const int yi = home->scalar(QStringLiteral("select max([编号]) from [求职登记]")).toInt();
+
+    // Modifying 乙 (the newest, first in the list): 甲 shares its mobile, 乙 is not listed.
+    screens.on[qzryForm] = [&] {
+      QVERIFY(ClickRow(qzryForm->DBGrid1, 0));
+      qzryForm->BitBtn2->click();
+    };
+    screens.on[qzdjForm] = [&] {
+      QCOMPARE(qzdjForm->seekerNo, yi);
+      QCOMPARE(qzdjForm->DuplicateHint->text(), jiaLine);
+      qzdjForm->Edit6->setText(QStringLiteral("13900000002"));
+      QVERIFY(qzdjForm->DuplicateHint->isHidden());
+      qzdjForm->Edit2->setText(QStringLiteral("11010519491231002X"));
+      QCOMPARE(qzdjForm->DuplicateHint->text(), jiaLine);
+      qzdjForm->BitBtn1->click();  // a modification only shows the line
+      QCOMPARE(messages.count(), 1);
+    };
+    qzryForm->OpenList();
+    QCOMPARE(SeekerRow(*home, QStringLiteral("[身份证号]"), yi).value(0).toString(),
+             QStringLiteral("11010519491231002X"));
+    // Modifying 甲 itself: its own number and mobile are no duplicates.
+    home->exec(QStringLiteral("update [求职登记] set [身份证号]='',[手机]='' where [编号]=?"), {yi});
+    screens.on[qzdjForm] = [&] {
+      QCOMPARE(qzdjForm->seekerNo, jia);
+      QVERIFY(qzdjForm->DuplicateHint->isHidden());
+      qzdjForm->BitBtn2->click();
+    };
+    screens.on[qzryForm] = [&] {
+      QVERIFY(ClickRow(qzryForm->DBGrid1, 1));
+      qzryForm->BitBtn2->click();
+    };
+    qzryForm->OpenList();
+  }
+
   // Enter walks the fields in the table's order and makes a line break in the memo; the
   // height field takes digits, "." and backspace only.
   void keys() {

@@ -15,7 +15,9 @@
 #include "platform/widgets/modal.h"
 #include "referrals/tjxreport.h"
 #include "seekers/qzryxz.h"
+#include "platform/widgets/msgbox.h"
 #include "store/schema.h"
+#include "store/seekercheck.h"
 #include "store/tessaryDM.h"
 
 TzjdjForm* zjdjForm = nullptr;
@@ -184,6 +186,12 @@ void TzjdjForm::LookUpEmployer(const QString& name) {
 
 void TzjdjForm::BitBtn1Click() {
   if (!fields.Check()) return;
+  QString minor;
+  if (seekercheck::SeekerUnderAge(*tessaryDMForm->mainADOC, seekerNo, QDate::currentDate(),
+                                  &minor)) {
+    ShowMessage(kPromptCaption, seekercheck::UnderAgeText(minor), MsgIcon::Warning);
+    return;
+  }
   std::vector<db::DataSet*> lists;
   if (!standalone) lists.push_back(tessaryDMForm->ADODS_qzdj);
   const QDate today = QDate::currentDate();

@@ -11,6 +11,7 @@
 #include "platform/widgets/msgbox.h"
 #include "referrals/zjdj.h"
 #include "store/schema.h"
+#include "store/seekercheck.h"
 #include "store/tessaryDM.h"
 
 TzyjsForm* zyjsForm = nullptr;
@@ -111,6 +112,11 @@ void TzyjsForm::DBGrid1DblClick() {
     employer = DS_zyjs->field(QStringLiteral("工作地点")).toString();
     job = DS_zyjs->field(QStringLiteral("岗位名称")).toString();
   } else {
+    return;
+  }
+  QString minor;
+  if (seekercheck::SeekerUnderAge(*tessaryDMForm->mainADOC, bh, QDate::currentDate(), &minor)) {
+    ShowMessage(kPromptCaption, seekercheck::UnderAgeText(minor), MsgIcon::Warning);
     return;
   }
   // Whether the referral is registered or cancelled, matching ends with the dialog.

@@ -18,7 +18,9 @@
 #include "platform/widgets/modal.h"
 #include "platform/widgets/msgbox.h"
 #include "seekers/gzxz.h"
+#include "store/idcard.h"
 #include "store/schema.h"
+#include "store/seekercheck.h"
 #include "store/tessaryDM.h"
 
 TqzdjForm* qzdjForm = nullptr;
@@ -73,6 +75,14 @@ TqzdjForm::TqzdjForm(QWidget* parent) : QDialog(parent) {
   BitBtn1 = MakeButton(this, "BitBtn1", QStringLiteral("确定"), ButtonRole::Plain);
   BitBtn2 = MakeButton(this, "BitBtn2", QStringLiteral("取消"), ButtonRole::Plain);
 
+  IdHint = MakeNamed<QLabel>(this, "IdHint");
+  DuplicateHint = MakeNamed<QLabel>(this, "DuplicateHint");
+  for (QLabel* hint : {IdHint, DuplicateHint}) {
+    hint->setStyleSheet(QStringLiteral("QLabel { color: red; }"));
+    hint->setWordWrap(true);
+    hint->hide();
+  }
+
   Edit9->setToolTip(QStringLiteral("请点击前面文字选择欲从事岗位"));
   Edit3->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
 
@@ -115,7 +125,12 @@ TqzdjForm::TqzdjForm(QWidget* parent) : QDialog(parent) {
   auto* top = new QHBoxLayout(this);
   top->setContentsMargins(12, 12, 12, 12);
   top->setSpacing(12);
-  top->addLayout(grid, 1);
+  auto* left = new QVBoxLayout;
+  left->addLayout(grid);
+  left->addWidget(IdHint);
+  left->addWidget(DuplicateHint);
+  left->addStretch(1);
+  top->addLayout(left, 1);
   top->addLayout(side);
 
   SetTabOrder(fields.FocusOrder() << BitBtn3 << BitBtn4 << BitBtn1 << BitBtn2);
@@ -125,6 +140,9 @@ TqzdjForm::TqzdjForm(QWidget* parent) : QDialog(parent) {
   Connect(BitBtn3, this, &TqzdjForm::BitBtn3Click);
   Connect(BitBtn4, this, &TqzdjForm::BitBtn4Click);
   Connect(Label12, this, &TqzdjForm::Label12Click);
+  Connect(Edit2, &QLineEdit::textEdited, this, &TqzdjForm::Edit2Edited);
+  Connect(Edit2, &QLineEdit::textChanged, this, &TqzdjForm::UpdateHints);
+  Connect(Edit6, &QLineEdit::textChanged, this, &TqzdjForm::UpdateHints);
   FilterTypedKeys(Edit3, [this](QChar& key) { Edit3KeyPress(key); });
 
   InstallEnterNavigation(this, EnterVariant::MemoNewLine);
@@ -175,6 +193,8 @@ void TqzdjForm::OpenNew(bool standaloneCall) {
   fields.Clear();
   newMode = true;
   standalone = standaloneCall;
+  seekerNo = 0;
+  UpdateHints();
   Edit1->setFocus();
   ShowModal(this);
 }
@@ -187,12 +207,35 @@ void TqzdjForm::OpenModify() {
   newMode = false;
   seekerNo = int(ds->field(QStringLiteral("编号")).toInt());
   standalone = false;
+  UpdateHints();
   Edit1->setFocus();
   ShowModal(this);
 }
 
 void TqzdjForm::BitBtn1Click() {
   if (!fields.Check()) return;
+  const idcard::Reading id = idcard::Read(Edit2->text());
+  if (id.fault != idcard::Fault::None && id.fault != idcard::Fault::Blank &&
+      ShowMessage(kPromptCaption, QStringLiteral("身份证号码可能有误，仍要保存吗？"),
+                  MsgIcon::Question, MsgButtons::OkCancel) != MsgResult::Ok) {
+    Edit2->setFocus();
+    return;
+  }
+  if (newMode) {
+    for (const seekercheck::Duplicate& d :
+         seekercheck::FindDuplicates(*tessaryDMForm->mainADOC, Edit2->text(), QString(), 0)) {
+      const QString text =
+          QStringLiteral("身份证号与已登记的求职人员“%1”（编号 %2）相同，仍要登记吗？")
+              .arg(d.name)
+              .arg(d.no);
+      if (ShowMessage(kPromptCaption, text, MsgIcon::Question, MsgButtons::OkCancel) !=
+          MsgResult::Ok) {
+        Edit2->setFocus();
+        return;
+      }
+      break;
+    }
+  }
   std::vector<db::DataSet*> lists;
   if (!standalone) lists.push_back(tessaryDMForm->ADODS_qzdj);
   tessaryDMForm->Write(lists, [this] {
@@ -235,4 +278,23 @@ void TqzdjForm::Edit3KeyPress(QChar& key) {
   const bool allowed = (key >= QLatin1Char('0') && key <= QLatin1Char('9')) ||
                        key == QLatin1Char('.') || key == QChar(0x08);
   if (!allowed) key = QChar();
+}
+
+void TqzdjForm::Edit2Edited() {
+  const idcard::Reading id = idcard::Read(Edit2->text());
+  if (!id.valid()) return;
+  if (DateEdit1->isEmpty()) DateEdit1->setDate(id.birth);
+  if (ComboBox1->currentIndex() < 0) ComboBox1->setCurrentIndex(ComboBox1->findText(id.sex));
+}
+
+void TqzdjForm::UpdateHints() {
+  const QString fault = idcard::FaultText(idcard::Read(Edit2->text()).fault);
+  IdHint->setText(fault);
+  IdHint->setVisible(!fault.isEmpty());
+  QString line;
+  if (tessaryDMForm && tessaryDMForm->mainADOC->isOpen())
+    line = seekercheck::DuplicateLine(seekercheck::FindDuplicates(
+        *tessaryDMForm->mainADOC, Edit2->text(), Edit6->text(), newMode ? 0 : seekerNo));
+  DuplicateHint->setText(line);
+  DuplicateHint->setVisible(!line.isEmpty());
 }

@@ -44,6 +44,8 @@ class TqzdjForm : public QDialog {
   QPushButton* BitBtn4;   // 清理照片
   QPushButton* BitBtn1;   // 确定
   QPushButton* BitBtn2;   // 取消
+  QLabel* IdHint;         // red line: why the ID number is not valid
+  QLabel* DuplicateHint;  // red line: other seekers with the same ID number or mobile
   Choice OpenPictureDialog1;
 
   bool newMode = false;
@@ -74,6 +76,10 @@ class TqzdjForm : public QDialog {
   void Label12Click();
   // Height field key filter: clears `key` for anything but digits, "." and backspace.
   void Edit3KeyPress(QChar& key);
+  // ID number typed: fills an empty 出生日期 and an unchosen 性别 from a valid number.
+  void Edit2Edited();
+  // Refreshes IdHint and DuplicateHint from 身份证号 and 手机.
+  void UpdateHints();
 
  private:
   void LoadPhoto(const QString& path);

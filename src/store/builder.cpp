@@ -13,6 +13,7 @@
 #include "platform/db/error.h"
 #include "store/password.h"
 #include "store/schema.h"
+#include "store/seekercheck.h"
 
 namespace {
 
@@ -166,6 +167,11 @@ void Fill(Builder& b) {
   b.exec(QStringLiteral("CREATE INDEX [收费登记_发生时间] ON [收费登记] ([发生时间])"));
   b.exec(QStringLiteral(
       "CREATE INDEX [收费登记_收退] ON [收费登记] ([收退],[发生时间],[金额],[求职人员])"));
+  // The registration dialog's duplicate look-ups compare these expressions.
+  b.exec(QStringLiteral("CREATE INDEX [求职登记_身份证号] ON [求职登记] (%1)")
+             .arg(seekercheck::kIdKey));
+  b.exec(QStringLiteral("CREATE INDEX [求职登记_手机] ON [求职登记] (%1)")
+             .arg(seekercheck::kMobileKey));
 
   const QString empty;
   b.insert(QStringLiteral("INSERT INTO [用户信息] ([用户名称],[联系电话],[电子邮箱],[公司网址],"
