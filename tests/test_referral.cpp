@@ -390,7 +390,7 @@ class TestReferral : public QObject {
     }, s);
     QVERIFY(dialogShown);
     QCOMPARE(Referrals(*home).isEmpty(), refused);
-    QCOMPARE(StatusOf(*home, zhang), QStringLiteral(refused ? "待介绍" : "介绍中"));
+    QCOMPARE(StatusOf(*home, zhang), QString::fromUtf8(refused ? "待介绍" : "介绍中"));
     if (!refused) return;
     // Matching's double-click: the dialog does not open.
     dialogShown = false;

@@ -1,0 +1,31 @@
+#pragma once
+// Export of what a data grid shows: its rows in the grid's order (filter included) and its
+// visible columns with their titles, to an Excel workbook (.xlsx) or a CSV file.
+#include <QString>
+#include <functional>
+#include <initializer_list>
+
+#include "platform/widgets/formkit.h"
+
+class DBGrid;
+class QPushButton;
+class QWidget;
+
+// The save chooser's filter: the formats this build writes.
+QString ExportFilter();
+// More rows than this show a progress window that can cancel the export.
+inline constexpr int kExportProgressRows = 10000;
+
+// Writes the grid to `file` (.csv as CSV, anything else as xlsx when built with it, else
+// CSV). False with `error` set on failure, false with `error` empty when cancelled; a failed
+// or cancelled export leaves no file (an existing one is kept).
+bool ExportGrid(DBGrid* grid, const QString& file, QString* error);
+// The "导出" command: asks for a file name through ChooseSaveFile and exports the grid;
+// a failure is said in a "提示信息" box.
+void ExportGridAsked(DBGrid* grid);
+
+// An "导出" button that exports the grid `which` returns when clicked (guarded).
+QPushButton* MakeExportButton(QWidget* parent, const char* name, std::function<DBGrid*()> which,
+                              ButtonRole role = ButtonRole::Bar);
+// The grid of `grids` that last had the focus (the first until one has).
+std::function<DBGrid*()> LastFocusedGrid(std::initializer_list<DBGrid*> grids);
