@@ -15,6 +15,7 @@
 #include "platform/db/dataset.h"
 #include "platform/widgets/behaviours.h"
 #include "platform/widgets/dbgrid.h"
+#include "platform/widgets/export.h"
 #include "platform/widgets/formkit.h"
 #include "platform/widgets/liststatus.h"
 #include "platform/widgets/modal.h"
@@ -81,6 +82,10 @@ TygdwForm::TygdwForm(QWidget* parent) : QDialog(parent) {
   DBGrid2 = Grid(this, "DBGrid2");
   DBGrid3 = Grid(this, "DBGrid3");
   Memo1 = MakeNamed<QPlainTextEdit>(this, "Memo1");
+  // Exports the grid that last had the focus.
+  ExportButton =
+      MakeExportButton(this, "ExportButton", LastFocusedGrid({DBGrid1, DBGrid2, DBGrid3}));
+  tools->insertWidget(tools->count() - 1, ExportButton);
   Memo1->setReadOnly(true);
 
   // The employer band: the grid, a movable splitter, the description column.

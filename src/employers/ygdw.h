@@ -27,6 +27,7 @@ class TygdwForm : public QDialog {
   QPushButton* BitBtn6;   // 匹配
   QPushButton* BitBtn7;   // 打印
   QPushButton* BitBtn8;   // 返回
+  QPushButton* ExportButton;  // 导出
   DBGrid* DBGrid1;        // employers (ADODS_dwdjds)
   QLabel* ListStatus;     // under DBGrid1: how many employers
   QPlainTextEdit* Memo1;  // 主营项目简介 of the employer clicked last

@@ -13,6 +13,7 @@
 #include "platform/widgets/behaviours.h"
 #include "platform/widgets/dateedit.h"
 #include "platform/widgets/dbgrid.h"
+#include "platform/widgets/export.h"
 #include "platform/widgets/formkit.h"
 #include "platform/widgets/modal.h"
 #include "store/tessaryDM.h"
@@ -82,6 +83,9 @@ TsfjllbForm::TsfjllbForm(QWidget* parent) : QDialog(parent) {
   bar->addWidget(BitBtn3);
   bar->addWidget(BitBtn1);
   bar->addWidget(BitBtn2);
+  ExportButton =
+      MakeExportButton(this, "ExportButton", [this] { return DBGrid1; }, ButtonRole::Dialog);
+  bar->addWidget(ExportButton);
   bar->addStretch(1);
 
   DBGrid1 = MakeGrid(this, "DBGrid1");

@@ -20,6 +20,7 @@ class TsfjllbForm : public QDialog {
   QPushButton* BitBtn3;  // 查询
   QPushButton* BitBtn1;  // 打印
   QPushButton* BitBtn2;  // 退出
+  QPushButton* ExportButton;  // 导出
   DBGrid* DBGrid1;       // the period's movements
   QLabel* Label10;       // 收费次数
   QLabel* Label11;       // 收费总额

@@ -11,6 +11,7 @@
 #include "platform/db/dataset.h"
 #include "platform/widgets/behaviours.h"
 #include "platform/widgets/dbgrid.h"
+#include "platform/widgets/export.h"
 #include "platform/widgets/formkit.h"
 #include "platform/widgets/modal.h"
 #include "referrals/jgsd.h"
@@ -43,6 +44,13 @@ TzjlbForm::TzjlbForm(QWidget* parent) : QDialog(parent) {
   }
   buttons->addWidget(BitBtn2);
   buttons->addStretch(1);
+  // Exports the grid of the page shown.
+  ExportButton = MakeExportButton(Panel1, "ExportButton", [this]() -> DBGrid* {
+    DBGrid* shown[3] = {DBGrid1, DBGrid2, DBGrid3};
+    const int page = PageControl1->currentIndex();
+    return shown[page >= 0 && page < 3 ? page : 0];
+  });
+  buttons->addWidget(ExportButton);
 
   PageControl1 = MakeNamed<QTabWidget>(this, "PageControl1");
   PageControl1->setDocumentMode(true);  // flat tabs

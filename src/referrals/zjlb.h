@@ -27,6 +27,7 @@ class TzjlbForm : public QDialog {
   QWidget* TabSheet1;  // 正在介绍中记录
   QWidget* TabSheet2;  // 求职失败待推荐库
   QWidget* TabSheet3;  // 求职成功库
+  QPushButton* ExportButton;  // 导出
   DBGrid* DBGrid1;     // green
   DBGrid* DBGrid2;     // black
   DBGrid* DBGrid3;     // blue

@@ -16,6 +16,7 @@
 #include "platform/db/filter.h"
 #include "platform/widgets/behaviours.h"
 #include "platform/widgets/dbgrid.h"
+#include "platform/widgets/export.h"
 #include "platform/widgets/formkit.h"
 #include "platform/widgets/liststatus.h"
 #include "platform/widgets/modal.h"
@@ -99,6 +100,9 @@ TqzryForm::TqzryForm(QWidget* parent) : QDialog(parent) {
   filterBar->addWidget(BitBtn11);
   filterBar->addWidget(BitBtn12);
   filterBar->addWidget(BitBtn13);
+  ExportButton =
+      MakeExportButton(this, "ExportButton", [this] { return DBGrid1; }, ButtonRole::Small);
+  filterBar->addWidget(ExportButton);
   filterBar->addStretch(1);
 
   DBGrid1 = Grid(this, "DBGrid1");

@@ -35,6 +35,7 @@ class TqzryForm : public QDialog {
   QPushButton* BitBtn11;  // 收费记录查询
   QPushButton* BitBtn12;  // 求职人员查询
   QPushButton* BitBtn13;  // 招工信息选择
+  QPushButton* ExportButton;  // 导出
   DBGrid* DBGrid1;        // seekers
   QLabel* ListStatus;     // under DBGrid1: how many seekers and which filter
   DBGrid* DBGrid2;        // fee records
