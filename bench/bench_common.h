@@ -105,3 +105,5 @@ int RunListMemoryChild(const BenchEnv& env);
 void RunFeeBenchmarks(const BenchEnv& env);
 void RunReportBenchmarks(const BenchEnv& env);
 void RunEmployerBenchmarks(const BenchEnv& env);
+// Adds the duplicate look-up's indexes to the database: run last.
+void RunCheckBenchmarks(const BenchEnv& env);

@@ -334,6 +334,7 @@ int main(int argc, char** argv) {
   RunFeeBenchmarks(env);
   RunReportBenchmarks(env);
   RunEmployerBenchmarks(env);
+  RunCheckBenchmarks(env);
 
   if (scale) {
     BenchEnv big = env;
