@@ -31,10 +31,15 @@
 #include "maintenance/sjql.h"
 #include "maintenance/sjys.h"
 #include "platform/widgets/appstyle.h"
+#include "employers/ygdj.h"
+#include "employers/ygdw.h"
+#include "employers/ygdwdj.h"
 #include "platform/widgets/formkit.h"
 #include "platform/widgets/guard.h"
 #include "platform/widgets/modal.h"
 #include "platform/widgets/msgbox.h"
+#include "referrals/zjdj.h"
+#include "referrals/zjlb.h"
 #include "seekers/qzdj.h"
 #include "seekers/qzry.h"
 #include "store/version.h"
@@ -524,9 +529,9 @@ void TmainForm::closeEvent(QCloseEvent* e) {
 
 // Tool bar. The dialogs behind the unconnected buttons come with their screens.
 void TmainForm::ToolButton1Click() { qzdjForm->OpenNew(true); }
-void TmainForm::ToolButton2Click() {}
-void TmainForm::ToolButton3Click() {}
-void TmainForm::ToolButton5Click() {}
+void TmainForm::ToolButton2Click() { ygdwdjForm->OpenNew(true); }
+void TmainForm::ToolButton3Click() { ygdjForm->OpenNew(QString(), QString(), true); }
+void TmainForm::ToolButton5Click() { zjdjForm->OpenStandalone(); }
 void TmainForm::ToolButton6Click() {}
 void TmainForm::ToolButton7Click() {}
 void TmainForm::ToolButton9Click() {}
@@ -546,8 +551,14 @@ void TmainForm::Panel2Click() {
   HideMaintenanceBar();
   qzryForm->OpenList();
 }
-void TmainForm::Panel3Click() { HideMaintenanceBar(); }
-void TmainForm::Panel4Click() { HideMaintenanceBar(); }
+void TmainForm::Panel3Click() {
+  HideMaintenanceBar();
+  ygdwForm->OpenList();
+}
+void TmainForm::Panel4Click() {
+  HideMaintenanceBar();
+  zjlbForm->OpenList();
+}
 
 void TmainForm::Panel5Click() {
   if (!Panel13->isHidden()) return;
@@ -580,8 +591,14 @@ void TmainForm::N1Click() {
   HideMaintenanceBar();
   qzryForm->OpenList();
 }
-void TmainForm::N2Click() { HideMaintenanceBar(); }
-void TmainForm::N3Click() { HideMaintenanceBar(); }
+void TmainForm::N2Click() {
+  HideMaintenanceBar();
+  ygdwForm->OpenList();
+}
+void TmainForm::N3Click() {
+  HideMaintenanceBar();
+  zjlbForm->OpenList();
+}
 void TmainForm::N7Click() { OpenOperators(); }
 void TmainForm::N8Click() { backupForm->OpenBackup(); }
 void TmainForm::N9Click() { restoreForm->OpenRestore(); }

@@ -33,6 +33,11 @@
 #include "platform/widgets/appstyle.h"
 #include "platform/widgets/msgbox.h"
 #include "printing/mypreview.h"
+#include "employers/dwmcxz.h"
+#include "employers/ygdj.h"
+#include "employers/ygdw.h"
+#include "employers/ygdwdj.h"
+#include "employers/ygdwxz.h"
 #include "seekers/gzxz.h"
 #include "seekers/qzdj.h"
 #include "seekers/qzry.h"
@@ -40,6 +45,13 @@
 #include "settings/gglreport.h"
 #include "settings/gglsz.h"
 #include "seekers/qzrycx.h"
+#include "seekers/qzryxz.h"
+#include "referrals/jgsd.h"
+#include "referrals/tjxreport.h"
+#include "referrals/zjcx.h"
+#include "referrals/zjdj.h"
+#include "referrals/zjlb.h"
+#include "referrals/zyjs.h"
 #include "store/backup.h"
 #include "store/dbfiles.h"
 #include "store/openfailure.h"
@@ -100,30 +112,30 @@ void CreateWindows() {
   Create(qzryForm);         // 16 TqzryForm
   Create(qzdjForm);         // 17 TqzdjForm
                             // 18 TsfdjForm
-                            // 19 TqzryxzForm
+  Create(qzryxzForm);       // 19 TqzryxzForm
   Create(qzryreportForm);   // 20 TqzryreportForm
   Create(PravelPreview);    // 21 TPravelPreview
                             // 22 TsfjllbForm
                             // 23 TsftjreportForm
-                            // 24 TygdwForm
-                            // 25 TygdwdjForm
-                            // 26 TygdjForm
-                            // 27 TygdwxzForm
-                            // 28 TzjdjForm
+  Create(ygdwForm);         // 24 TygdwForm
+  Create(ygdwdjForm);       // 25 TygdwdjForm
+  Create(ygdjForm);         // 26 TygdjForm
+  Create(ygdwxzForm);       // 27 TygdwxzForm
+  Create(zjdjForm);         // 28 TzjdjForm
   Create(ygdwreportForm);   // 29 TygdwreportForm
-                            // 30 TzyjsForm
+  Create(zyjsForm);         // 30 TzyjsForm
                             // 31 TgzszForm
                             // 32 TgzszsingleForm
-                            // 33 TzjlbForm
-                            // 34 TjgsdForm
+  Create(zjlbForm);         // 33 TzjlbForm
+  Create(jgsdForm);         // 34 TjgsdForm
   Create(sjqlForm);         // 35 TsjqlForm
   Create(gzxzForm);         // 36 TgzxzForm
-                            // 37 TdwmcxzForm
+  Create(dwmcxzForm);       // 37 TdwmcxzForm
                             // 38 TqtszForm
-                            // 39 TtjxreportForm
+  Create(tjxreportForm);    // 39 TtjxreportForm
   Create(qzrycxForm);       // 40 TqzrycxForm
   Create(gglreportForm);    // 41 TgglreportForm
-                            // 42 TzjcxForm
+  Create(zjcxForm);         // 42 TzjcxForm
   Create(gglszForm);        // 43 TgglszForm
                             // 44 TsrfForm
   // clang-format on
