@@ -34,6 +34,8 @@
 #include "platform/widgets/guard.h"
 #include "platform/widgets/modal.h"
 #include "platform/widgets/msgbox.h"
+#include "referrals/zjdj.h"
+#include "referrals/zjlb.h"
 #include "seekers/qzdj.h"
 #include "settings/backselect.h"
 #include "settings/gzsz.h"
@@ -543,7 +545,7 @@ void TmainForm::closeEvent(QCloseEvent* e) {
 void TmainForm::ToolButton1Click() { qzdjForm->OpenNew(true); }
 void TmainForm::ToolButton2Click() { ygdwdjForm->OpenNew(true); }
 void TmainForm::ToolButton3Click() { ygdjForm->OpenNew(QString(), QString(), true); }
-void TmainForm::ToolButton5Click() {}
+void TmainForm::ToolButton5Click() { zjdjForm->OpenStandalone(); }
 void TmainForm::ToolButton6Click() {}
 void TmainForm::ToolButton7Click() {}
 void TmainForm::ToolButton9Click() { gzszForm->OpenList(); }
@@ -569,7 +571,10 @@ void TmainForm::Panel3Click() {
   HideMaintenanceBar();
   ygdwForm->OpenList();
 }
-void TmainForm::Panel4Click() { HideMaintenanceBar(); }
+void TmainForm::Panel4Click() {
+  HideMaintenanceBar();
+  zjlbForm->OpenList();
+}
 
 void TmainForm::Panel5Click() {
   if (!Panel13->isHidden()) return;
@@ -605,7 +610,10 @@ void TmainForm::N2Click() {
   HideMaintenanceBar();
   ygdwForm->OpenList();
 }
-void TmainForm::N3Click() { HideMaintenanceBar(); }
+void TmainForm::N3Click() {
+  HideMaintenanceBar();
+  zjlbForm->OpenList();
+}
 void TmainForm::N7Click() { OpenOperators(); }
 void TmainForm::N8Click() {}
 void TmainForm::N9Click() {}

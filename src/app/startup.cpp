@@ -45,6 +45,13 @@
 #include "settings/qtsz.h"
 #include "settings/srf.h"
 #include "settings/userinfo.h"
+#include "seekers/qzryxz.h"
+#include "referrals/jgsd.h"
+#include "referrals/tjxreport.h"
+#include "referrals/zjcx.h"
+#include "referrals/zjdj.h"
+#include "referrals/zjlb.h"
+#include "referrals/zyjs.h"
 #include "store/backup.h"
 #include "store/dbfiles.h"
 #include "store/openfailure.h"
@@ -105,7 +112,7 @@ void CreateWindows() {
   Create(qzryForm);         // 16 TqzryForm
   Create(qzdjForm);         // 17 TqzdjForm
                             // 18 TsfdjForm
-                            // 19 TqzryxzForm
+  Create(qzryxzForm);       // 19 TqzryxzForm
   Create(qzryreportForm);   // 20 TqzryreportForm
   Create(PravelPreview);    // 21 TPravelPreview
                             // 22 TsfjllbForm
@@ -114,21 +121,21 @@ void CreateWindows() {
   Create(ygdwdjForm);       // 25 TygdwdjForm
   Create(ygdjForm);         // 26 TygdjForm
   Create(ygdwxzForm);       // 27 TygdwxzForm
-                            // 28 TzjdjForm
+  Create(zjdjForm);         // 28 TzjdjForm
   Create(ygdwreportForm);   // 29 TygdwreportForm
-                            // 30 TzyjsForm
+  Create(zyjsForm);         // 30 TzyjsForm
   Create(gzszForm);         // 31 TgzszForm
   Create(gzszsingleForm);   // 32 TgzszsingleForm
-                            // 33 TzjlbForm
-                            // 34 TjgsdForm
+  Create(zjlbForm);         // 33 TzjlbForm
+  Create(jgsdForm);         // 34 TjgsdForm
                             // 35 TsjqlForm
   Create(gzxzForm);         // 36 TgzxzForm
   Create(dwmcxzForm);       // 37 TdwmcxzForm
   Create(qtszForm);         // 38 TqtszForm
-                            // 39 TtjxreportForm
+  Create(tjxreportForm);    // 39 TtjxreportForm
   Create(qzrycxForm);       // 40 TqzrycxForm
   Create(gglreportForm);    // 41 TgglreportForm
-                            // 42 TzjcxForm
+  Create(zjcxForm);         // 42 TzjcxForm
   Create(gglszForm);        // 43 TgglszForm
   Create(srfForm);          // 44 TsrfForm
   // clang-format on

@@ -19,6 +19,8 @@
 #include "platform/widgets/modal.h"
 #include "platform/widgets/msgbox.h"
 #include "employers/ygdwxz.h"
+#include "referrals/zjdj.h"
+#include "referrals/zyjs.h"
 #include "seekers/qzdj.h"
 #include "seekers/qzrycx.h"
 #include "seekers/qzryreport.h"
@@ -133,6 +135,8 @@ TqzryForm::TqzryForm(QWidget* parent) : QDialog(parent) {
   Connect(BitBtn3, this, &TqzryForm::BitBtn3Click);
   Connect(BitBtn4, this, &TqzryForm::BitBtn4Click);
   Connect(BitBtn5, this, &TqzryForm::BitBtn5Click);
+  Connect(BitBtn8, this, &TqzryForm::BitBtn8Click);
+  Connect(BitBtn9, this, &TqzryForm::BitBtn9Click);
   Connect(BitBtn10, this, &TqzryForm::BitBtn10Click);
   Connect(BitBtn12, this, &TqzryForm::BitBtn12Click);
   Connect(BitBtn13, this, &TqzryForm::BitBtn13Click);
@@ -418,4 +422,23 @@ void TqzryForm::BitBtn12Click() {
 // The opening browser: a double-click shows the opening read-only.
 void TqzryForm::BitBtn13Click() {
   if (ygdwxzForm) ygdwxzForm->OpenPicker(2);
+}
+
+void TqzryForm::BitBtn8Click() {
+  db::DataSet* ds = tessaryDMForm->ADODS_qzdj;
+  if (ds->active() && ds->recordCount() > 0) {
+    const QString status = ds->field(QStringLiteral("状态")).toString();
+    if (status != schema::kWaiting) {
+      ShowMessage(kPromptCaption,
+                  QStringLiteral("“%1”处于“%2”状态，无需再介绍其它职位！")
+                      .arg(ds->field(QStringLiteral("姓名")).toString(), status),
+                  MsgIcon::Warning);
+      return;
+    }
+  }
+  if (zjdjForm) zjdjForm->OpenForSeeker();
+}
+
+void TqzryForm::BitBtn9Click() {
+  if (zyjsForm) zyjsForm->MatchOpenings();
 }

@@ -449,8 +449,8 @@ void DBGrid::applyFont() {
   verticalHeader()->setFont(f);
   const QFontMetrics fm(f);
   horizontalHeader()->setFixedHeight(fm.height() + 8);
-  verticalHeader()->setMinimumSectionSize(fm.height() + 3);
-  verticalHeader()->setDefaultSectionSize(fm.height() + 3);
+  verticalHeader()->setMinimumSectionSize(fm.height() + 5);
+  verticalHeader()->setDefaultSectionSize(fm.height() + 5);
 }
 
 bool DBGrid::eventFilter(QObject* obj, QEvent* e) {
