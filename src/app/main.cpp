@@ -30,6 +30,7 @@
 #include "employers/ygdj.h"
 #include "employers/ygdw.h"
 #include "employers/ygdwdj.h"
+#include "fees/sfdj.h"
 #include "platform/widgets/formkit.h"
 #include "platform/widgets/guard.h"
 #include "platform/widgets/modal.h"
@@ -546,8 +547,8 @@ void TmainForm::ToolButton1Click() { qzdjForm->OpenNew(true); }
 void TmainForm::ToolButton2Click() { ygdwdjForm->OpenNew(true); }
 void TmainForm::ToolButton3Click() { ygdjForm->OpenNew(QString(), QString(), true); }
 void TmainForm::ToolButton5Click() { zjdjForm->OpenStandalone(); }
-void TmainForm::ToolButton6Click() {}
-void TmainForm::ToolButton7Click() {}
+void TmainForm::ToolButton6Click() { if (sfdjForm) sfdjForm->OpenStandalone(FeeKind::Receive); }
+void TmainForm::ToolButton7Click() { if (sfdjForm) sfdjForm->OpenStandalone(FeeKind::Refund); }
 void TmainForm::ToolButton9Click() { gzszForm->OpenList(); }
 void TmainForm::ToolButton18Click() { qtszForm->OpenLists(); }
 

@@ -21,6 +21,9 @@
 #include "app/splash.h"
 #include "app/xtjs.h"
 #include "employers/ygdwreport.h"
+#include "fees/sfdj.h"
+#include "fees/sfjllb.h"
+#include "fees/sftjreport.h"
 #include "platform/db/error.h"
 #include "platform/os/home.h"
 #include "platform/os/settings.h"
@@ -111,12 +114,12 @@ void CreateWindows() {
                             // 15 TysgcForm
   Create(qzryForm);         // 16 TqzryForm
   Create(qzdjForm);         // 17 TqzdjForm
-                            // 18 TsfdjForm
+  Create(sfdjForm);         // 18 TsfdjForm
   Create(qzryxzForm);       // 19 TqzryxzForm
   Create(qzryreportForm);   // 20 TqzryreportForm
   Create(PravelPreview);    // 21 TPravelPreview
-                            // 22 TsfjllbForm
-                            // 23 TsftjreportForm
+  Create(sfjllbForm);       // 22 TsfjllbForm
+  Create(sftjreportForm);   // 23 TsftjreportForm
   Create(ygdwForm);         // 24 TygdwForm
   Create(ygdwdjForm);       // 25 TygdwdjForm
   Create(ygdjForm);         // 26 TygdjForm
