@@ -23,6 +23,7 @@
 #include "platform/widgets/dbgrid.h"
 #include "printing/mypreview.h"
 #include "seekers/qzry.h"
+#include "seekers/qzryxz.h"
 #include "store/tessaryDM.h"
 #include "support/fixture.h"
 #include "support/pdf.h"
@@ -85,6 +86,7 @@ class TestFees : public QObject {
  private slots:
   void initTestCase() {
     home = OpenSeekerWindows();
+    qzryxzForm = new TqzryxzForm;
     sfdjForm = new TsfdjForm;
     sfjllbForm = new TsfjllbForm;
     sftjreportForm = new TsftjreportForm;
@@ -93,6 +95,7 @@ class TestFees : public QObject {
     delete sftjreportForm;
     delete sfjllbForm;
     delete sfdjForm;
+    delete qzryxzForm;
     CloseSeekerWindows(home);
   }
   void init() { StartOnFreshHome(home); }
@@ -314,8 +317,8 @@ class TestFees : public QObject {
     QCOMPARE(Total(*home, bh), 10.0);
   }
 
-  // From the main window: no payer until one is picked; Esc ("取消") writes nothing; a
-  // save touches no list.
+  // From the main window: no payer until one is picked with the picker; Esc ("取消")
+  // writes nothing; a save touches no list.
   void standalone() {
     const int bh = AddSeeker(*home, QStringLiteral("庚"), QStringLiteral("待介绍"), 0);
     tessaryDMForm->ADODS_qzdj->open();
@@ -341,8 +344,33 @@ class TestFees : public QObject {
     sfdjForm->OpenStandalone(FeeKind::Receive);
     QCOMPARE(FeeRows(*home), 0);
 
+    // The picker lists only seekers awaiting referral; closing it hands nothing over, a
+    // double-click hands the seeker over.
+    AddSeeker(*home, QStringLiteral("辛"), QStringLiteral("成功"), 0);
+    const int other = AddSeeker(*home, QStringLiteral("壬"), QStringLiteral("待介绍"), 0);
+    bool pick = false;
+    screens.on[qzryxzForm] = [&] {
+      db::DataSet* seekers = tessaryDMForm->ADODS_qzry;
+      QCOMPARE(qzryxzForm->pickMode, 1);
+      QCOMPARE(seekers->recordCount(), 2);
+      for (int r = 0; r < seekers->recordCount(); ++r) {
+        seekers->setRecNo(r);
+        if (seekers->field(QStringLiteral("编号")).toInt() == bh) break;
+      }
+      if (pick)
+        QVERIFY(DoubleClickCurrentRow(qzryxzForm->DBGrid1));
+      else
+        qzryxzForm->close();
+    };
     screens.on[sfdjForm] = [&] {
-      sfdjForm->PickSeeker(bh, QStringLiteral("庚"));
+      sfdjForm->SpeedButton1->click();
+      QCOMPARE(sfdjForm->Edit1->text(), QString());
+      QCOMPARE(sfdjForm->seekerNo, bh);  // kept from the last choice
+      sfdjForm->PickSeeker(other, QStringLiteral("壬"));
+      pick = true;
+      sfdjForm->SpeedButton1->click();
+      QCOMPARE(sfdjForm->Edit1->text(), QStringLiteral("庚"));
+      QCOMPARE(sfdjForm->seekerNo, bh);
       sfdjForm->CurrencyEdit1->setText(QStringLiteral("10"));
       sfdjForm->BitBtn1->click();
     };

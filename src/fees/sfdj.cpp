@@ -14,6 +14,7 @@
 #include "platform/widgets/currencyedit.h"
 #include "platform/widgets/formkit.h"
 #include "platform/widgets/modal.h"
+#include "seekers/qzryxz.h"
 #include "store/schema.h"
 #include "store/tessaryDM.h"
 
@@ -127,7 +128,9 @@ void TsfdjForm::PickSeeker(int bh, const QString& name) {
   seekerNo = bh;
 }
 
-void TsfdjForm::SpeedButton1Click() {}
+void TsfdjForm::SpeedButton1Click() {
+  qzryxzForm->OpenPicker(1, [this](const SeekerPick& p) { PickSeeker(p.seekerNo, p.name); });
+}
 
 void TsfdjForm::BitBtn1Click() {
   if (!fields.Check()) return;

@@ -109,7 +109,7 @@ TsfjllbForm::TsfjllbForm(QWidget* parent) : QDialog(parent) {
   totals->setColumnStretch(6, 1);
 
   auto* top = new QVBoxLayout(this);
-  top->setContentsMargins(6, 6, 6, 6);
+  top->setContentsMargins(6, 6, 6, 12);
   top->setSpacing(6);
   top->addLayout(bar);
   top->addWidget(DBGrid1, 1);
@@ -123,7 +123,7 @@ TsfjllbForm::TsfjllbForm(QWidget* parent) : QDialog(parent) {
   InstallEnterNavigation(this, EnterVariant::ButtonsOnly);
   IgnoreEscape(this);
 
-  resize(600, 500);
+  resize(600, 520);
   MakeFixedDialog(this);
 }
 
