@@ -95,4 +95,15 @@ void LayOutPathWindow(QDialog* window, QLabel* heading, QLabel* caption, QLineEd
   window->resize(390, 166);
 }
 
+void LayOutActionWindow(QDialog* window, QPushButton* action, QTextEdit* note) {
+  auto* box = new QVBoxLayout(window);
+  box->setContentsMargins(4, 4, 4, 4);
+  box->setSpacing(4);
+  box->addWidget(action);
+  box->addWidget(note, 1);
+  InstallEnterNavigation(window, EnterVariant::ButtonsOnly);
+  MakeFixedDialog(window);
+  window->resize(224, 164);
+}
+
 }  // namespace maintenancelook

@@ -26,4 +26,8 @@ QTextEdit* MakeNote(QWidget* parent, const char* name, const QStringList& lines)
 void LayOutPathWindow(QDialog* window, QLabel* heading, QLabel* caption, QLineEdit* path,
                       QPushButton* choose, QPushButton* ok, QPushButton* cancel);
 
+// The compaction and cleanup windows: the action button above its note; Enter presses the
+// focused button.
+void LayOutActionWindow(QDialog* window, QPushButton* action, QTextEdit* note);
+
 }  // namespace maintenancelook
