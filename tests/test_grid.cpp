@@ -90,7 +90,7 @@ void TestGrid::init() {
   grid_ = new DBGrid;
   grid_->setDataSet(ds_);
   grid_->resize(640, 200);
-  grid_->setColumnWidths({40, 60, 90, 70, 120});
+  grid_->setColumnLayout({{"编号", 40}, {"姓名", 60}, {"出生日期", 90}, {"交费", 70}, {"备注", 120}});
   grid_->show();
   QVERIFY(QTest::qWaitForWindowExposed(grid_));
 }
@@ -125,7 +125,7 @@ void TestGrid::columnsAndDisplayForms() {
   QCOMPARE(grid_->horizontalHeader()->font().pixelSize(), 16);
   QVERIFY(grid_->verticalHeader()->defaultSectionSize() >= QFontMetrics(larger).height());
 
-  // Layout helpers by name and position.
+  // Layout helpers by name.
   grid_->centerTitles();
   QCOMPARE(grid_->horizontalHeader()->defaultAlignment(), Qt::AlignCenter);
   grid_->hideColumnByName(QStringLiteral("编号"));
@@ -133,7 +133,7 @@ void TestGrid::columnsAndDisplayForms() {
   grid_->hideColumnByName(QStringLiteral("没有这列"));
   QVERIFY(grid_->isColumnHidden(0));
   QCOMPARE(grid_->columnWidth(4), 150);
-  grid_->setColumnWidths({-1, 55, -1});
+  grid_->setColumnLayout({{"编号", -1}, {"姓名", 55}, {"出生日期", -1}});
   QVERIFY(grid_->isColumnHidden(2));
   QCOMPARE(grid_->columnWidth(1), 55);
 }
@@ -166,7 +166,7 @@ void TestGrid::currentRowPainting() {
 void TestGrid::longValuesAndOtherColours() {
   // The last column is narrow: a long value of the current row runs on past its edge,
   // the same value in another row is cut there.
-  grid_->setColumnWidths({40, 60, 90, 70, 60});
+  grid_->setColumnLayout({{"编号", 40}, {"姓名", 60}, {"出生日期", 90}, {"交费", 70}, {"备注", 60}});
   ds_->setRecNo(1);
   QImage img = shot();
   const QRect cur = cellRect(1, 4);
@@ -271,7 +271,7 @@ void TestGrid::followsTheDataSet() {
   QCOMPARE(grid_->currentIndex().row(), 0);
 
   // Filtering keeps the operator's column layout; the rows follow.
-  grid_->setColumnWidths({-1, 77});
+  grid_->setColumnLayout({{"编号", -1}, {"姓名", 77}});
   ds_->setFilter(QStringLiteral("交费 > 10"));
   ds_->setFiltered(true);
   QCOMPARE(grid_->model()->rowCount(), 3);

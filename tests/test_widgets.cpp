@@ -1,4 +1,5 @@
 // Window behaviours, the message/modal seams and the small input widgets.
+#include <QAction>
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QComboBox>
@@ -19,6 +20,7 @@
 #include <stdexcept>
 
 #include "platform/db/error.h"
+#include "platform/db/value.h"
 #include "platform/os/inputmethod.h"
 #include "platform/widgets/behaviours.h"
 #include "platform/widgets/currencyedit.h"
@@ -393,7 +395,7 @@ void TestWidgets::dateText_data() {
 void TestWidgets::dateText() {
   QFETCH(QString, text);
   QFETCH(QDate, date);
-  QCOMPARE(ParseDateText(text), date);
+  QCOMPARE(db::ParseDate(text, db::DateForm::Typed), date);
   DateEdit e;
   e.setText(text);
   QCOMPARE(e.date(), date);

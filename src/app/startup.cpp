@@ -40,19 +40,30 @@ QString g_home;
 // Held from before the connection opens until after the exit backup.
 std::unique_ptr<QLockFile> g_lock;
 
-// Destroyers of the created windows, in creation order; ShutDown runs them backwards.
-std::vector<std::function<void()>>& Created() {
-  static std::vector<std::function<void()>> list;
+// The created windows, in creation order: how to destroy each (ShutDown runs them
+// backwards) and how to give it the input-method name of its text fields.
+struct Created {
+  std::function<void()> destroy;
+  std::function<void(const QString&)> giveInputMethod;
+};
+std::vector<Created>& CreatedWindows() {
+  static std::vector<Created> list;
   return list;
 }
 
 template <class T>
 void Create(T*& instance) {
   instance = new T;
-  Created().push_back([&instance] {
+  Created c;
+  c.destroy = [&instance] {
     delete instance;
     instance = nullptr;
-  });
+  };
+  if constexpr (requires(T* w, const QString& name) { w->SetInputMethodName(name); })
+    c.giveInputMethod = [&instance](const QString& name) {
+      if (instance) instance->SetInputMethodName(name);
+    };
+  CreatedWindows().push_back(std::move(c));
 }
 
 // Every window of the system, each once, in this order. The login window comes first.
@@ -105,12 +116,10 @@ void CreateWindows() {
   // clang-format on
 }
 
-// The input-method name goes to the text fields that take one.
+// Every window that has text fields takes the input-method name.
 void GiveInputMethodName(const QString& name) {
-  gzrysingleForm->SetInputMethodName(name);
-  qzdjForm->SetInputMethodName(name);
-  qzryForm->SetInputMethodName(name);
-  qzrycxForm->SetInputMethodName(name);
+  for (const Created& c : CreatedWindows())
+    if (c.giveInputMethod) c.giveInputMethod(name);
 }
 
 // One program per database: the lock beside it. False when another running program holds
@@ -175,6 +184,10 @@ bool StartUp(const QString& home) {
     const QString refusal = Refusal(*c, locked);
     if (!refusal.isEmpty()) throw db::DbError(refusal);
     CreateWindows();
+    QObject::connect(mainForm, &TmainForm::systemExit, [] {
+      ExitBackup();
+      if (LoginForm) LoginForm->close();
+    });
   } catch (const db::DbError& e) {
     ShowErrorBox(e.message());
     ShutDown();
@@ -189,9 +202,9 @@ bool StartUp(const QString& home) {
 }
 
 void ShutDown() {
-  auto& created = Created();
+  auto& created = CreatedWindows();
   while (!created.empty()) {
-    auto destroy = std::move(created.back());
+    auto destroy = std::move(created.back().destroy);
     created.pop_back();
     destroy();
   }

@@ -9,10 +9,9 @@
 #include <QVBoxLayout>
 
 #include "platform/widgets/behaviours.h"
-#include "platform/widgets/guard.h"
+#include "platform/widgets/formkit.h"
 #include "platform/widgets/modal.h"
 #include "platform/widgets/stringgrid.h"
-#include "seekers/qzdj.h"
 #include "store/tessaryDM.h"
 
 TgzxzForm* gzxzForm = nullptr;
@@ -26,8 +25,7 @@ TgzxzForm::TgzxzForm(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("gzxzForm"));
   setWindowTitle(QStringLiteral("欲从事岗位"));
 
-  StringGrid1 = new StringGrid(this);
-  StringGrid1->setObjectName(QStringLiteral("StringGrid1"));
+  StringGrid1 = MakeNamed<StringGrid>(this, "StringGrid1");
   StringGrid1->setColCount(kColumns);
   StringGrid1->setRowCount(1);
   StringGrid1->setDefaultColWidth(98);
@@ -39,11 +37,8 @@ TgzxzForm::TgzxzForm(QWidget* parent) : QDialog(parent) {
   StringGrid1->setToolTip(QStringLiteral("请点击选择欲从事岗位"));
   StringGrid1->setMinimumSize(kColumns * 98 + StringGrid1->frameWidth() * 2 + 20, 240);
 
-  Edit1 = new QLineEdit(this);
-  Edit1->setObjectName(QStringLiteral("Edit1"));
-  BitBtn1 = new QPushButton(QStringLiteral("确定"), this);
-  BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-  BitBtn1->setAutoDefault(false);
+  Edit1 = MakeNamed<QLineEdit>(this, "Edit1");
+  BitBtn1 = MakeButton(this, "BitBtn1", QStringLiteral("确定"), ButtonRole::Plain);
 
   auto* bottom = new QHBoxLayout;
   bottom->addWidget(new QLabel(QStringLiteral("求职内容："), this));
@@ -58,8 +53,8 @@ TgzxzForm::TgzxzForm(QWidget* parent) : QDialog(parent) {
   connect(StringGrid1, &StringGrid::MouseDown, this, [this](int col, int row, Qt::MouseButton) {
     RunGuarded([this, col, row] { StringGrid1MouseDown(col, row); });
   });
-  connect(BitBtn1, &QPushButton::clicked, this, Guard([this] { BitBtn1Click(); }));
-  OnWindowClosed(this, [this] { RunGuarded([this] { FormClose(); }); });
+  Connect(BitBtn1, this, &TgzxzForm::BitBtn1Click);
+  ConnectClose(this, this, &TgzxzForm::FormClose);
 
   MakeFixedDialog(this);
   InstallEnterNavigation(this, EnterVariant::ButtonsOnly);
@@ -70,7 +65,8 @@ TgzxzForm::~TgzxzForm() {
   if (gzxzForm == this) gzxzForm = nullptr;
 }
 
-void TgzxzForm::OpenPicker() {
+void TgzxzForm::OpenPicker(std::function<void(const QString&)> receiver) {
+  receiver_ = std::move(receiver);
   StringGrid1->setRowCount(1);
   StringGrid1->setColCount(kColumns);
   for (int c = 0; c < kColumns; ++c) StringGrid1->setCell(c, 0, QString());
@@ -103,12 +99,10 @@ void TgzxzForm::StringGrid1MouseDown(int col, int row) {
     Edit1->setText(t + kSeparator + cell);
 }
 
-void TgzxzForm::BitBtn1Click() {
-  if (qzdjForm) qzdjForm->Edit9->setText(Edit1->text().trimmed());
-  close();
-}
+void TgzxzForm::BitBtn1Click() { close(); }
 
+// However the picker closes, its text goes to the receiver.
 void TgzxzForm::FormClose() {
-  if (qzdjForm) qzdjForm->Edit9->setText(Edit1->text().trimmed());
+  if (receiver_) receiver_(Edit1->text().trimmed());
 }
 

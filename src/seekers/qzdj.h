@@ -4,6 +4,7 @@
 #include <QString>
 
 #include "platform/widgets/choosers.h"
+#include "platform/widgets/fieldtable.h"
 
 class QLineEdit;
 class QComboBox;
@@ -56,6 +57,13 @@ class TqzdjForm : public QDialog {
   void OpenModify();
   // The input-method name of the text fields.
   void SetInputMethodName(const QString& name);
+  // The job-type picker's choice for 欲从事岗位.
+  void PickJobs(const QString& jobs);
+
+  // The dialog's fields and its two statements.
+  FieldTable fields{this};
+  static const QString InsertSql;
+  static const QString UpdateSql;
 
  public slots:
   void FormCreate();
@@ -67,14 +75,9 @@ class TqzdjForm : public QDialog {
   // Height field key filter: clears `key` for anything but digits, "." and backspace.
   void Edit3KeyPress(QChar& key);
 
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
-
  private:
-  void EmptyFields();
   void LoadPhoto(const QString& path);
   void RefillRegions();
-  bool CheckInput();
 };
 
 extern TqzdjForm* qzdjForm;

@@ -14,7 +14,7 @@
 #include "platform/db/filter.h"
 #include "platform/widgets/behaviours.h"
 #include "platform/widgets/dbgrid.h"
-#include "platform/widgets/guard.h"
+#include "platform/widgets/formkit.h"
 #include "platform/widgets/modal.h"
 #include "platform/widgets/msgbox.h"
 #include "seekers/qzdj.h"
@@ -26,17 +26,8 @@ TqzryForm* qzryForm = nullptr;
 
 namespace {
 
-QPushButton* Button(const QString& caption, const char* name, QWidget* parent, QSize size) {
-  auto* b = new QPushButton(caption, parent);
-  b->setObjectName(QString::fromLatin1(name));
-  b->setFixedSize(size);
-  b->setAutoDefault(false);
-  return b;
-}
-
-DBGrid* Grid(const char* name, QWidget* parent) {
-  auto* g = new DBGrid(parent);
-  g->setObjectName(QString::fromLatin1(name));
+DBGrid* Grid(QWidget* parent, const char* name) {
+  DBGrid* g = MakeGrid(parent, name);
   g->setGridBackground(DBGrid::Background::CaptionText);
   return g;
 }
@@ -65,17 +56,16 @@ TqzryForm::TqzryForm(QWidget* parent) : QDialog(parent) {
                  Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
   setSizeGripEnabled(true);
 
-  const QSize big(76, 40);
-  BitBtn1 = Button(QStringLiteral("登记"), "BitBtn1", this, big);
-  BitBtn2 = Button(QStringLiteral("修改"), "BitBtn2", this, big);
-  BitBtn4 = Button(QStringLiteral("删除"), "BitBtn4", this, big);
-  BitBtn5 = Button(QStringLiteral("失效"), "BitBtn5", this, big);
-  BitBtn6 = Button(QStringLiteral("收费"), "BitBtn6", this, big);
-  BitBtn7 = Button(QStringLiteral("退费"), "BitBtn7", this, big);
-  BitBtn8 = Button(QStringLiteral("介绍"), "BitBtn8", this, big);
-  BitBtn9 = Button(QStringLiteral("匹配"), "BitBtn9", this, big);
-  BitBtn10 = Button(QStringLiteral("打印"), "BitBtn10", this, big);
-  BitBtn3 = Button(QStringLiteral("返回"), "BitBtn3", this, big);
+  BitBtn1 = MakeButton(this, "BitBtn1", QStringLiteral("登记"), ButtonRole::Bar);
+  BitBtn2 = MakeButton(this, "BitBtn2", QStringLiteral("修改"), ButtonRole::Bar);
+  BitBtn4 = MakeButton(this, "BitBtn4", QStringLiteral("删除"), ButtonRole::Bar);
+  BitBtn5 = MakeButton(this, "BitBtn5", QStringLiteral("失效"), ButtonRole::Bar);
+  BitBtn6 = MakeButton(this, "BitBtn6", QStringLiteral("收费"), ButtonRole::Bar);
+  BitBtn7 = MakeButton(this, "BitBtn7", QStringLiteral("退费"), ButtonRole::Bar);
+  BitBtn8 = MakeButton(this, "BitBtn8", QStringLiteral("介绍"), ButtonRole::Bar);
+  BitBtn9 = MakeButton(this, "BitBtn9", QStringLiteral("匹配"), ButtonRole::Bar);
+  BitBtn10 = MakeButton(this, "BitBtn10", QStringLiteral("打印"), ButtonRole::Bar);
+  BitBtn3 = MakeButton(this, "BitBtn3", QStringLiteral("返回"), ButtonRole::Bar);
 
   auto* tools = new QHBoxLayout;
   tools->setSpacing(2);
@@ -84,16 +74,13 @@ TqzryForm::TqzryForm(QWidget* parent) : QDialog(parent) {
     tools->addWidget(b);
   tools->addStretch(1);
 
-  ComboBox1 = new QComboBox(this);
-  ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
+  ComboBox1 = MakeNamed<QComboBox>(this, "ComboBox1");
   ComboBox1->setMinimumWidth(150);
-  Edit1 = new QLineEdit(this);
-  Edit1->setObjectName(QStringLiteral("Edit1"));
+  Edit1 = MakeNamed<QLineEdit>(this, "Edit1");
   Edit1->setMinimumWidth(200);
-  const QSize small(100, 24);
-  BitBtn11 = Button(QStringLiteral("收费记录查询"), "BitBtn11", this, small);
-  BitBtn12 = Button(QStringLiteral("求职人员查询"), "BitBtn12", this, small);
-  BitBtn13 = Button(QStringLiteral("招工信息选择"), "BitBtn13", this, small);
+  BitBtn11 = MakeButton(this, "BitBtn11", QStringLiteral("收费记录查询"), ButtonRole::Small);
+  BitBtn12 = MakeButton(this, "BitBtn12", QStringLiteral("求职人员查询"), ButtonRole::Small);
+  BitBtn13 = MakeButton(this, "BitBtn13", QStringLiteral("招工信息选择"), ButtonRole::Small);
 
   auto* filterBar = new QHBoxLayout;
   filterBar->addWidget(new QLabel(QStringLiteral("求职类别："), this));
@@ -107,18 +94,16 @@ TqzryForm::TqzryForm(QWidget* parent) : QDialog(parent) {
   filterBar->addWidget(BitBtn13);
   filterBar->addStretch(1);
 
-  DBGrid1 = Grid("DBGrid1", this);
-  DBGrid2 = Grid("DBGrid2", this);
-  DBGrid3 = Grid("DBGrid3", this);
+  DBGrid1 = Grid(this, "DBGrid1");
+  DBGrid2 = Grid(this, "DBGrid2");
+  DBGrid3 = Grid(this, "DBGrid3");
 
-  Splitter2 = new QSplitter(Qt::Horizontal, this);
-  Splitter2->setObjectName(QStringLiteral("Splitter2"));
+  Splitter2 = MakeNamed<QSplitter>(this, "Splitter2", Qt::Horizontal);
   Splitter2->addWidget(TitledPanel(QStringLiteral("收 费 记 录"), DBGrid2, Splitter2));
   Splitter2->addWidget(TitledPanel(QStringLiteral("介 绍 记 录"), DBGrid3, Splitter2));
   Splitter2->setChildrenCollapsible(false);
 
-  Splitter1 = new QSplitter(Qt::Vertical, this);
-  Splitter1->setObjectName(QStringLiteral("Splitter1"));
+  Splitter1 = MakeNamed<QSplitter>(this, "Splitter1", Qt::Vertical);
   Splitter1->addWidget(DBGrid1);
   Splitter1->addWidget(Splitter2);
   Splitter1->setStretchFactor(0, 3);
@@ -132,17 +117,20 @@ TqzryForm::TqzryForm(QWidget* parent) : QDialog(parent) {
   top->addLayout(filterBar);
   top->addWidget(Splitter1, 1);
 
-  connect(BitBtn1, &QPushButton::clicked, this, Guard([this] { BitBtn1Click(); }));
-  connect(BitBtn2, &QPushButton::clicked, this, Guard([this] { BitBtn2Click(); }));
-  connect(BitBtn3, &QPushButton::clicked, this, Guard([this] { BitBtn3Click(); }));
-  connect(BitBtn4, &QPushButton::clicked, this, Guard([this] { BitBtn4Click(); }));
-  connect(BitBtn5, &QPushButton::clicked, this, Guard([this] { BitBtn5Click(); }));
-  connect(BitBtn12, &QPushButton::clicked, this, Guard([this] { BitBtn12Click(); }));
-  connect(DBGrid1, &DBGrid::CellClick, this, Guard([this] { DBGrid1CellClick(); }));
-  connect(DBGrid1, &DBGrid::DblClick, this, Guard([this] { DBGrid1DblClick(); }));
-  connect(ComboBox1, &QComboBox::currentIndexChanged, this, Guard([this] { ComboBox1Change(); }));
-  connect(Edit1, &QLineEdit::textChanged, this, Guard([this] { Edit1Change(); }));
-  OnWindowClosed(this, [this] { RunGuarded([this] { FormClose(); }); });
+  Connect(BitBtn1, this, &TqzryForm::BitBtn1Click);
+  Connect(BitBtn2, this, &TqzryForm::BitBtn2Click);
+  Connect(BitBtn3, this, &TqzryForm::BitBtn3Click);
+  Connect(BitBtn4, this, &TqzryForm::BitBtn4Click);
+  Connect(BitBtn5, this, &TqzryForm::BitBtn5Click);
+  Connect(BitBtn12, this, &TqzryForm::BitBtn12Click);
+  Connect(DBGrid1, &DBGrid::CellClick, this, &TqzryForm::DBGrid1CellClick);
+  Connect(DBGrid1, &DBGrid::DblClick, this, &TqzryForm::DBGrid1DblClick);
+  Connect(ComboBox1, &QComboBox::currentIndexChanged, this, &TqzryForm::ComboBox1Change);
+  Connect(Edit1, &QLineEdit::textChanged, this, &TqzryForm::Edit1Change);
+  ConnectClose(this, this, &TqzryForm::FormClose);
+  if (tessaryDMForm)
+    connect(tessaryDMForm, &TtessaryDMForm::Reopened, this,
+            [this](db::DataSet* list) { RunGuarded([&] { SeekersRewritten(list); }); });
   InstallEnterNavigation(this, EnterVariant::ButtonsOnly);
   IgnoreEscape(this);
 
@@ -216,9 +204,20 @@ void TqzryForm::OpenList() {
 
 void TqzryForm::LayoutSeekerGrid() {
   DBGrid1->centerTitles();
-  // 编号 hidden ... 工作经历 and 照片 hidden, by column position.
-  DBGrid1->setColumnWidths({-1, 80, 60, 60, 60,  120, 80,  80,  100, 80,  80, 80,
-                            80, 80, 80, 80, 150, 120, 150, 100, -1,  150, -1});
+  DBGrid1->setColumnLayout({{"编号", -1},     {"姓名", 80},         {"状态", 60},
+                            {"性别", 60},     {"交费", 60},         {"身份证号", 120},
+                            {"出生日期", 80}, {"身高", 80},         {"专业", 100},
+                            {"学历", 80},     {"毕业时间", 80},     {"固话", 80},
+                            {"手机", 80},     {"QQ", 80},           {"电子邮箱", 80},
+                            {"登记时间", 80}, {"欲从事岗位", 150},  {"家庭住址", 120},
+                            {"待遇要求", 150}, {"求职区域意向", 100}, {"工作经历", -1},
+                            {"备注", 150},    {"照片", -1}});
+}
+
+void TqzryForm::SeekersRewritten(db::DataSet* list) {
+  if (list != tessaryDMForm->ADODS_qzdj) return;
+  LayoutSeekerGrid();
+  ShowSeekerRecords();
 }
 
 void TqzryForm::ShowSeekerRecords() {
@@ -231,14 +230,19 @@ void TqzryForm::ShowSeekerRecords() {
   fees->setParam(QStringLiteral("bh"), bh);
   fees->open();
   DBGrid2->centerTitles();
-  DBGrid2->setColumnWidths({-1, 80, 80, 80, 150});
+  DBGrid2->setColumnLayout({{"ID", -1}, {"收退", 80}, {"金额", 80}, {"发生时间", 80}, {"说明", 150}});
 
   db::Query* referrals = tessaryDMForm->ADOQ_jsjl;
   referrals->close();
   referrals->setParam(QStringLiteral("bh"), bh);
   referrals->open();
   DBGrid3->centerTitles();
-  DBGrid3->setColumnWidths({-1, 80, 120, 100, 80, 120});
+  DBGrid3->setColumnLayout({{"ID", -1},
+                            {"介绍时间", 80},
+                            {"招工单位", 120},
+                            {"招工工种", 100},
+                            {"介绍结果", 80},
+                            {"说明", 120}});
 }
 
 void TqzryForm::SetSeekerStatusButton(const QString& defaultCaption) {
@@ -324,7 +328,7 @@ void TqzryForm::BitBtn4Click() {
                   QStringLiteral("确认删除求职人“%1”的信息吗？").arg(name), MsgIcon::Question,
                   MsgButtons::OkCancel) != MsgResult::Ok)
     return;
-  ds->deleteRecord();
+  tessaryDMForm->Write({}, [ds] { ds->deleteRecord(); });
   ShowSeekerRecords();
 }
 
@@ -356,17 +360,24 @@ void TqzryForm::BitBtn5Click() {
   } else {
     return;
   }
-  ds->edit();
-  try {
-    ds->setField(QStringLiteral("状态"), target);
-    ds->post();
-  } catch (...) {
-    ds->cancel();
-    throw;
-  }
+  tessaryDMForm->Write({}, [ds, &target] {
+    ds->edit();
+    try {
+      ds->setField(QStringLiteral("状态"), target);
+      ds->post();
+    } catch (...) {
+      ds->cancel();
+      throw;
+    }
+  });
 }
 
 void TqzryForm::BitBtn12Click() {
-  if (qzrycxForm) qzrycxForm->OpenQuery();
+  if (qzrycxForm)
+    qzrycxForm->OpenQuery([this] {
+      LayoutSeekerGrid();
+      SetSeekerStatusButton(QStringLiteral("有效"));
+      ShowSeekerRecords();
+    });
 }
 

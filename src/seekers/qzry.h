@@ -9,6 +9,9 @@ class QPushButton;
 class QKeyEvent;
 class QSplitter;
 class DBGrid;
+namespace db {
+class DataSet;
+}
 
 class TqzryForm : public QDialog {
   Q_OBJECT
@@ -45,6 +48,8 @@ class TqzryForm : public QDialog {
   void LayoutSeekerGrid();
   void ShowSeekerRecords();
   void SetSeekerStatusButton(const QString& defaultCaption);
+  // The write guard reopened `list`: the seeker list is laid out again with its records.
+  void SeekersRewritten(db::DataSet* list);
 
   // The filter expression of a category index (empty for all seekers).
   static QString CategoryFilter(int index);

@@ -160,6 +160,36 @@ void TtessaryDMForm::CloseAll() {
     ds->close();
 }
 
+void TtessaryDMForm::Write(const std::vector<db::DataSet*>& lists,
+                           const std::function<void()>& writes) {
+  // A closed data set keeps its filter, so opening it again restores it as it was.
+  std::vector<db::DataSet*> reopen;
+  for (db::DataSet* ds : lists) {
+    if (!ds || !ds->active()) continue;
+    reopen.push_back(ds);
+    ds->close();
+  }
+  auto restore = [&] {
+    for (db::DataSet* ds : reopen) {
+      ds->open();
+      emit Reopened(ds);
+    }
+  };
+  try {
+    db::Transaction transaction(*mainADOC);
+    writes();
+    transaction.commit();
+  } catch (...) {
+    try {
+      restore();
+    } catch (...) {
+      // The write's own error is the one the operator sees.
+    }
+    throw;
+  }
+  restore();
+}
+
 QStringList TtessaryDMForm::ReadList(const QString& table, const QString& column) {
   ADODS_list->close();
   ADODS_list->setCommandText(QStringLiteral("select [%1] from [%2]").arg(column, table));

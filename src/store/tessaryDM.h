@@ -2,6 +2,8 @@
 // The data module: the one connection and every shared data set and query.
 #include <QObject>
 #include <QString>
+#include <functional>
+#include <vector>
 
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
@@ -67,9 +69,19 @@ class TtessaryDMForm : public QObject {
                                        bool persistSecurityInfo = false);
   // Closes every data set and query of the module (before the connection closes).
   void CloseAll();
+
+  // The write guard of every handler that writes: closes `lists`, runs `writes` in one
+  // transaction on the connection and commits; then, committed or not, reopens each list that
+  // was open (filter included) and announces it with Reopened() before the error, if any, goes
+  // on to the handler's error box. A list's data set may stay open by not naming it.
+  void Write(const std::vector<db::DataSet*>& lists, const std::function<void()>& writes);
   // Column `column` of every row of `table`, in the order returned, read through
   // ADODS_list ("select [{column}] from [{table}]"), which is left closed.
   QStringList ReadList(const QString& table, const QString& column);
+
+ signals:
+  // A list reopened by the write guard: the window showing it lays it out again.
+  void Reopened(db::DataSet* list);
 };
 
 extern TtessaryDMForm* tessaryDMForm;

@@ -226,7 +226,7 @@ struct Literal {
     l.kind = Text;
     l.text = s;
     l.hasNum = ParseNumber(s, l.num);
-    l.date = Value(s).toDate();
+    l.date = ParseDate(s, DateForm::Typed);
     return l;
   }
   static Literal fromNumber(double v, const QString& spelling) {
@@ -425,7 +425,7 @@ class Lexer {
       const int close = int(s_.indexOf(u'#', i_ + 1));
       if (close < 0) return false;
       t.kind = Token::Date;
-      t.date = Value(s_.mid(i_ + 1, close - i_ - 1)).toDate();
+      t.date = ParseDate(QStringView(s_).mid(i_ + 1, close - i_ - 1), DateForm::Typed);
       if (!t.date.isValid()) return false;
       i_ = close + 1;
     } else if (c.isDigit() || c == u'.' ||

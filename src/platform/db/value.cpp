@@ -6,8 +6,7 @@ namespace db {
 
 namespace {
 
-// "yyyy-mm-dd", optionally followed by a time of day; also accepts one-digit month and day.
-QDate ParseIsoDate(QStringView s) {
+QDate ParseDateText(QStringView s, bool stored) {
   s = s.trimmed();
   int i = 0;
   auto number = [&](int maxDigits, int& out) {
@@ -19,12 +18,12 @@ QDate ParseIsoDate(QStringView s) {
   };
   int y, m, d;
   if (!number(4, y) || i != 4) return {};
-  if (i >= s.size() || (s[i] != u'-' && s[i] != u'/')) return {};
+  if (i >= s.size() || (s[i] != u'-' && !(stored && s[i] == u'/'))) return {};
   const QChar sep = s[i++];
   if (!number(2, m) || i >= s.size() || s[i] != sep) return {};
   ++i;
   if (!number(2, d)) return {};
-  if (i < s.size() && s[i] != u' ' && s[i] != u'T') return {};
+  if (i < s.size() && (!stored || (s[i] != u' ' && s[i] != u'T'))) return {};
   return QDate(y, m, d);
 }
 
@@ -98,7 +97,7 @@ QDate Value::toDate() const {
     case ValueType::Date:
       return std::get<QDate>(v_);
     case ValueType::Text:
-      return ParseIsoDate(std::get<QString>(v_));
+      return ParseDate(std::get<QString>(v_), DateForm::Stored);
     default:
       return {};
   }
@@ -130,8 +129,13 @@ QString Value::displayText() const {
   }
 }
 
+QDate ParseDate(QStringView text, DateForm form) {
+  return ParseDateText(text, form == DateForm::Stored);
+}
+
 QString FormatMoney(double v) {
   if (!std::isfinite(v)) return RealText(v);
+  if (v == 0) v = 0;
   QString s = QString::number(v, 'f', 2);
   if (s == QLatin1String("-0.00")) s = QStringLiteral("0.00");
   return s;

@@ -43,7 +43,16 @@ class Value {
   std::variant<std::monostate, std::int64_t, double, QString, QDate> v_;
 };
 
-// "0.00" formatting used for money and heights.
+// "0.00" formatting used for money and heights (never "-0.00").
 QString FormatMoney(double v);
+
+// The one date parser.
+enum class DateForm {
+  Typed,   // what an operator types and what filters compare with: "yyyy-mm-dd" (one-digit
+           // month and day allowed), nothing before or after it
+  Stored,  // what the engine may hold: also "yyyy/mm/dd", and a time of day after the date
+};
+// An invalid date when the text is not a real date in that form.
+QDate ParseDate(QStringView text, DateForm form);
 
 }  // namespace db

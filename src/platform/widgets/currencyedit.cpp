@@ -1,24 +1,16 @@
 #include "platform/widgets/currencyedit.h"
 
+#include "platform/db/value.h"
+
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
 
-namespace {
-
-QString Money(double v) {
-  if (v == 0) v = 0;  // no "-0.00"
-  QString s = QString::number(v, 'f', 2);
-  if (s == QLatin1String("-0.00")) s = QStringLiteral("0.00");
-  return s;
-}
-
-}  // namespace
 
 CurrencyEdit::CurrencyEdit(QWidget* parent) : QLineEdit(parent) {
   setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   setValidator(new QRegularExpressionValidator(
       QRegularExpression(QStringLiteral("-?[0-9]*\\.?[0-9]*")), this));
-  setText(Money(0));
+  setText(db::FormatMoney(0));
 }
 
 bool CurrencyEdit::hasValidValue() const {
@@ -35,9 +27,9 @@ double CurrencyEdit::value() const {
   return ok ? v : 0.0;
 }
 
-void CurrencyEdit::setValue(double v) { setText(Money(v)); }
+void CurrencyEdit::setValue(double v) { setText(db::FormatMoney(v)); }
 
 void CurrencyEdit::focusOutEvent(QFocusEvent* e) {
-  if (hasValidValue()) setText(Money(value()));
+  if (hasValidValue()) setText(db::FormatMoney(value()));
   QLineEdit::focusOutEvent(e);
 }

@@ -1,5 +1,7 @@
 #include "platform/widgets/dateedit.h"
 
+#include "platform/db/value.h"
+
 #include <QCalendarWidget>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -8,13 +10,6 @@
 #include <QScreen>
 #include <QToolButton>
 #include <QVBoxLayout>
-
-QDate ParseDateText(const QString& text) {
-  static const QRegularExpression re(QStringLiteral("^(\\d{4})-(\\d{1,2})-(\\d{1,2})$"));
-  const auto m = re.match(text.trimmed());
-  if (!m.hasMatch()) return {};
-  return QDate(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
-}
 
 DateEdit::DateEdit(QWidget* parent)
     : QWidget(parent), edit_(new QLineEdit(this)), button_(new QToolButton(this)) {
@@ -48,7 +43,7 @@ QString DateEdit::text() const { return edit_->text(); }
 
 void DateEdit::setText(const QString& t) { edit_->setText(t); }
 
-QDate DateEdit::date() const { return ParseDateText(edit_->text()); }
+QDate DateEdit::date() const { return db::ParseDate(edit_->text(), db::DateForm::Typed); }
 
 void DateEdit::setDate(const QDate& d) {
   edit_->setText(d.isValid() ? d.toString(QStringLiteral("yyyy-MM-dd")) : QString());

@@ -29,5 +29,3 @@ class DateEdit : public QWidget {
   QToolButton* button_;
 };
 
-// Parses "yyyy-mm-dd" (also "yyyy-m-d"); invalid QDate when the text is not a real date.
-QDate ParseDateText(const QString& text);

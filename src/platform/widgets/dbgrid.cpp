@@ -302,14 +302,14 @@ void DBGrid::setColumnWidthByName(const QString& name, int width) {
   }
 }
 
-void DBGrid::setColumnWidths(const QList<int>& widths) {
-  for (int i = 0; i < widths.size() && i < model_->columnCount(); ++i) {
-    if (widths[i] < 0) {
-      QTableView::setColumnHidden(i, true);
-    } else {
-      QTableView::setColumnHidden(i, false);
-      setColumnWidth(i, widths[i]);
-    }
+void DBGrid::setColumnLayout(std::initializer_list<ColumnWidth> columns) {
+  db::DataSet* ds = dataSet();
+  if (!ds || !ds->active()) return;
+  for (const ColumnWidth& c : columns) {
+    const int pos = ds->fieldIndex(QString::fromUtf8(c.name));
+    if (pos < 0 || pos >= model_->columnCount()) continue;
+    QTableView::setColumnHidden(pos, c.width < 0);
+    if (c.width >= 0) setColumnWidth(pos, c.width);
   }
 }
 

@@ -20,13 +20,16 @@ class DBGrid : public QTableView {
   void setDataSet(db::DataSet* ds);
   db::DataSet* dataSet() const;
 
-  // Layout helpers, by column position or name (no effect for an unknown one).
+  // Layout helpers, by column name (no effect for an unknown one).
   void centerTitles();
-  void setColumnHidden(int pos, bool hide) { QTableView::setColumnHidden(pos, hide); }
   void hideColumnByName(const QString& name);
   void setColumnWidthByName(const QString& name, int width);
-  // Applies widths for positions 0..n-1 in one go; a width < 0 hides the column.
-  void setColumnWidths(const QList<int>& widths);
+  // Widths of named columns in one go; a width < 0 hides the column, others are shown.
+  struct ColumnWidth {
+    const char* name;
+    int width;
+  };
+  void setColumnLayout(std::initializer_list<ColumnWidth> columns);
 
   // The common cell painting (selected: green fill, red text at +2,+2; others: normal,
   // then orange bottom and right lines). On by default.

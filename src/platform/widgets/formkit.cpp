@@ -1,0 +1,172 @@
+#include "platform/widgets/formkit.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QHBoxLayout>
+#include <QImageReader>
+#include <QPixmap>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QWidget>
+
+#include "platform/widgets/behaviours.h"
+#include "platform/widgets/choosers.h"
+#include "platform/widgets/dbgrid.h"
+#include "platform/widgets/msgbox.h"
+
+QPushButton* MakeButton(QWidget* parent, const char* name, const QString& text, ButtonRole role) {
+  auto* b = MakeNamed<QPushButton>(parent, name, text);
+  b->setAutoDefault(false);
+  switch (role) {
+    case ButtonRole::Dialog:
+      b->setMinimumSize(88, 30);
+      break;
+    case ButtonRole::Bar:
+      b->setFixedSize(76, 40);
+      break;
+    case ButtonRole::Small:
+      b->setFixedSize(100, 24);
+      break;
+    case ButtonRole::Plain:
+      break;
+  }
+  return b;
+}
+
+QHBoxLayout* CenteredButtons(QPushButton* first, QPushButton* second, int spacing) {
+  auto* row = new QHBoxLayout;
+  row->addStretch();
+  row->addWidget(first);
+  row->addSpacing(spacing);
+  row->addWidget(second);
+  row->addStretch();
+  return row;
+}
+
+DBGrid* MakeGrid(QWidget* parent, const char* name) { return MakeNamed<DBGrid>(parent, name); }
+
+QLabel* MakeCaption(QWidget* parent, const QString& text) {
+  auto* l = new QLabel(text, parent);
+  l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  return l;
+}
+
+void OnWindowClosedGuarded(QDialog* window, std::function<void()> handler) {
+  OnWindowClosed(window, [handler = std::move(handler)] { RunGuarded(handler); });
+}
+
+namespace {
+
+class LabelClick : public QObject {
+ public:
+  LabelClick(QLabel* label, std::function<void()> handler)
+      : QObject(label), label_(label), handler_(std::move(handler)) {
+    label->installEventFilter(this);
+  }
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() != QEvent::MouseButtonRelease) return false;
+    auto* me = static_cast<QMouseEvent*>(event);
+    if (me->button() == Qt::LeftButton && label_->rect().contains(me->position().toPoint()))
+      RunGuarded(handler_);
+    return true;
+  }
+
+ private:
+  QLabel* label_;
+  std::function<void()> handler_;
+};
+
+class KeyFilter : public QObject {
+ public:
+  KeyFilter(QWidget* edit, std::function<void(QChar&)> keyPress)
+      : QObject(edit), edit_(edit), keyPress_(std::move(keyPress)) {
+    edit->installEventFilter(this);
+  }
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::KeyPress) {
+      auto* ke = static_cast<QKeyEvent*>(event);
+      const QString text = ke->text();
+      // Control keys (Enter, Tab, Esc, arrows, Delete) are not character keys; backspace is.
+      if (text.isEmpty() || ke->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
+        return false;
+      QChar key = text.at(0);
+      if (key.category() == QChar::Other_Control && key != QChar(0x08)) return false;
+      keyPress_(key);
+      return key.isNull();
+    }
+    if (event->type() == QEvent::InputMethod) {
+      auto* ie = static_cast<QInputMethodEvent*>(event);
+      for (QChar c : ie->commitString()) {
+        QChar key = c;
+        keyPress_(key);
+        if (key.isNull()) {
+          QInputMethodEvent cleared;
+          QCoreApplication::sendEvent(edit_, &cleared);
+          return true;
+        }
+      }
+    }
+    return false;
+  }
+
+ private:
+  QWidget* edit_;
+  std::function<void(QChar&)> keyPress_;
+};
+
+}  // namespace
+
+QLabel* MakeLinkLabel(QWidget* parent, const char* name, const QString& text,
+                      const QString& toolTip) {
+  auto* l = MakeNamed<QLabel>(parent, name, text);
+  l->setToolTip(toolTip);
+  l->setStyleSheet(QStringLiteral("color: rgb(255,0,0); text-decoration: underline;"));
+  l->setCursor(Qt::PointingHandCursor);
+  l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  return l;
+}
+
+void OnLabelClick(QLabel* label, std::function<void()> handler) {
+  new LabelClick(label, std::move(handler));
+}
+
+void FilterTypedKeys(QWidget* edit, std::function<void(QChar&)> keyPress) {
+  new KeyFilter(edit, std::move(keyPress));
+}
+
+QString PictureFileFilter() {
+  QStringList patterns;
+  for (const QByteArray& f : QImageReader::supportedImageFormats())
+    patterns << QStringLiteral("*.") + QString::fromLatin1(f);
+  return QStringLiteral("图片文件 (%1);;所有文件 (*)").arg(patterns.join(QLatin1Char(' ')));
+}
+
+void ShowPictureFile(QLabel* label, const QString& path, const QString& placeholder) {
+  QPixmap picture;
+  if (!path.isEmpty() && QFile::exists(path)) picture.load(path);
+  if (picture.isNull()) {
+    label->clear();
+    label->setText(placeholder);
+  } else {
+    label->setPixmap(picture);
+  }
+}
+
+QString ChoosePicture(Choice& dialog) {
+  dialog.directory = DocumentsFolder();
+  const QString file = ChooseOpenFile(dialog);
+  if (file.isEmpty()) return QString();
+  if (QPixmap(file).isNull()) {
+    ShowErrorBox(QStringLiteral("无法读取图片文件“%1”。").arg(file));
+    return QString();
+  }
+  return file;
+}
+
+bool Refuse(QWidget* field, const QString& text, MsgIcon icon) {
+  ShowMessage(kPromptCaption, text, icon);
+  if (field) field->setFocus();
+  return false;
+}

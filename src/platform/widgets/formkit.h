@@ -1,0 +1,120 @@
+#pragma once
+// The window kit: named controls, guarded connections, standard buttons and grids, and the
+// "提示信息" refusal. Every window builds itself with these.
+//
+//   Edit1 = MakeNamed<QLineEdit>(this, "Edit1");
+//   BitBtn1 = MakeButton(this, "BitBtn1", QStringLiteral("确定"));
+//   Connect(BitBtn1, this, &TqzdjForm::BitBtn1Click);                 // clicked
+//   Connect(DBGrid1, &DBGrid::CellClick, this, &TqzryForm::DBGrid1CellClick);
+//   if (name.isEmpty()) return Refuse(Edit1, QStringLiteral("请输入……！"));
+#include <QAbstractButton>
+#include <QAction>
+#include <QDialog>
+#include <QPushButton>
+#include <QSize>
+#include <QString>
+#include <functional>
+#include <type_traits>
+#include <utility>
+
+#include "platform/widgets/guard.h"
+#include "platform/widgets/msgbox.h"
+
+class DBGrid;
+class QLabel;
+
+// The caption of every input check.
+inline const QString kPromptCaption = QStringLiteral("提示信息");
+
+// A control of type W created on `parent` (extra constructor arguments come first), its
+// objectName set to the member name.
+template <class W, class... Args>
+W* MakeNamed(QWidget* parent, const char* name, Args&&... args) {
+  W* w = new W(std::forward<Args>(args)..., parent);
+  w->setObjectName(QString::fromLatin1(name));
+  return w;
+}
+
+template <class W, class... Args>
+W* MakeNamed(QWidget* parent, const QString& name, Args&&... args) {
+  W* w = new W(std::forward<Args>(args)..., parent);
+  w->setObjectName(name);
+  return w;
+}
+
+// Sizes of the push buttons, one per role.
+enum class ButtonRole {
+  Dialog,  // 确定, 取消, 关闭 … of dialogs: at least 88 × 30
+  Bar,     // the large buttons of a list window's button bar: 76 × 40
+  Small,   // the small buttons of a filter bar: 100 × 24
+  Plain,   // the style's own size
+};
+
+// A push button that never becomes the dialog's default button (Enter stays with the
+// window's own key handling).
+QPushButton* MakeButton(QWidget* parent, const char* name, const QString& text,
+                        ButtonRole role = ButtonRole::Dialog);
+
+// Two buttons centred in a row, `spacing` pixels apart.
+class QHBoxLayout;
+QHBoxLayout* CenteredButtons(QPushButton* first, QPushButton* second, int spacing);
+
+// A read-only data grid with the given name.
+DBGrid* MakeGrid(QWidget* parent, const char* name);
+
+// A caption label, right-aligned and vertically centred.
+QLabel* MakeCaption(QWidget* parent, const QString& text);
+
+// Guarded connections: the handler runs inside RunGuarded, so an engine error ends it with the
+// standard error box. Arguments of the signal are dropped.
+template <class Receiver>
+void Connect(QAbstractButton* button, Receiver* receiver, void (Receiver::*handler)()) {
+  QObject::connect(button, &QAbstractButton::clicked, receiver,
+                   Guard([receiver, handler] { (receiver->*handler)(); }));
+}
+template <class Receiver>
+void Connect(QAction* action, Receiver* receiver, void (Receiver::*handler)()) {
+  QObject::connect(action, &QAction::triggered, receiver,
+                   Guard([receiver, handler] { (receiver->*handler)(); }));
+}
+template <class Sender, class Signal, class Receiver>
+void Connect(Sender* sender, Signal signal, Receiver* receiver, void (Receiver::*handler)()) {
+  QObject::connect(sender, signal, receiver,
+                   Guard([receiver, handler] { (receiver->*handler)(); }));
+}
+
+// Runs the window's FormClose-like handler, guarded, however the window closes.
+void OnWindowClosedGuarded(QDialog* window, std::function<void()> handler);
+template <class Receiver>
+void ConnectClose(QDialog* window, Receiver* receiver, void (Receiver::*handler)()) {
+  OnWindowClosedGuarded(window, [receiver, handler] { (receiver->*handler)(); });
+}
+
+// A red, underlined caption that acts as a link (pointing cursor, tool-tip).
+QLabel* MakeLinkLabel(QWidget* parent, const char* name, const QString& text,
+                      const QString& toolTip);
+// A left-button click released on the label runs the handler, guarded.
+void OnLabelClick(QLabel* label, std::function<void()> handler);
+template <class Receiver>
+void Connect(QLabel* label, Receiver* receiver, void (Receiver::*handler)()) {
+  OnLabelClick(label, [receiver, handler] { (receiver->*handler)(); });
+}
+
+// A key-press handler for a line edit, in the manner of an OnKeyPress event: each typed
+// character (keys and committed input-method text alike) goes to `keyPress`, which clears it
+// to drop it. Control keys other than backspace never reach it.
+void FilterTypedKeys(QWidget* edit, std::function<void(QChar&)> keyPress);
+
+// Pictures: the file filter of every readable image format; a picture file shown stretched
+// in `label` (or `placeholder` when it cannot be read); a picture chosen through the
+// chooser seam, starting in the documents folder (empty when cancelled or unreadable, the
+// latter with the error box).
+QString PictureFileFilter();
+void ShowPictureFile(QLabel* label, const QString& path, const QString& placeholder);
+struct Choice;
+QString ChoosePicture(Choice& dialog);
+
+// The input check's refusal: the "提示信息" box with `text` (a warning unless the window's
+// refusals carry another icon), then the focus on `field`. Returns false, so a check can end
+// with `return Refuse(...)`.
+bool Refuse(QWidget* field, const QString& text, MsgIcon icon = MsgIcon::Warning);
