@@ -138,7 +138,9 @@ sqlite3* OpenFile(const QString& file, const QString& key, bool readOnly, int* p
 
   const QByteArray name = QFile::encodeName(file);
   const QByteArray k = key.toUtf8();
-  const int flags = readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
+  // A connection is used by one thread only: no engine mutex around every call.
+  const int flags =
+      (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX;
   QString message;
   for (int size : sizes) {
     bool notDatabase = false;
