@@ -61,7 +61,8 @@ double Keystrokes(int* rowsForWelder) {
   return ms;
 }
 
-// Milliseconds from OpenList until the window is about to show.
+// Milliseconds from OpenList until the window is about to show. The window is then closed
+// (untimed) as the operator closes it, so each opening starts from a closed list.
 double TimeOpenList() {
   QElapsedTimer clock;
   double ms = 0;
@@ -71,8 +72,9 @@ double TimeOpenList() {
   });
   clock.start();
   qzryForm->OpenList();
-  QApplication::processEvents();
   SetModalHandler({});
+  qzryForm->FormClose();
+  QApplication::processEvents();
   return ms;
 }
 
