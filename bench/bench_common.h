@@ -99,3 +99,4 @@ void RunScaleBenchmarks(const BenchEnv& env);
 // rss_list_mb and rss_after_close_mb, measured in a process of their own.
 void RunListMemory(const BenchEnv& env);
 int RunListMemoryChild(const BenchEnv& env);
+void RunReportBenchmarks(const BenchEnv& env);

@@ -330,6 +330,7 @@ int main(int argc, char** argv) {
   RunDataBenchmarks(env);
   RunListBenchmarks(env, legacy);
   RunListMemory(env);
+  RunReportBenchmarks(env);
 
   if (scale) {
     BenchEnv big = env;

@@ -26,12 +26,14 @@
 #include "app/gzry.h"
 #include "app/relogin.h"
 #include "app/xtjs.h"
+#include "platform/widgets/appstyle.h"
 #include "platform/widgets/formkit.h"
 #include "platform/widgets/guard.h"
 #include "platform/widgets/modal.h"
 #include "platform/widgets/msgbox.h"
 #include "seekers/qzdj.h"
 #include "seekers/qzry.h"
+#include "store/version.h"
 #include "store/session.h"
 
 TmainForm* mainForm = nullptr;
@@ -117,10 +119,7 @@ CaptionPanel::CaptionPanel(const QString& caption, bool pressEffect, QWidget* pa
     : QLabel(caption, parent), pressEffect_(pressEffect) {
   setAlignment(Qt::AlignCenter);
   setCursor(Qt::PointingHandCursor);
-  QFont f(QStringLiteral("宋体"));
-  f.setPixelSize(14);
-  f.setBold(true);
-  setFont(f);
+  setFont(SongFont(14, true));
 }
 
 void CaptionPanel::setPressed(bool on) {
@@ -447,7 +446,8 @@ void TmainForm::ShowPicture(const QString& file, int mode) {
 }
 
 void TmainForm::ShowAgencyName(const QString& name) {
-  setWindowTitle(QStringLiteral("Quovant中介管理系统5.3版     用户名称：") + name);
+  setWindowTitle(QStringLiteral("Quovant中介管理系统") + VersionCaption() +
+                 QStringLiteral("     用户名称：") + name);
   StatusBar1->setPanelText(2, QStringLiteral(" 本软件使用单位：") + name);
 }
 

@@ -20,16 +20,23 @@
 #include "app/relogin.h"
 #include "app/splash.h"
 #include "app/xtjs.h"
+#include "employers/ygdwreport.h"
 #include "platform/db/error.h"
+#include "platform/os/home.h"
 #include "platform/os/settings.h"
 #include "platform/widgets/appstyle.h"
 #include "platform/widgets/msgbox.h"
+#include "printing/mypreview.h"
 #include "seekers/gzxz.h"
 #include "seekers/qzdj.h"
 #include "seekers/qzry.h"
+#include "seekers/qzryreport.h"
+#include "settings/gglreport.h"
+#include "settings/gglsz.h"
 #include "seekers/qzrycx.h"
 #include "store/backup.h"
 #include "store/dbfiles.h"
+#include "store/openfailure.h"
 #include "store/tessaryDM.h"
 
 namespace {
@@ -88,8 +95,8 @@ void CreateWindows() {
   Create(qzdjForm);         // 17 TqzdjForm
                             // 18 TsfdjForm
                             // 19 TqzryxzForm
-                            // 20 TqzryreportForm
-                            // 21 TPravelPreview
+  Create(qzryreportForm);   // 20 TqzryreportForm
+  Create(PravelPreview);    // 21 TPravelPreview
                             // 22 TsfjllbForm
                             // 23 TsftjreportForm
                             // 24 TygdwForm
@@ -97,7 +104,7 @@ void CreateWindows() {
                             // 26 TygdjForm
                             // 27 TygdwxzForm
                             // 28 TzjdjForm
-                            // 29 TygdwreportForm
+  Create(ygdwreportForm);   // 29 TygdwreportForm
                             // 30 TzyjsForm
                             // 31 TgzszForm
                             // 32 TgzszsingleForm
@@ -109,9 +116,9 @@ void CreateWindows() {
                             // 38 TqtszForm
                             // 39 TtjxreportForm
   Create(qzrycxForm);       // 40 TqzrycxForm
-                            // 41 TgglreportForm
+  Create(gglreportForm);    // 41 TgglreportForm
                             // 42 TzjcxForm
-                            // 43 TgglszForm
+  Create(gglszForm);        // 43 TgglszForm
                             // 44 TsrfForm
   // clang-format on
 }
@@ -176,11 +183,14 @@ bool StartUp(const QString& home) {
   QCoreApplication::processEvents();
 
   tessaryDMForm = new TtessaryDMForm;
+  bool opened = false;
   try {
     db::Connection* c = tessaryDMForm->mainADOC;
     if (c->isOpen()) c->close();
     c->setConnectionString(TtessaryDMForm::BuildConnectionString(home, os::DatabasePassword(home)));
     c->open();
+    // From here on the messages are our own sentences, shown as they are.
+    opened = true;
     const QString refusal = Refusal(*c, locked);
     if (!refusal.isEmpty()) throw db::DbError(refusal);
     CreateWindows();
@@ -189,7 +199,7 @@ bool StartUp(const QString& home) {
       if (LoginForm) LoginForm->close();
     });
   } catch (const db::DbError& e) {
-    ShowErrorBox(e.message());
+    ShowErrorBox(opened ? e.message() : OpenFailureText(os::DatabaseFile(home), e.message()));
     ShutDown();
     return false;
   }
@@ -198,6 +208,7 @@ bool StartUp(const QString& home) {
   LoginForm->show();
   LoginForm->raise();
   LoginForm->activateWindow();
+  if (splashForm) splashForm->StartupDone();
   return true;
 }
 
@@ -244,6 +255,6 @@ QString ResolveHome(const QStringList& arguments) {
     }
   }
   if (home.isEmpty()) home = qEnvironmentVariable("QUOVANT_HOME");
-  if (home.isEmpty()) home = QCoreApplication::applicationDirPath();
+  if (home.isEmpty()) home = os::DefaultProgramHome(QCoreApplication::applicationDirPath());
   return QDir::cleanPath(QFileInfo(home).absoluteFilePath());
 }
