@@ -131,9 +131,7 @@ sqlite3* OpenFile(const QString& file, const QString& key, bool readOnly, int* p
     const qint64 bytes = info.size();
     sizes.removeIf([bytes](int size) { return bytes < size || bytes % size != 0; });
     if (sizes.isEmpty())
-      Fail(QStringLiteral("数据库文件不完整（%1字节，不是整数个数据库页）：%2")
-               .arg(bytes)
-               .arg(QDir::toNativeSeparators(file)));
+      Fail(QStringLiteral("file is not a whole number of database pages (%1 bytes)").arg(bytes));
   }
 
   const QByteArray name = QFile::encodeName(file);
