@@ -100,3 +100,4 @@ void RunScaleBenchmarks(const BenchEnv& env);
 void RunListMemory(const BenchEnv& env);
 int RunListMemoryChild(const BenchEnv& env);
 void RunReportBenchmarks(const BenchEnv& env);
+void RunEmployerBenchmarks(const BenchEnv& env);

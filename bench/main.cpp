@@ -331,6 +331,7 @@ int main(int argc, char** argv) {
   RunListBenchmarks(env, legacy);
   RunListMemory(env);
   RunReportBenchmarks(env);
+  RunEmployerBenchmarks(env);
 
   if (scale) {
     BenchEnv big = env;

@@ -27,6 +27,9 @@
 #include "app/relogin.h"
 #include "app/xtjs.h"
 #include "platform/widgets/appstyle.h"
+#include "employers/ygdj.h"
+#include "employers/ygdw.h"
+#include "employers/ygdwdj.h"
 #include "platform/widgets/formkit.h"
 #include "platform/widgets/guard.h"
 #include "platform/widgets/modal.h"
@@ -520,8 +523,8 @@ void TmainForm::closeEvent(QCloseEvent* e) {
 
 // Tool bar. The dialogs behind the unconnected buttons come with their screens.
 void TmainForm::ToolButton1Click() { qzdjForm->OpenNew(true); }
-void TmainForm::ToolButton2Click() {}
-void TmainForm::ToolButton3Click() {}
+void TmainForm::ToolButton2Click() { ygdwdjForm->OpenNew(true); }
+void TmainForm::ToolButton3Click() { ygdjForm->OpenNew(QString(), QString(), true); }
 void TmainForm::ToolButton5Click() {}
 void TmainForm::ToolButton6Click() {}
 void TmainForm::ToolButton7Click() {}
@@ -542,7 +545,10 @@ void TmainForm::Panel2Click() {
   HideMaintenanceBar();
   qzryForm->OpenList();
 }
-void TmainForm::Panel3Click() { HideMaintenanceBar(); }
+void TmainForm::Panel3Click() {
+  HideMaintenanceBar();
+  ygdwForm->OpenList();
+}
 void TmainForm::Panel4Click() { HideMaintenanceBar(); }
 
 void TmainForm::Panel5Click() {
@@ -575,7 +581,10 @@ void TmainForm::N1Click() {
   HideMaintenanceBar();
   qzryForm->OpenList();
 }
-void TmainForm::N2Click() { HideMaintenanceBar(); }
+void TmainForm::N2Click() {
+  HideMaintenanceBar();
+  ygdwForm->OpenList();
+}
 void TmainForm::N3Click() { HideMaintenanceBar(); }
 void TmainForm::N7Click() { OpenOperators(); }
 void TmainForm::N8Click() {}

@@ -27,6 +27,11 @@
 #include "platform/widgets/appstyle.h"
 #include "platform/widgets/msgbox.h"
 #include "printing/mypreview.h"
+#include "employers/dwmcxz.h"
+#include "employers/ygdj.h"
+#include "employers/ygdw.h"
+#include "employers/ygdwdj.h"
+#include "employers/ygdwxz.h"
 #include "seekers/gzxz.h"
 #include "seekers/qzdj.h"
 #include "seekers/qzry.h"
@@ -99,10 +104,10 @@ void CreateWindows() {
   Create(PravelPreview);    // 21 TPravelPreview
                             // 22 TsfjllbForm
                             // 23 TsftjreportForm
-                            // 24 TygdwForm
-                            // 25 TygdwdjForm
-                            // 26 TygdjForm
-                            // 27 TygdwxzForm
+  Create(ygdwForm);         // 24 TygdwForm
+  Create(ygdwdjForm);       // 25 TygdwdjForm
+  Create(ygdjForm);         // 26 TygdjForm
+  Create(ygdwxzForm);       // 27 TygdwxzForm
                             // 28 TzjdjForm
   Create(ygdwreportForm);   // 29 TygdwreportForm
                             // 30 TzyjsForm
@@ -112,7 +117,7 @@ void CreateWindows() {
                             // 34 TjgsdForm
                             // 35 TsjqlForm
   Create(gzxzForm);         // 36 TgzxzForm
-                            // 37 TdwmcxzForm
+  Create(dwmcxzForm);       // 37 TdwmcxzForm
                             // 38 TqtszForm
                             // 39 TtjxreportForm
   Create(qzrycxForm);       // 40 TqzrycxForm

@@ -18,6 +18,7 @@
 #include "platform/widgets/liststatus.h"
 #include "platform/widgets/modal.h"
 #include "platform/widgets/msgbox.h"
+#include "employers/ygdwxz.h"
 #include "seekers/qzdj.h"
 #include "seekers/qzrycx.h"
 #include "seekers/qzryreport.h"
@@ -134,6 +135,7 @@ TqzryForm::TqzryForm(QWidget* parent) : QDialog(parent) {
   Connect(BitBtn5, this, &TqzryForm::BitBtn5Click);
   Connect(BitBtn10, this, &TqzryForm::BitBtn10Click);
   Connect(BitBtn12, this, &TqzryForm::BitBtn12Click);
+  Connect(BitBtn13, this, &TqzryForm::BitBtn13Click);
   Connect(DBGrid1, &DBGrid::CellClick, this, &TqzryForm::DBGrid1CellClick);
   Connect(DBGrid1, &DBGrid::DblClick, this, &TqzryForm::DBGrid1DblClick);
   Connect(ComboBox1, &QComboBox::currentIndexChanged, this, &TqzryForm::ComboBox1Change);
@@ -412,3 +414,8 @@ void TqzryForm::BitBtn12Click() {
     });
 }
 
+
+// The opening browser: a double-click shows the opening read-only.
+void TqzryForm::BitBtn13Click() {
+  if (ygdwxzForm) ygdwxzForm->OpenPicker(2);
+}

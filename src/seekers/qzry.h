@@ -75,6 +75,7 @@ class TqzryForm : public QDialog {
   void BitBtn5Click();
   void BitBtn10Click();
   void BitBtn12Click();
+  void BitBtn13Click();
 
  protected:
 

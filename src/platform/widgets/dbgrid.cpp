@@ -286,11 +286,32 @@ void DBGrid::setDataSet(db::DataSet* ds) {
 
 db::DataSet* DBGrid::dataSet() const { return model_->dataSet(); }
 
+namespace {
+// The current cell moves off a hidden column to the row's first shown one: the arrow keys
+// start from a hidden current cell as if there were none, at the first row.
+template <class Model>
+void keepCurrentVisible(QTableView* view, Model* model, bool& syncing) {
+  const QModelIndex cur = view->currentIndex();
+  if (!cur.isValid() || !view->isColumnHidden(cur.column())) return;
+  for (int c = 0; c < model->columnCount(); ++c) {
+    if (view->isColumnHidden(c)) continue;
+    syncing = true;
+    view->selectionModel()->setCurrentIndex(model->index(cur.row(), c),
+                                            QItemSelectionModel::NoUpdate);
+    syncing = false;
+    return;
+  }
+}
+}  // namespace
+
 void DBGrid::followCurrent() {
   const int row = model_->currentRow();
   syncing_ = true;
   if (row >= 0 && row < model_->rowCount()) {
-    const QModelIndex idx = model_->index(row, qMax(0, currentIndex().column()));
+    int col = qMax(0, currentIndex().column());
+    for (int c = 0; isColumnHidden(col) && c < model_->columnCount(); ++c)
+      if (!isColumnHidden(c)) col = c;
+    const QModelIndex idx = model_->index(row, col);
     selectionModel()->setCurrentIndex(idx, QItemSelectionModel::ClearAndSelect |
                                                QItemSelectionModel::Rows);
     scrollTo(idx);
@@ -308,6 +329,7 @@ void DBGrid::hideColumnByName(const QString& name) {
   if (db::DataSet* ds = dataSet(); ds && ds->active()) {
     const int pos = ds->fieldIndex(name);
     if (pos >= 0) QTableView::setColumnHidden(pos, true);
+    keepCurrentVisible(this, model_, syncing_);
   }
 }
 
@@ -327,6 +349,7 @@ void DBGrid::setColumnLayout(std::initializer_list<ColumnWidth> columns) {
     QTableView::setColumnHidden(pos, c.width < 0);
     if (c.width >= 0) setColumnWidth(pos, c.width);
   }
+  keepCurrentVisible(this, model_, syncing_);
 }
 
 void DBGrid::setCommonPainting(bool on) {
