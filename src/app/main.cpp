@@ -26,15 +26,27 @@
 #include "app/gzry.h"
 #include "app/relogin.h"
 #include "app/xtjs.h"
+#include "maintenance/databackup.h"
+#include "maintenance/datarestore.h"
+#include "maintenance/sjql.h"
+#include "maintenance/sjys.h"
 #include "platform/widgets/appstyle.h"
 #include "employers/ygdj.h"
 #include "employers/ygdw.h"
 #include "employers/ygdwdj.h"
+#include "fees/sfdj.h"
 #include "platform/widgets/formkit.h"
 #include "platform/widgets/guard.h"
 #include "platform/widgets/modal.h"
 #include "platform/widgets/msgbox.h"
+#include "referrals/zjdj.h"
+#include "referrals/zjlb.h"
 #include "seekers/qzdj.h"
+#include "settings/backselect.h"
+#include "settings/gzsz.h"
+#include "settings/qtsz.h"
+#include "settings/srf.h"
+#include "settings/userinfo.h"
 #include "seekers/qzry.h"
 #include "store/version.h"
 #include "store/session.h"
@@ -438,11 +450,18 @@ void TmainForm::PlacePicture() {
 }
 
 void TmainForm::ShowPicture(const QString& file, int mode) {
+  const QSize outer = frameGeometry().size();
+  ShowPictureAt(file,
+                QRect((outer.width() - pictureWidth) / 2 + 40,
+                      (outer.height() - (pictureHeight + 20)) / 2, pictureWidth, pictureHeight),
+                mode == 2 || mode == 3);
+}
+
+void TmainForm::ShowPictureAt(const QString& file, const QRect& area, bool stretch) {
   if (!file.isEmpty() && QFileInfo(file).isFile()) {
     Image1->setPixmap(QPixmap(file));
-    Image1->setScaledContents(mode == 2 || mode == 3);
-    Image1->resize(pictureWidth, pictureHeight);
-    PlacePicture();
+    Image1->setScaledContents(stretch);
+    Image1->setGeometry(area);
   } else {
     Image1->clear();
   }
@@ -478,6 +497,12 @@ void TmainForm::OpenShiftChange() {
   // operatorName is the new operator after a change, the same one otherwise.
   ShowOperatorName(operatorName);
   Panel8->setPressed(false);
+}
+
+void TmainForm::OpenBackgroundPicture() {
+  BackSelectForm->OpenPicture(this, [this](const QString& file, const QRect& area, bool stretch) {
+    ShowPictureAt(file, area, stretch);
+  });
 }
 
 void TmainForm::OpenOperators() {
@@ -525,18 +550,20 @@ void TmainForm::closeEvent(QCloseEvent* e) {
 void TmainForm::ToolButton1Click() { qzdjForm->OpenNew(true); }
 void TmainForm::ToolButton2Click() { ygdwdjForm->OpenNew(true); }
 void TmainForm::ToolButton3Click() { ygdjForm->OpenNew(QString(), QString(), true); }
-void TmainForm::ToolButton5Click() {}
-void TmainForm::ToolButton6Click() {}
-void TmainForm::ToolButton7Click() {}
-void TmainForm::ToolButton9Click() {}
-void TmainForm::ToolButton18Click() {}
+void TmainForm::ToolButton5Click() { zjdjForm->OpenStandalone(); }
+void TmainForm::ToolButton6Click() { if (sfdjForm) sfdjForm->OpenStandalone(FeeKind::Receive); }
+void TmainForm::ToolButton7Click() { if (sfdjForm) sfdjForm->OpenStandalone(FeeKind::Refund); }
+void TmainForm::ToolButton9Click() { gzszForm->OpenList(); }
+void TmainForm::ToolButton18Click() { qtszForm->OpenLists(); }
 
 void TmainForm::ToolButton11Click() {
   changemmForm->OpenChange(operatorName);
 }
 
-void TmainForm::ToolButton12Click() {}
-void TmainForm::ToolButton13Click() {}
+void TmainForm::ToolButton12Click() { OpenBackgroundPicture(); }
+void TmainForm::ToolButton13Click() {
+  userinfoForm->OpenInfo([this](const QString& name) { ShowAgencyName(name); });
+}
 void TmainForm::ToolButton15Click() { OpenShiftChange(); }
 void TmainForm::ToolButton16Click() { ExitSystem(); }
 
@@ -549,7 +576,10 @@ void TmainForm::Panel3Click() {
   HideMaintenanceBar();
   ygdwForm->OpenList();
 }
-void TmainForm::Panel4Click() { HideMaintenanceBar(); }
+void TmainForm::Panel4Click() {
+  HideMaintenanceBar();
+  zjlbForm->OpenList();
+}
 
 void TmainForm::Panel5Click() {
   if (!Panel13->isHidden()) return;
@@ -560,20 +590,21 @@ void TmainForm::Panel5Click() {
 void TmainForm::Panel6Click() { ShowModal(bqxxForm); }
 void TmainForm::Panel8Click() { OpenShiftChange(); }
 void TmainForm::Panel9Click() { ExitSystem(); }
-void TmainForm::Panel10Click() {}
+void TmainForm::Panel10Click() { OpenBackgroundPicture(); }
 void TmainForm::Panel11Click() { ShowModal(xtjsForm); }
 
 // Maintenance bar.
 void TmainForm::BitBtn1Click() { OpenOperators(); }
-void TmainForm::BitBtn2Click() {}
-void TmainForm::BitBtn3Click() {}
-void TmainForm::BitBtn4Click() {}
+void TmainForm::BitBtn2Click() { backupForm->OpenBackup(); }
+void TmainForm::BitBtn3Click() { restoreForm->OpenRestore(); }
+void TmainForm::BitBtn4Click() { sjysForm->OpenCompaction(); }
 
 void TmainForm::BitBtn5Click() {
   if (!IsSuperUser()) {
     ShowMessage(kInfo, QStringLiteral("非超级用户不能进行此项操作！"), MsgIcon::Error);
     return;
   }
+  sjqlForm->OpenCleanup();
 }
 
 // Menu.
@@ -585,20 +616,24 @@ void TmainForm::N2Click() {
   HideMaintenanceBar();
   ygdwForm->OpenList();
 }
-void TmainForm::N3Click() { HideMaintenanceBar(); }
+void TmainForm::N3Click() {
+  HideMaintenanceBar();
+  zjlbForm->OpenList();
+}
 void TmainForm::N7Click() { OpenOperators(); }
-void TmainForm::N8Click() {}
-void TmainForm::N9Click() {}
-void TmainForm::N10Click() {}
+void TmainForm::N8Click() { backupForm->OpenBackup(); }
+void TmainForm::N9Click() { restoreForm->OpenRestore(); }
+void TmainForm::N10Click() { sjysForm->OpenCompaction(); }
 
 void TmainForm::N11Click() {
   if (!IsSuperUser()) {
     ShowMessage(kInfo, QStringLiteral("非超级用户不能进行此项操作！"), MsgIcon::Error);
     return;
   }
+  sjqlForm->OpenCleanup();
 }
 
 void TmainForm::N12Click() { ShowModal(bqxxForm); }
 void TmainForm::N14Click() { ShowModal(xtjsForm); }
-void TmainForm::N15Click() {}
+void TmainForm::N15Click() { srfForm->OpenChoice(); }
 void TmainForm::N6Click() { ExitSystem(); }

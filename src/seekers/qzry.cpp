@@ -11,6 +11,8 @@
 #include <QSplitter>
 #include <QVBoxLayout>
 
+#include "fees/sfdj.h"
+#include "fees/sfjllb.h"
 #include "platform/db/filter.h"
 #include "platform/widgets/behaviours.h"
 #include "platform/widgets/dbgrid.h"
@@ -19,6 +21,8 @@
 #include "platform/widgets/modal.h"
 #include "platform/widgets/msgbox.h"
 #include "employers/ygdwxz.h"
+#include "referrals/zjdj.h"
+#include "referrals/zyjs.h"
 #include "seekers/qzdj.h"
 #include "seekers/qzrycx.h"
 #include "seekers/qzryreport.h"
@@ -133,6 +137,11 @@ TqzryForm::TqzryForm(QWidget* parent) : QDialog(parent) {
   Connect(BitBtn3, this, &TqzryForm::BitBtn3Click);
   Connect(BitBtn4, this, &TqzryForm::BitBtn4Click);
   Connect(BitBtn5, this, &TqzryForm::BitBtn5Click);
+  Connect(BitBtn8, this, &TqzryForm::BitBtn8Click);
+  Connect(BitBtn9, this, &TqzryForm::BitBtn9Click);
+  Connect(BitBtn6, this, &TqzryForm::BitBtn6Click);
+  Connect(BitBtn7, this, &TqzryForm::BitBtn7Click);
+  Connect(BitBtn11, this, &TqzryForm::BitBtn11Click);
   Connect(BitBtn10, this, &TqzryForm::BitBtn10Click);
   Connect(BitBtn12, this, &TqzryForm::BitBtn12Click);
   Connect(BitBtn13, this, &TqzryForm::BitBtn13Click);
@@ -405,6 +414,18 @@ void TqzryForm::BitBtn5Click() {
   });
 }
 
+void TqzryForm::BitBtn6Click() {
+  if (sfdjForm) sfdjForm->OpenForCurrentSeeker(FeeKind::Receive);
+}
+
+void TqzryForm::BitBtn7Click() {
+  if (sfdjForm) sfdjForm->OpenForCurrentSeeker(FeeKind::Refund);
+}
+
+void TqzryForm::BitBtn11Click() {
+  if (sfjllbForm) sfjllbForm->OpenToday();
+}
+
 void TqzryForm::BitBtn12Click() {
   if (qzrycxForm)
     qzrycxForm->OpenQuery([this] {
@@ -418,4 +439,23 @@ void TqzryForm::BitBtn12Click() {
 // The opening browser: a double-click shows the opening read-only.
 void TqzryForm::BitBtn13Click() {
   if (ygdwxzForm) ygdwxzForm->OpenPicker(2);
+}
+
+void TqzryForm::BitBtn8Click() {
+  db::DataSet* ds = tessaryDMForm->ADODS_qzdj;
+  if (ds->active() && ds->recordCount() > 0) {
+    const QString status = ds->field(QStringLiteral("状态")).toString();
+    if (status != schema::kWaiting) {
+      ShowMessage(kPromptCaption,
+                  QStringLiteral("“%1”处于“%2”状态，无需再介绍其它职位！")
+                      .arg(ds->field(QStringLiteral("姓名")).toString(), status),
+                  MsgIcon::Warning);
+      return;
+    }
+  }
+  if (zjdjForm) zjdjForm->OpenForSeeker();
+}
+
+void TqzryForm::BitBtn9Click() {
+  if (zyjsForm) zyjsForm->MatchOpenings();
 }

@@ -73,6 +73,11 @@ class TqzryForm : public QDialog {
   void BitBtn3Click();
   void BitBtn4Click();
   void BitBtn5Click();
+  void BitBtn8Click();
+  void BitBtn9Click();
+  void BitBtn6Click();
+  void BitBtn7Click();
+  void BitBtn11Click();
   void BitBtn10Click();
   void BitBtn12Click();
   void BitBtn13Click();
