@@ -8,7 +8,7 @@
 
 #include "app/artwork.h"
 #include "platform/widgets/behaviours.h"
-#include "platform/widgets/guard.h"
+#include "platform/widgets/formkit.h"
 
 TbqxxForm* bqxxForm = nullptr;
 
@@ -42,8 +42,7 @@ TbqxxForm::TbqxxForm(QWidget* parent) : QDialog(parent) {
   Label4->setFixedWidth(300);
   Label4->setStyleSheet(QStringLiteral("color: #485360;"));
 
-  BitBtn1 = new QPushButton(QStringLiteral("确定"), this);
-  BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
+  BitBtn1 = MakeButton(this, "BitBtn1", QStringLiteral("确定"));
   BitBtn1->setMinimumSize(88, 30);
   BitBtn1->setDefault(true);
 
@@ -67,7 +66,7 @@ TbqxxForm::TbqxxForm(QWidget* parent) : QDialog(parent) {
   box->addLayout(top);
   box->addLayout(buttons);
 
-  connect(BitBtn1, &QPushButton::clicked, this, Guard([this] { BitBtn1Click(); }));
+  Connect(BitBtn1, this, &TbqxxForm::BitBtn1Click);
   MakeFixedDialog(this);
 }
 

@@ -7,10 +7,10 @@
 #include <QVBoxLayout>
 
 #include "app/artwork.h"
-#include "app/dialogkit.h"
-#include "app/login.h"
+#include "store/session.h"
 #include "platform/widgets/behaviours.h"
-#include "platform/widgets/guard.h"
+#include "platform/widgets/formkit.h"
+#include "platform/widgets/modal.h"
 #include "platform/widgets/msgbox.h"
 
 TchangemmForm* changemmForm = nullptr;
@@ -35,9 +35,9 @@ TchangemmForm::TchangemmForm(QWidget* parent) : QDialog(parent) {
   Label3 = new QLabel(QStringLiteral("确认密码："), this);
   Label3->setObjectName(QStringLiteral("Label3"));
   Edit3 = field("Edit3");
-  BitBtn1 = DialogButton(this, QStringLiteral("确定"), QStringLiteral("BitBtn1"));
+  BitBtn1 = MakeButton(this, "BitBtn1", QStringLiteral("确定"));
   BitBtn1->setIcon(art::ToolIcon(art::Tool::Password));
-  BitBtn2 = DialogButton(this, QStringLiteral("取消"), QStringLiteral("BitBtn2"));
+  BitBtn2 = MakeButton(this, "BitBtn2", QStringLiteral("取消"));
 
   auto* grid = new QGridLayout;
   grid->setHorizontalSpacing(10);
@@ -59,11 +59,17 @@ TchangemmForm::TchangemmForm(QWidget* parent) : QDialog(parent) {
   setTabOrder(Edit3, BitBtn1);
   setTabOrder(BitBtn1, BitBtn2);
 
-  connect(BitBtn1, &QPushButton::clicked, this, Guard([this] { BitBtn1Click(); }));
-  connect(BitBtn2, &QPushButton::clicked, this, Guard([this] { BitBtn2Click(); }));
+  Connect(BitBtn1, this, &TchangemmForm::BitBtn1Click);
+  Connect(BitBtn2, this, &TchangemmForm::BitBtn2Click);
   InstallEnterNavigation(this, EnterVariant::AlwaysMoves);
   InstallEscButton(this, BitBtn2);
   MakeFixedDialog(this);
+}
+
+void TchangemmForm::OpenChange(const QString& user) {
+  for (QLineEdit* e : {Edit1, Edit2, Edit3}) e->clear();
+  userName = user;
+  ShowModal(this);
 }
 
 void TchangemmForm::BitBtn1Click() {

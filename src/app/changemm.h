@@ -24,6 +24,9 @@ class TchangemmForm : public QDialog {
   // The operator whose password is changed.
   QString userName;
 
+  // Empties the fields and shows the window for `user`.
+  void OpenChange(const QString& user);
+
  public slots:
   void BitBtn1Click();
   void BitBtn2Click();

@@ -10,7 +10,7 @@
 #include "app/gzrysingle.h"
 #include "platform/widgets/behaviours.h"
 #include "platform/widgets/dbgrid.h"
-#include "platform/widgets/guard.h"
+#include "platform/widgets/formkit.h"
 #include "platform/widgets/modal.h"
 #include "platform/widgets/msgbox.h"
 #include "store/schema.h"
@@ -22,8 +22,7 @@ TgzryForm::TgzryForm(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("gzryForm"));
   setWindowTitle(QStringLiteral("工作人员设置"));
 
-  Panel1 = new QFrame(this);
-  Panel1->setObjectName(QStringLiteral("Panel1"));
+  Panel1 = MakeNamed<QFrame>(this, "Panel1");
   Panel1->setFrameShape(QFrame::Panel);
   Panel1->setFrameShadow(QFrame::Raised);
   Panel1->setAutoFillBackground(true);
@@ -31,8 +30,7 @@ TgzryForm::TgzryForm(QWidget* parent) : QDialog(parent) {
   olive.setColor(QPalette::Window, QColor(128, 128, 0));
   Panel1->setPalette(olive);
 
-  DBGrid1 = new DBGrid(Panel1);
-  DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+  DBGrid1 = MakeGrid(Panel1, "DBGrid1");
   DBGrid1->setDataSet(tessaryDMForm->ADODS_gzry);
   DBGrid1->setFixedColor(QColor(220, 220, 200));
   DBGrid1->setMinimumSize(540, 300);
@@ -41,11 +39,8 @@ TgzryForm::TgzryForm(QWidget* parent) : QDialog(parent) {
   inner->addWidget(DBGrid1);
 
   auto button = [this](const char* name, const QString& caption, art::Tool icon) {
-    auto* b = new QPushButton(caption, this);
-    b->setObjectName(QString::fromLatin1(name));
+    QPushButton* b = MakeButton(this, name, caption);
     b->setIcon(art::ToolIcon(icon));
-    b->setAutoDefault(false);
-    b->setMinimumSize(92, 32);
     return b;
   };
   BitBtn1 = button("BitBtn1", QStringLiteral("增加"), art::Tool::Add);
@@ -65,12 +60,15 @@ TgzryForm::TgzryForm(QWidget* parent) : QDialog(parent) {
   box->addWidget(Panel1);
   box->addLayout(buttons);
 
-  connect(BitBtn1, &QPushButton::clicked, this, Guard([this] { BitBtn1Click(); }));
-  connect(BitBtn2, &QPushButton::clicked, this, Guard([this] { BitBtn2Click(); }));
-  connect(BitBtn3, &QPushButton::clicked, this, Guard([this] { BitBtn3Click(); }));
-  connect(BitBtn5, &QPushButton::clicked, this, Guard([this] { BitBtn5Click(); }));
-  connect(DBGrid1, &DBGrid::DblClick, this, Guard([this] { DBGrid1DblClick(); }));
-  OnWindowClosed(this, [this] { RunGuarded([this] { FormClose(); }); });
+  Connect(BitBtn1, this, &TgzryForm::BitBtn1Click);
+  Connect(BitBtn2, this, &TgzryForm::BitBtn2Click);
+  Connect(BitBtn3, this, &TgzryForm::BitBtn3Click);
+  Connect(BitBtn5, this, &TgzryForm::BitBtn5Click);
+  Connect(DBGrid1, &DBGrid::DblClick, this, &TgzryForm::DBGrid1DblClick);
+  ConnectClose(this, this, &TgzryForm::FormClose);
+  connect(tessaryDMForm, &TtessaryDMForm::Reopened, this, [this](db::DataSet* list) {
+    if (list == tessaryDMForm->ADODS_gzry) RunGuarded([this] { LayoutGrid(); });
+  });
   MakeFixedDialog(this);
 }
 
@@ -91,31 +89,9 @@ void TgzryForm::LayoutGrid() {
                             {"操作密码", -1}});
 }
 
-void TgzryForm::BitBtn1Click() {
-  TgzrysingleForm* d = gzrysingleForm;
-  for (QLineEdit* e : {d->Edit1, d->Edit2, d->Edit3, d->Edit4, d->Edit5, d->Edit6}) e->clear();
-  d->Edit1->setEnabled(true);
-  d->newMode = true;
-  d->setWindowTitle(QStringLiteral("工作人员录入"));
-  ShowModal(d);
-}
+void TgzryForm::BitBtn1Click() { gzrysingleForm->OpenNew(); }
 
-void TgzryForm::BitBtn2Click() {
-  db::DataSet* ds = tessaryDMForm->ADODS_gzry;
-  if (!ds->active() || ds->recordCount() == 0) return;
-  TgzrysingleForm* d = gzrysingleForm;
-  d->Edit1->setText(ds->field(QStringLiteral("职员姓名")).toString());
-  d->Edit2->setText(ds->field(QStringLiteral("职员编号")).toString());
-  d->Edit3->setText(ds->field(QStringLiteral("电话号码")).toString());
-  d->Edit4->setText(ds->field(QStringLiteral("手机号码")).toString());
-  d->Edit5->setText(ds->field(QStringLiteral("所在部门")).toString());
-  d->Edit6->clear();
-  d->Edit1->setEnabled(false);
-  d->newMode = false;
-  d->recordNo = int(ds->field(QStringLiteral("编号")).toInt());
-  d->setWindowTitle(QStringLiteral("工作人员修改"));
-  ShowModal(d);
-}
+void TgzryForm::BitBtn2Click() { gzrysingleForm->OpenModify(); }
 
 void TgzryForm::DBGrid1DblClick() { BitBtn2Click(); }
 
@@ -123,14 +99,13 @@ void TgzryForm::BitBtn3Click() {
   db::DataSet* ds = tessaryDMForm->ADODS_gzry;
   if (!ds->active() || ds->recordCount() == 0) return;
   if (ds->field(QStringLiteral("职员姓名")).toString() == schema::kSuperUser) {
-    ShowMessage(QStringLiteral("提示信息"), QStringLiteral("超级用户是系统保留名称，不能删除！"),
-                MsgIcon::Error);
+    ShowMessage(kPromptCaption, QStringLiteral("超级用户是系统保留名称，不能删除！"), MsgIcon::Error);
     return;
   }
   if (ShowMessage(QStringLiteral("删除"), QStringLiteral("您确认删除本记录吗？"), MsgIcon::Question,
                   MsgButtons::OkCancel) != MsgResult::Ok)
     return;
-  ds->deleteRecord();
+  tessaryDMForm->Write({}, [ds] { ds->deleteRecord(); });
 }
 
 void TgzryForm::BitBtn5Click() {

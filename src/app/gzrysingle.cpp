@@ -7,114 +7,116 @@
 #include <QVBoxLayout>
 
 #include "app/artwork.h"
-#include "app/dialogkit.h"
-#include "app/gzry.h"
-#include "app/login.h"
 #include "platform/widgets/behaviours.h"
-#include "platform/widgets/guard.h"
+#include "platform/widgets/formkit.h"
+#include "platform/widgets/modal.h"
 #include "platform/widgets/msgbox.h"
 #include "store/password.h"
+#include "store/session.h"
 #include "store/tessaryDM.h"
 
 TgzrysingleForm* gzrysingleForm = nullptr;
+
+const QString TgzrysingleForm::InsertSql = QStringLiteral(
+    "insert into [工作人员] ([职员姓名],[职员编号],[电话号码],[手机号码],[所在部门],[操作密码]) "
+    "values(:zyxm,:zybh,:dhhm,:sjhm,:szbm,:czmm)");
+const QString TgzrysingleForm::UpdatePasswordSql = QStringLiteral(
+    "update [工作人员] set [职员姓名]=:zyxm,[职员编号]=:zybh,[电话号码]=:dhhm,[手机号码]=:sjhm,"
+    "[所在部门]=:szbm,[操作密码]=:czmm where [编号]=:bh");
+const QString TgzrysingleForm::UpdateSql = QStringLiteral(
+    "update [工作人员] set [职员姓名]=:zyxm,[职员编号]=:zybh,[电话号码]=:dhhm,[手机号码]=:sjhm,"
+    "[所在部门]=:szbm where [编号]=:bh");
 
 TgzrysingleForm::TgzrysingleForm(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("gzrysingleForm"));
   setWindowTitle(QStringLiteral("工作人员录入"));
 
+  auto caption = [this](const char* name, const char* text) {
+    return MakeNamed<QLabel>(this, name, QString::fromUtf8(text));
+  };
+  // clang-format off
+  fields.Add(Edit1, "Edit1", "", "职员姓名", "zyxm").Required("职员姓名不能为空！")
+      .CaptionWidget(Label1 = caption("Label1", "职员姓名："));
+  fields.Add(Edit2, "Edit2", "", "职员编号", "zybh").NoIme()
+      .CaptionWidget(Label2 = caption("Label2", "职员编号："));
+  fields.Add(Edit3, "Edit3", "", "电话号码", "dhhm").NoIme()
+      .CaptionWidget(Label3 = caption("Label3", "电话号码："));
+  fields.Add(Edit4, "Edit4", "", "手机号码", "sjhm").NoIme()
+      .CaptionWidget(Label4 = caption("Label4", "手机号码："));
+  fields.Add(Edit5, "Edit5", "", "所在部门", "szbm")
+      .CaptionWidget(Label5 = caption("Label5", "所在部门："));
+  // clang-format on
+  // The password is not loaded and is written hashed, so it stays outside the table.
+  Label6 = caption("Label6", "操作密码：");
+  Edit6 = MakeNamed<QLineEdit>(this, "Edit6");
+  Edit6->setEchoMode(QLineEdit::Password);
+
   auto* grid = new QGridLayout;
   grid->setHorizontalSpacing(8);
   grid->setVerticalSpacing(9);
-  const QStringList captions = {QStringLiteral("职员姓名："), QStringLiteral("职员编号："),
-                                QStringLiteral("电话号码："), QStringLiteral("手机号码："),
-                                QStringLiteral("所在部门："), QStringLiteral("操作密码：")};
-  QLabel** labels[] = {&Label1, &Label2, &Label3, &Label4, &Label5, &Label6};
-  QLineEdit** edits[] = {&Edit1, &Edit2, &Edit3, &Edit4, &Edit5, &Edit6};
-  for (int i = 0; i < 6; ++i) {
-    QLabel* l = new QLabel(captions[i], this);
-    l->setObjectName(QStringLiteral("Label%1").arg(i + 1));
-    QLineEdit* e = new QLineEdit(this);
-    e->setObjectName(QStringLiteral("Edit%1").arg(i + 1));
-    e->setMinimumWidth(190);
-    grid->addWidget(l, i, 0, Qt::AlignRight);
-    grid->addWidget(e, i, 1);
-    *labels[i] = l;
-    *edits[i] = e;
-  }
-  Edit6->setEchoMode(QLineEdit::Password);
+  const int passwordRow = fields.LayOut(grid, 1);
+  grid->addWidget(Label6, passwordRow, 0);
+  grid->addWidget(Edit6, passwordRow, 1);
+  for (QLineEdit* e : {Edit1, Edit2, Edit3, Edit4, Edit5, Edit6}) e->setMinimumWidth(190);
 
-  BitBtn1 = DialogButton(this, QStringLiteral("确定"), QStringLiteral("BitBtn1"));
+  BitBtn1 = MakeButton(this, "BitBtn1", QStringLiteral("确定"));
   BitBtn1->setIcon(art::ToolIcon(art::Tool::UserInfo));
-  BitBtn2 = DialogButton(this, QStringLiteral("取消"), QStringLiteral("BitBtn2"));
+  BitBtn2 = MakeButton(this, "BitBtn2", QStringLiteral("取消"));
   auto* box = new QVBoxLayout(this);
   box->setContentsMargins(26, 20, 26, 16);
   box->setSpacing(16);
   box->addLayout(grid);
   box->addLayout(CenteredButtons(BitBtn1, BitBtn2, 10));
 
-  for (int i = 0; i < 5; ++i) setTabOrder(*edits[i], *edits[i + 1]);
-  setTabOrder(Edit6, BitBtn1);
-  setTabOrder(BitBtn1, BitBtn2);
+  SetTabOrder(fields.FocusOrder() << Edit6 << BitBtn1 << BitBtn2);
 
-  connect(BitBtn1, &QPushButton::clicked, this, Guard([this] { BitBtn1Click(); }));
-  connect(BitBtn2, &QPushButton::clicked, this, Guard([this] { BitBtn2Click(); }));
+  Connect(BitBtn1, this, &TgzrysingleForm::BitBtn1Click);
+  Connect(BitBtn2, this, &TgzrysingleForm::BitBtn2Click);
   InstallEnterNavigation(this, EnterVariant::AlwaysMoves);
   MakeFixedDialog(this);
 }
 
-void TgzrysingleForm::SetInputMethodName(const QString& name) {
-  SetImeName(Edit1, name);
-  SetImeName(Edit5, name);
+void TgzrysingleForm::SetInputMethodName(const QString& name) { fields.SetImeName(name); }
+
+void TgzrysingleForm::OpenNew() {
+  fields.Clear();
+  Edit6->clear();
+  Edit1->setEnabled(true);
+  newMode = true;
+  setWindowTitle(QStringLiteral("工作人员录入"));
+  ShowModal(this);
+}
+
+void TgzrysingleForm::OpenModify() {
+  db::DataSet* ds = tessaryDMForm->ADODS_gzry;
+  if (!ds->active() || ds->recordCount() == 0) return;
+  fields.Load(*ds);
+  Edit6->clear();
+  Edit1->setEnabled(false);
+  newMode = false;
+  recordNo = int(ds->field(QStringLiteral("编号")).toInt());
+  setWindowTitle(QStringLiteral("工作人员修改"));
+  ShowModal(this);
 }
 
 void TgzrysingleForm::BitBtn1Click() {
-  const QString info = QStringLiteral("提示信息");
+  if (!fields.Check(MsgIcon::Error)) return;
   const QString name = Edit1->text().trimmed();
   const QString password = Edit6->text().trimmed();
-  if (name.isEmpty()) {
-    ShowMessage(info, QStringLiteral("职员姓名不能为空！"), MsgIcon::Error);
-    Edit1->setFocus();
-    return;
-  }
-  if (newMode && password.isEmpty()) {
-    ShowMessage(info, QStringLiteral("操作密码不能为空！"), MsgIcon::Error);
-    Edit6->setFocus();
-    return;
-  }
-  if (newMode && FindOperator(name)) {
-    ShowMessage(info, QStringLiteral("重复的职员姓名！"), MsgIcon::Error);
-    Edit1->setFocus();
-    return;
-  }
+  if (newMode && password.isEmpty())
+    return void(Refuse(Edit6, QStringLiteral("操作密码不能为空！"), MsgIcon::Error));
+  if (newMode && FindOperator(name))
+    return void(Refuse(Edit1, QStringLiteral("重复的职员姓名！"), MsgIcon::Error));
 
-  tessaryDMForm->ADODS_gzry->close();
-  db::Query* c = tessaryDMForm->ADOQ_change;
-  c->close();
-  if (newMode) {
-    c->setSQL(
-        QStringLiteral("insert into [工作人员] "
-                       "([职员姓名],[职员编号],[电话号码],[手机号码],[所在部门],[操作密码]) "
-                       "values(:zyxm,:zybh,:dhhm,:sjhm,:szbm,:czmm)"));
-  } else if (!password.isEmpty()) {
-    c->setSQL(QStringLiteral(
-        "update [工作人员] set [职员姓名]=:zyxm,[职员编号]=:zybh,[电话号码]=:dhhm,[手机号码]=:sjhm,"
-        "[所在部门]=:szbm,[操作密码]=:czmm where [编号]=:bh"));
-  } else {
-    c->setSQL(QStringLiteral(
-        "update [工作人员] set [职员姓名]=:zyxm,[职员编号]=:zybh,[电话号码]=:dhhm,[手机号码]=:sjhm,"
-        "[所在部门]=:szbm where [编号]=:bh"));
-  }
-  c->setParam(QStringLiteral("zyxm"), name);
-  c->setParam(QStringLiteral("zybh"), Edit2->text().trimmed());
-  c->setParam(QStringLiteral("dhhm"), Edit3->text().trimmed());
-  c->setParam(QStringLiteral("sjhm"), Edit4->text().trimmed());
-  c->setParam(QStringLiteral("szbm"), Edit5->text().trimmed());
-  if (!password.isEmpty()) c->setParam(QStringLiteral("czmm"), HashPassword(password));
-  if (!newMode) c->setParam(QStringLiteral("bh"), recordNo);
-  c->execSQL();
-
-  tessaryDMForm->ADODS_gzry->open();
-  if (gzryForm) gzryForm->LayoutGrid();
+  tessaryDMForm->Write({tessaryDMForm->ADODS_gzry}, [&] {
+    db::Query* c = tessaryDMForm->ADOQ_change;
+    c->close();
+    c->setSQL(newMode ? InsertSql : password.isEmpty() ? UpdateSql : UpdatePasswordSql);
+    fields.Bind(*c);
+    if (!password.isEmpty()) c->setParam(QStringLiteral("czmm"), HashPassword(password));
+    if (!newMode) c->setParam(QStringLiteral("bh"), recordNo);
+    c->execSQL();
+  });
   accept();
 }
 

@@ -3,6 +3,8 @@
 #include <QDialog>
 #include <QString>
 
+#include "platform/widgets/fieldtable.h"
+
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -31,6 +33,13 @@ class TgzrysingleForm : public QDialog {
   int recordNo = 0;     // 编号 of the operator being modified
 
   void SetInputMethodName(const QString& name);
+  // An empty dialog for a new operator.
+  void OpenNew();
+  // The current operator of ADODS_gzry, to modify (nothing when the list is empty).
+  void OpenModify();
+
+  FieldTable fields{this};
+  static const QString InsertSql, UpdateSql, UpdatePasswordSql;
 
  public slots:
   void BitBtn1Click();

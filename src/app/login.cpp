@@ -14,20 +14,15 @@
 #include <QVBoxLayout>
 
 #include "app/artwork.h"
-#include "app/dialogkit.h"
 #include "app/main.h"
 #include "app/splash.h"
 #include "platform/widgets/behaviours.h"
-#include "platform/widgets/guard.h"
+#include "platform/widgets/formkit.h"
 #include "platform/widgets/msgbox.h"
 #include "settings/userinfo.h"
 #include "store/password.h"
 #include "store/schema.h"
 #include "store/tessaryDM.h"
-
-QString operatorName;
-int pictureWidth = 450;
-int pictureHeight = 300;
 
 QString& TLoginForm::operatorName = ::operatorName;
 int& TLoginForm::pictureWidth = ::pictureWidth;
@@ -37,54 +32,7 @@ TLoginForm* LoginForm = nullptr;
 
 namespace {
 const int kBannerHeight = 78;
-const QString kInfo = QStringLiteral("提示信息");
 }  // namespace
-
-bool IsSuperUser() { return operatorName == schema::kSuperUser; }
-
-bool FindOperator(const QString& name) {
-  db::Query* q = tessaryDMForm->ADOQ_findkey;
-  if (q->active()) q->close();
-  q->setParam(QStringLiteral("zyxm"), name);
-  q->open();
-  return q->recordCount() > 0;
-}
-
-void StoreOperatorPassword(const QString& name, const QString& password) {
-  db::Query* c = tessaryDMForm->ADOQ_change;
-  c->close();
-  c->setSQL(QStringLiteral("update [工作人员] set [操作密码]=:czmm where [职员姓名]=:zyxm"));
-  c->setParam(QStringLiteral("czmm"), HashPassword(password));
-  c->setParam(QStringLiteral("zyxm"), name);
-  c->execSQL();
-}
-
-OperatorCheck CheckOperator(const QString& name, const QString& typed, bool upgradeLegacy) {
-  if (!FindOperator(name)) return OperatorCheck::NotFound;
-  const QString stored = tessaryDMForm->ADOQ_findkey->field(QStringLiteral("操作密码")).toString();
-  if (!VerifyPassword(typed, stored)) return OperatorCheck::WrongPassword;
-  if (upgradeLegacy && !IsHashedPassword(stored)) StoreOperatorPassword(name, typed);
-  return OperatorCheck::Passed;
-}
-
-bool ConfirmOperatorCheck(OperatorCheck check, QComboBox* names, QLineEdit* password,
-                          const QString& wrongPasswordText) {
-  switch (check) {
-    case OperatorCheck::NotFound:
-      ShowMessage(kInfo, QStringLiteral("查无此人！"), MsgIcon::Error);
-      names->setCurrentIndex(-1);
-      names->setFocus();
-      return false;
-    case OperatorCheck::WrongPassword:
-      ShowMessage(kInfo, wrongPasswordText, MsgIcon::Error);
-      password->clear();
-      password->setFocus();
-      return false;
-    case OperatorCheck::Passed:
-      break;
-  }
-  return true;
-}
 
 TLoginForm::TLoginForm(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("LoginForm"));
@@ -93,23 +41,17 @@ TLoginForm::TLoginForm(QWidget* parent) : QDialog(parent) {
   f.setPixelSize(14);
   setFont(f);
 
-  Label1 = new QLabel(QStringLiteral("操作人员"), this);
-  Label1->setObjectName(QStringLiteral("Label1"));
-  ComboBox1 = new QComboBox(this);
-  ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
+  Label1 = MakeNamed<QLabel>(this, "Label1", QStringLiteral("操作人员"));
+  ComboBox1 = MakeNamed<QComboBox>(this, "ComboBox1");
   ComboBox1->setEditable(false);
   ComboBox1->setMinimumWidth(220);
-  Label2 = new QLabel(QStringLiteral("用户密码"), this);
-  Label2->setObjectName(QStringLiteral("Label2"));
-  Edit1 = new QLineEdit(this);
-  Edit1->setObjectName(QStringLiteral("Edit1"));
+  Label2 = MakeNamed<QLabel>(this, "Label2", QStringLiteral("用户密码"));
+  Edit1 = MakeNamed<QLineEdit>(this, "Edit1");
   Edit1->setEchoMode(QLineEdit::Password);
-  BitBtn1 = new QPushButton(QStringLiteral("用户登录"), this);
-  BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
+  BitBtn1 = MakeButton(this, "BitBtn1", QStringLiteral("用户登录"));
   BitBtn1->setDefault(true);
   BitBtn1->setIcon(art::ToolIcon(art::Tool::Password));
-  BitBtn2 = new QPushButton(QStringLiteral("关闭系统"), this);
-  BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
+  BitBtn2 = MakeButton(this, "BitBtn2", QStringLiteral("关闭系统"));
   // Enter on the focused button presses it; elsewhere Enter presses the default button.
   BitBtn2->setAutoDefault(true);
   BitBtn2->setIcon(art::ToolIcon(art::Tool::Exit));
@@ -140,9 +82,9 @@ TLoginForm::TLoginForm(QWidget* parent) : QDialog(parent) {
   box->addWidget(Panel2);
   setMinimumWidth(430);
 
-  connect(ComboBox1, &QComboBox::currentIndexChanged, this, Guard([this] { ComboBox1Change(); }));
-  connect(BitBtn1, &QPushButton::clicked, this, Guard([this] { BitBtn1Click(); }));
-  connect(BitBtn2, &QPushButton::clicked, this, Guard([this] { BitBtn2Click(); }));
+  Connect(ComboBox1, &QComboBox::currentIndexChanged, this, &TLoginForm::ComboBox1Change);
+  Connect(BitBtn1, this, &TLoginForm::BitBtn1Click);
+  Connect(BitBtn2, this, &TLoginForm::BitBtn2Click);
 
   FormCreate();
   MakeFixedDialog(this);
@@ -200,15 +142,7 @@ void TLoginForm::BitBtn1Click() {
   }
   mainForm->ShowAgencyName(agencyName);
 
-  QLabel* image = mainForm->Image1;
-  if (!picture.isEmpty() && QFileInfo(picture).isFile()) {
-    image->setPixmap(QPixmap(picture));
-    image->setScaledContents(mode == 2 || mode == 3);
-    image->resize(pictureWidth, pictureHeight);
-    mainForm->PlacePicture();
-  } else {
-    image->clear();
-  }
+  mainForm->ShowPicture(picture, mode);
   yhxx->close();
 
   mainForm->ShowOperatorName(operatorName);

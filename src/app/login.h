@@ -5,31 +5,13 @@
 #include <QPixmap>
 #include <QString>
 
+#include "app/operatorcheck.h"
+#include "store/session.h"
+
 class QLabel;
 class QComboBox;
 class QLineEdit;
 class QPushButton;
-
-extern QString operatorName;
-extern int pictureWidth, pictureHeight;
-
-// True when the current operator is the super user.
-bool IsSuperUser();
-
-// Opens ADOQ_findkey on the operator of that name; false when there is none.
-bool FindOperator(const QString& name);
-// Stores the hash form of `password` as that operator's password (ADOQ_change).
-void StoreOperatorPassword(const QString& name, const QString& password);
-
-enum class OperatorCheck { NotFound, WrongPassword, Passed };
-// Looks the operator up with ADOQ_findkey and verifies `typed` against the stored password.
-// With `upgradeLegacy`, a matching plain-text value is replaced by its hash form.
-OperatorCheck CheckOperator(const QString& name, const QString& typed, bool upgradeLegacy);
-// Tells the operator why `check` failed and puts the focus where to correct it: an unknown
-// operator empties the name box, a wrong password (`wrongPasswordText`) the password field.
-// True when the check passed.
-bool ConfirmOperatorCheck(OperatorCheck check, QComboBox* names, QLineEdit* password,
-                          const QString& wrongPasswordText);
 
 class TLoginForm : public QDialog {
   Q_OBJECT

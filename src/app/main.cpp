@@ -5,6 +5,8 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QEvent>
+#include <QFileInfo>
+#include <QPixmap>
 #include <QFrame>
 #include <QLineEdit>
 #include <QLinearGradient>
@@ -22,15 +24,15 @@
 #include "app/bqxx.h"
 #include "app/changemm.h"
 #include "app/gzry.h"
-#include "app/login.h"
 #include "app/relogin.h"
-#include "app/startup.h"
 #include "app/xtjs.h"
+#include "platform/widgets/formkit.h"
 #include "platform/widgets/guard.h"
 #include "platform/widgets/modal.h"
 #include "platform/widgets/msgbox.h"
 #include "seekers/qzdj.h"
 #include "seekers/qzry.h"
+#include "store/session.h"
 
 TmainForm* mainForm = nullptr;
 
@@ -360,12 +362,10 @@ TmainForm::TmainForm(QWidget* parent) : QMainWindow(parent) {
   Panel13->setObjectName(QStringLiteral("Panel13"));
   Panel13->setGeometry(kSideLeft + kSideWidth + 6, kSideTop, 502, 50);
   auto bar = [this](const char* name, const QString& caption, art::Tool icon, int pos) {
-    auto* b = new QPushButton(caption, Panel13);
-    b->setObjectName(QString::fromLatin1(name));
+    QPushButton* b = MakeButton(Panel13, name, caption, ButtonRole::Plain);
     b->setIcon(art::ToolIcon(icon));
     b->setIconSize(QSize(24, 24));
     b->setGeometry(5 + pos * 99, 5, 96, 40);
-    b->setAutoDefault(false);
     return b;
   };
   BitBtn1 = bar("BitBtn1", QStringLiteral("操作人员"), art::Tool::Operators, 0);
@@ -387,48 +387,45 @@ TmainForm::TmainForm(QWidget* parent) : QMainWindow(parent) {
   setStatusBar(StatusBar1);
 
   // Commands.
-  auto on = [this](auto* sender, auto signal, void (TmainForm::*slot)()) {
-    connect(sender, signal, this, Guard([this, slot] { (this->*slot)(); }));
-  };
-  on(ToolButton1, &QToolButton::clicked, &TmainForm::ToolButton1Click);
-  on(ToolButton2, &QToolButton::clicked, &TmainForm::ToolButton2Click);
-  on(ToolButton3, &QToolButton::clicked, &TmainForm::ToolButton3Click);
-  on(ToolButton5, &QToolButton::clicked, &TmainForm::ToolButton5Click);
-  on(ToolButton6, &QToolButton::clicked, &TmainForm::ToolButton6Click);
-  on(ToolButton7, &QToolButton::clicked, &TmainForm::ToolButton7Click);
-  on(ToolButton9, &QToolButton::clicked, &TmainForm::ToolButton9Click);
-  on(ToolButton18, &QToolButton::clicked, &TmainForm::ToolButton18Click);
-  on(ToolButton11, &QToolButton::clicked, &TmainForm::ToolButton11Click);
-  on(ToolButton12, &QToolButton::clicked, &TmainForm::ToolButton12Click);
-  on(ToolButton13, &QToolButton::clicked, &TmainForm::ToolButton13Click);
-  on(ToolButton15, &QToolButton::clicked, &TmainForm::ToolButton15Click);
-  on(ToolButton16, &QToolButton::clicked, &TmainForm::ToolButton16Click);
-  on(Panel2, &CaptionPanel::clicked, &TmainForm::Panel2Click);
-  on(Panel3, &CaptionPanel::clicked, &TmainForm::Panel3Click);
-  on(Panel4, &CaptionPanel::clicked, &TmainForm::Panel4Click);
-  on(Panel5, &CaptionPanel::clicked, &TmainForm::Panel5Click);
-  on(Panel6, &CaptionPanel::clicked, &TmainForm::Panel6Click);
-  on(Panel8, &CaptionPanel::clicked, &TmainForm::Panel8Click);
-  on(Panel9, &CaptionPanel::clicked, &TmainForm::Panel9Click);
-  on(Panel10, &CaptionPanel::clicked, &TmainForm::Panel10Click);
-  on(Panel11, &CaptionPanel::clicked, &TmainForm::Panel11Click);
-  on(BitBtn1, &QPushButton::clicked, &TmainForm::BitBtn1Click);
-  on(BitBtn2, &QPushButton::clicked, &TmainForm::BitBtn2Click);
-  on(BitBtn3, &QPushButton::clicked, &TmainForm::BitBtn3Click);
-  on(BitBtn4, &QPushButton::clicked, &TmainForm::BitBtn4Click);
-  on(BitBtn5, &QPushButton::clicked, &TmainForm::BitBtn5Click);
-  on(N1, &QAction::triggered, &TmainForm::N1Click);
-  on(N2, &QAction::triggered, &TmainForm::N2Click);
-  on(N3, &QAction::triggered, &TmainForm::N3Click);
-  on(N7, &QAction::triggered, &TmainForm::N7Click);
-  on(N8, &QAction::triggered, &TmainForm::N8Click);
-  on(N9, &QAction::triggered, &TmainForm::N9Click);
-  on(N10, &QAction::triggered, &TmainForm::N10Click);
-  on(N11, &QAction::triggered, &TmainForm::N11Click);
-  on(N12, &QAction::triggered, &TmainForm::N12Click);
-  on(N14, &QAction::triggered, &TmainForm::N14Click);
-  on(N15, &QAction::triggered, &TmainForm::N15Click);
-  on(N6, &QAction::triggered, &TmainForm::N6Click);
+  Connect(ToolButton1, &QToolButton::clicked, this, &TmainForm::ToolButton1Click);
+  Connect(ToolButton2, &QToolButton::clicked, this, &TmainForm::ToolButton2Click);
+  Connect(ToolButton3, &QToolButton::clicked, this, &TmainForm::ToolButton3Click);
+  Connect(ToolButton5, &QToolButton::clicked, this, &TmainForm::ToolButton5Click);
+  Connect(ToolButton6, &QToolButton::clicked, this, &TmainForm::ToolButton6Click);
+  Connect(ToolButton7, &QToolButton::clicked, this, &TmainForm::ToolButton7Click);
+  Connect(ToolButton9, &QToolButton::clicked, this, &TmainForm::ToolButton9Click);
+  Connect(ToolButton18, &QToolButton::clicked, this, &TmainForm::ToolButton18Click);
+  Connect(ToolButton11, &QToolButton::clicked, this, &TmainForm::ToolButton11Click);
+  Connect(ToolButton12, &QToolButton::clicked, this, &TmainForm::ToolButton12Click);
+  Connect(ToolButton13, &QToolButton::clicked, this, &TmainForm::ToolButton13Click);
+  Connect(ToolButton15, &QToolButton::clicked, this, &TmainForm::ToolButton15Click);
+  Connect(ToolButton16, &QToolButton::clicked, this, &TmainForm::ToolButton16Click);
+  Connect(Panel2, &CaptionPanel::clicked, this, &TmainForm::Panel2Click);
+  Connect(Panel3, &CaptionPanel::clicked, this, &TmainForm::Panel3Click);
+  Connect(Panel4, &CaptionPanel::clicked, this, &TmainForm::Panel4Click);
+  Connect(Panel5, &CaptionPanel::clicked, this, &TmainForm::Panel5Click);
+  Connect(Panel6, &CaptionPanel::clicked, this, &TmainForm::Panel6Click);
+  Connect(Panel8, &CaptionPanel::clicked, this, &TmainForm::Panel8Click);
+  Connect(Panel9, &CaptionPanel::clicked, this, &TmainForm::Panel9Click);
+  Connect(Panel10, &CaptionPanel::clicked, this, &TmainForm::Panel10Click);
+  Connect(Panel11, &CaptionPanel::clicked, this, &TmainForm::Panel11Click);
+  Connect(BitBtn1, &QPushButton::clicked, this, &TmainForm::BitBtn1Click);
+  Connect(BitBtn2, &QPushButton::clicked, this, &TmainForm::BitBtn2Click);
+  Connect(BitBtn3, &QPushButton::clicked, this, &TmainForm::BitBtn3Click);
+  Connect(BitBtn4, &QPushButton::clicked, this, &TmainForm::BitBtn4Click);
+  Connect(BitBtn5, &QPushButton::clicked, this, &TmainForm::BitBtn5Click);
+  Connect(N1, &QAction::triggered, this, &TmainForm::N1Click);
+  Connect(N2, &QAction::triggered, this, &TmainForm::N2Click);
+  Connect(N3, &QAction::triggered, this, &TmainForm::N3Click);
+  Connect(N7, &QAction::triggered, this, &TmainForm::N7Click);
+  Connect(N8, &QAction::triggered, this, &TmainForm::N8Click);
+  Connect(N9, &QAction::triggered, this, &TmainForm::N9Click);
+  Connect(N10, &QAction::triggered, this, &TmainForm::N10Click);
+  Connect(N11, &QAction::triggered, this, &TmainForm::N11Click);
+  Connect(N12, &QAction::triggered, this, &TmainForm::N12Click);
+  Connect(N14, &QAction::triggered, this, &TmainForm::N14Click);
+  Connect(N15, &QAction::triggered, this, &TmainForm::N15Click);
+  Connect(N6, &QAction::triggered, this, &TmainForm::N6Click);
 }
 
 void TmainForm::PlacePicture() {
@@ -436,6 +433,17 @@ void TmainForm::PlacePicture() {
   // Integer division truncates toward zero, also for a window narrower than the picture.
   Image1->move((outer.width() - pictureWidth) / 2 + 40,
                (outer.height() - (pictureHeight + 20)) / 2);
+}
+
+void TmainForm::ShowPicture(const QString& file, int mode) {
+  if (!file.isEmpty() && QFileInfo(file).isFile()) {
+    Image1->setPixmap(QPixmap(file));
+    Image1->setScaledContents(mode == 2 || mode == 3);
+    Image1->resize(pictureWidth, pictureHeight);
+    PlacePicture();
+  } else {
+    Image1->clear();
+  }
 }
 
 void TmainForm::ShowAgencyName(const QString& name) {
@@ -456,16 +464,17 @@ bool TmainForm::ExitSystem() {
   if (ShowMessage(kInfo, QStringLiteral("您确定退出本系统吗？"), MsgIcon::Question,
                   MsgButtons::OkCancel) != MsgResult::Ok)
     return false;
-  ExitBackup();
   ending = true;
-  if (LoginForm) LoginForm->close();
+  emit systemExit();
   if (isVisible()) close();
   return true;
 }
 
 void TmainForm::OpenShiftChange() {
-  reloginForm->FillOperators();
-  ShowModal(reloginForm);
+  reloginForm->OpenShiftChange();
+  // operatorName is the new operator after a change, the same one otherwise.
+  ShowOperatorName(operatorName);
+  Panel8->setPressed(false);
 }
 
 void TmainForm::OpenOperators() {
@@ -520,9 +529,7 @@ void TmainForm::ToolButton9Click() {}
 void TmainForm::ToolButton18Click() {}
 
 void TmainForm::ToolButton11Click() {
-  for (QLineEdit* e : {changemmForm->Edit1, changemmForm->Edit2, changemmForm->Edit3}) e->clear();
-  changemmForm->userName = operatorName;
-  ShowModal(changemmForm);
+  changemmForm->OpenChange(operatorName);
 }
 
 void TmainForm::ToolButton12Click() {}

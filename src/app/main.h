@@ -142,14 +142,17 @@ class TmainForm : public QMainWindow {
 
   // Moves Image1 for the current window size (its size is kept).
   void PlacePicture();
+  // Shows the background picture `file` (nothing when it is not a file) in the picture area
+  // pictureWidth × pictureHeight; modes 2 and 3 stretch it to the area.
+  void ShowPicture(const QString& file, int mode);
   // Sets the caption and the status bar's agency panel for the agency's name.
   void ShowAgencyName(const QString& name);
   // Sets the status bar's operator panel.
   void ShowOperatorName(const QString& name);
   // Hides the maintenance bar and returns "系统维护" to its resting look.
   void HideMaintenanceBar();
-  // Asks before leaving; on OK makes the exit-time backup and closes the login window.
-  // Returns true when the program is ending.
+  // Asks before leaving; on OK announces systemExit (start-up answers it with the exit-time
+  // backup and the closing of the login window). Returns true when the program is ending.
   bool ExitSystem();
 
   // Set while the program ends: closing then needs no question.
@@ -199,6 +202,9 @@ class TmainForm : public QMainWindow {
   void N14Click();
   void N15Click();
   void N6Click();
+
+ signals:
+  void systemExit();
 
  protected:
   void resizeEvent(QResizeEvent* e) override;

@@ -8,11 +8,10 @@
 #include <QVBoxLayout>
 
 #include "app/artwork.h"
-#include "app/dialogkit.h"
-#include "app/login.h"
-#include "app/main.h"
+#include "app/operatorcheck.h"
 #include "platform/widgets/behaviours.h"
-#include "platform/widgets/guard.h"
+#include "platform/widgets/formkit.h"
+#include "platform/widgets/modal.h"
 #include "store/schema.h"
 #include "store/tessaryDM.h"
 
@@ -33,9 +32,9 @@ TreloginForm::TreloginForm(QWidget* parent) : QDialog(parent) {
   Edit1 = new QLineEdit(this);
   Edit1->setObjectName(QStringLiteral("Edit1"));
   Edit1->setEchoMode(QLineEdit::Password);
-  BitBtn1 = DialogButton(this, QStringLiteral("登录"), QStringLiteral("BitBtn1"));
+  BitBtn1 = MakeButton(this, "BitBtn1", QStringLiteral("登录"));
   BitBtn1->setIcon(art::ToolIcon(art::Tool::ShiftChange));
-  BitBtn2 = DialogButton(this, QStringLiteral("取消"), QStringLiteral("BitBtn2"));
+  BitBtn2 = MakeButton(this, "BitBtn2", QStringLiteral("取消"));
 
   auto* grid = new QGridLayout;
   grid->setHorizontalSpacing(10);
@@ -54,15 +53,11 @@ TreloginForm::TreloginForm(QWidget* parent) : QDialog(parent) {
   setTabOrder(Edit1, BitBtn1);
   setTabOrder(BitBtn1, BitBtn2);
 
-  connect(ComboBox1, &QComboBox::activated, this, Guard([this] { ComboBox1Change(); }));
-  connect(BitBtn1, &QPushButton::clicked, this, Guard([this] { BitBtn1Click(); }));
-  connect(BitBtn2, &QPushButton::clicked, this, Guard([this] { BitBtn2Click(); }));
+  Connect(ComboBox1, &QComboBox::activated, this, &TreloginForm::ComboBox1Change);
+  Connect(BitBtn1, this, &TreloginForm::BitBtn1Click);
+  Connect(BitBtn2, this, &TreloginForm::BitBtn2Click);
   InstallEnterNavigation(this, EnterVariant::AlwaysMoves);
   InstallEscButton(this, BitBtn2);
-  // However the window closes, the main window's "换班登录" panel returns to rest.
-  OnWindowClosed(this, [] {
-    if (mainForm) mainForm->Panel8->setPressed(false);
-  });
   MakeFixedDialog(this);
 }
 
@@ -71,6 +66,11 @@ void TreloginForm::FillOperators() {
   ComboBox1->addItems(tessaryDMForm->ReadList(schema::kOperators, QStringLiteral("职员姓名")));
   ComboBox1->setCurrentIndex(ComboBox1->count() > 0 ? 0 : -1);
   Edit1->clear();
+}
+
+void TreloginForm::OpenShiftChange() {
+  FillOperators();
+  ShowModal(this);
 }
 
 void TreloginForm::ComboBox1Change() { Edit1->setFocus(); }
@@ -82,10 +82,6 @@ void TreloginForm::BitBtn1Click() {
                             QStringLiteral("您输入的密码不对，不能换班登录！")))
     return;
   operatorName = ComboBox1->currentText();
-  if (mainForm) {
-    mainForm->ShowOperatorName(operatorName);
-    mainForm->Panel8->setPressed(false);
-  }
   accept();
 }
 

@@ -21,6 +21,8 @@ class TreloginForm : public QDialog {
 
   // Refills the operator list, selects the first entry and empties the password.
   void FillOperators();
+  // Fills the window and shows it; a successful change sets operatorName.
+  void OpenShiftChange();
 
  public slots:
   void ComboBox1Change();

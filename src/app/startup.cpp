@@ -5,7 +5,9 @@
 #include <QDate>
 #include <QDir>
 #include <QFileInfo>
+#include <QLockFile>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "app/artwork.h"
@@ -32,6 +34,7 @@
 #include "settings/gglsz.h"
 #include "seekers/qzrycx.h"
 #include "store/backup.h"
+#include "store/dbfiles.h"
 #include "store/tessaryDM.h"
 
 namespace {
@@ -39,6 +42,8 @@ namespace {
 const QString kTitle = QStringLiteral("Quovant中介管理系统");
 
 QString g_home;
+// Held from before the connection opens until after the exit backup.
+std::unique_ptr<QLockFile> g_lock;
 
 // The created windows, in creation order: how to destroy each (ShutDown runs them
 // backwards) and how to give it the input-method name of its text fields.
@@ -122,6 +127,31 @@ void GiveInputMethodName(const QString& name) {
     if (c.giveInputMethod) c.giveInputMethod(name);
 }
 
+// One program per database: the lock beside it. False when another running program holds
+// it; `taken` tells whether we hold it now (a folder we cannot write in has none).
+bool LockDatabase(const QString& file, bool* taken) {
+  auto lock = std::make_unique<QLockFile>(file + QStringLiteral(".lock"));
+  lock->setStaleLockTime(0);  // only a dead holder's lock is stale, however old
+  *taken = lock->tryLock(0);
+  if (!*taken) return lock->error() != QLockFile::LockFailedError;
+  QFile::setPermissions(file + QStringLiteral(".lock"),
+                        QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+  g_lock = std::move(lock);
+  return true;
+}
+
+// What start-up refuses on a database that opened: the first reason, or empty.
+QString Refusal(db::Connection& c, bool locked) {
+  const QString path = QDir::toNativeSeparators(c.fileName());
+  if (c.readOnly()) return QStringLiteral("数据库文件是只读的，无法保存数据：%1").arg(path);
+  const QString missing = SchemaShortfall(c);
+  if (!missing.isEmpty()) return missing;
+  if (!locked)
+    return QStringLiteral("不能建立数据库锁文件：%1")
+        .arg(QDir::toNativeSeparators(c.fileName() + QStringLiteral(".lock")));
+  return QString();
+}
+
 }  // namespace
 
 bool StartUp(const QString& home) {
@@ -136,6 +166,15 @@ bool StartUp(const QString& home) {
   }
   InstallFontSubstitutions();
 
+  // Before anything opens the database: nothing else may be using it.
+  bool locked = false;
+  if (!LockDatabase(os::DatabaseFile(home), &locked)) {
+    ShowMessage({QStringLiteral("提示信息"),
+                 QStringLiteral("数据库正在被另一个程序使用，请先退出该程序。"), MsgIcon::Error,
+                 MsgButtons::Ok});
+    return false;
+  }
+
   splashForm = new TsplashForm;
   splashForm->show();
   splashForm->repaint();
@@ -147,7 +186,13 @@ bool StartUp(const QString& home) {
     if (c->isOpen()) c->close();
     c->setConnectionString(TtessaryDMForm::BuildConnectionString(home, os::DatabasePassword(home)));
     c->open();
+    const QString refusal = Refusal(*c, locked);
+    if (!refusal.isEmpty()) throw db::DbError(refusal);
     CreateWindows();
+    QObject::connect(mainForm, &TmainForm::systemExit, [] {
+      ExitBackup();
+      if (LoginForm) LoginForm->close();
+    });
   } catch (const db::DbError& e) {
     ShowErrorBox(e.message());
     ShutDown();
@@ -176,6 +221,7 @@ void ShutDown() {
   }
   delete tessaryDMForm;
   tessaryDMForm = nullptr;
+  g_lock.reset();
 }
 
 void ExitBackup() {
@@ -186,7 +232,8 @@ void ExitBackup() {
     tessaryDMForm->CloseAll();
     tessaryDMForm->mainADOC->close();
   }
-  RunExitBackup(database, os::BackupDirectory(g_home), QDate::currentDate());
+  RunExitBackup(database, os::BackupDirectory(g_home), QDate::currentDate(),
+                os::DatabasePassword(g_home));
 }
 
 QString ProgramHome() { return g_home; }

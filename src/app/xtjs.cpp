@@ -7,7 +7,7 @@
 
 #include "app/artwork.h"
 #include "platform/widgets/behaviours.h"
-#include "platform/widgets/guard.h"
+#include "platform/widgets/formkit.h"
 
 TxtjsForm* xtjsForm = nullptr;
 
@@ -50,8 +50,7 @@ TxtjsForm::TxtjsForm(QWidget* parent) : QDialog(parent) {
       "自动备份，并可手工备份、恢复、压缩和清理数据。</p>"));
   Memo1->setFixedWidth(484);
 
-  BitBtn1 = new QPushButton(QStringLiteral("确定"), this);
-  BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
+  BitBtn1 = MakeButton(this, "BitBtn1", QStringLiteral("确定"));
   BitBtn1->setMinimumSize(88, 30);
   BitBtn1->setDefault(true);
 
@@ -70,7 +69,7 @@ TxtjsForm::TxtjsForm(QWidget* parent) : QDialog(parent) {
   box->addWidget(Image1);
   box->addLayout(body);
 
-  connect(BitBtn1, &QPushButton::clicked, this, Guard([this] { BitBtn1Click(); }));
+  Connect(BitBtn1, this, &TxtjsForm::BitBtn1Click);
   MakeFixedDialog(this);
 }
 

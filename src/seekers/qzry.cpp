@@ -377,6 +377,11 @@ void TqzryForm::BitBtn5Click() {
 }
 
 void TqzryForm::BitBtn12Click() {
-  if (qzrycxForm) qzrycxForm->OpenQuery();
+  if (qzrycxForm)
+    qzrycxForm->OpenQuery([this] {
+      LayoutSeekerGrid();
+      SetSeekerStatusButton(QStringLiteral("有效"));
+      ShowSeekerRecords();
+    });
 }
 

@@ -13,10 +13,9 @@
 #include "platform/db/filter.h"
 #include "platform/widgets/behaviours.h"
 #include "platform/widgets/dateedit.h"
-#include "platform/widgets/guard.h"
+#include "platform/widgets/formkit.h"
 #include "platform/widgets/modal.h"
 #include "platform/widgets/msgbox.h"
-#include "seekers/qzry.h"
 #include "store/schema.h"
 #include "store/tessaryDM.h"
 
@@ -24,14 +23,8 @@ TqzrycxForm* qzrycxForm = nullptr;
 
 namespace {
 
-template <class W>
-W* Named(W* w, const QString& name) {
-  w->setObjectName(name);
-  return w;
-}
-
 QComboBox* EditableCombo(const QString& name, QWidget* parent) {
-  auto* c = Named(new QComboBox(parent), name);
+  auto* c = MakeNamed<QComboBox>(parent, name);
   c->setEditable(true);
   c->setInsertPolicy(QComboBox::NoInsert);
   return c;
@@ -52,11 +45,11 @@ TqzrycxForm::TqzrycxForm(QWidget* parent) : QDialog(parent) {
   setWindowTitle(QStringLiteral("求职人员综合查询"));
 
   auto box = [this](int n, const QString& caption) {
-    return Named(new QCheckBox(caption, this), QStringLiteral("CheckBox%1").arg(n));
+    return MakeNamed<QCheckBox>(this, QStringLiteral("CheckBox%1").arg(n), caption);
   };
-  auto edit = [this](int n) { return Named(new QLineEdit(this), QStringLiteral("Edit%1").arg(n)); };
+  auto edit = [this](int n) { return MakeNamed<QLineEdit>(this, QStringLiteral("Edit%1").arg(n)); };
   auto date = [this](int n) {
-    return Named(new DateEdit(this), QStringLiteral("DateEdit%1").arg(n));
+    return MakeNamed<DateEdit>(this, QStringLiteral("DateEdit%1").arg(n));
   };
 
   CheckBox1 = box(1, QStringLiteral("姓名"));
@@ -100,10 +93,8 @@ TqzrycxForm::TqzrycxForm(QWidget* parent) : QDialog(parent) {
   CheckBox19 = box(19, QStringLiteral("登记时间"));
   DateEdit5 = date(5);
   DateEdit6 = date(6);
-  BitBtn1 = Named(new QPushButton(QStringLiteral("确定"), this), QStringLiteral("BitBtn1"));
-  BitBtn2 = Named(new QPushButton(QStringLiteral("取消"), this), QStringLiteral("BitBtn2"));
-  BitBtn1->setAutoDefault(false);
-  BitBtn2->setAutoDefault(false);
+  BitBtn1 = MakeButton(this, "BitBtn1", QStringLiteral("确定"), ButtonRole::Plain);
+  BitBtn2 = MakeButton(this, "BitBtn2", QStringLiteral("取消"), ButtonRole::Plain);
 
   texts_ = {
       {CheckBox1, Edit1, QStringLiteral("姓名"), Kind::Contains},
@@ -171,30 +162,30 @@ TqzrycxForm::TqzrycxForm(QWidget* parent) : QDialog(parent) {
   order << BitBtn1 << BitBtn2;
   for (int i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
 
-  connect(Edit1, &QLineEdit::textChanged, this, Guard([this] { Edit1Change(); }));
-  connect(Edit2, &QLineEdit::textChanged, this, Guard([this] { Edit2Change(); }));
-  connect(Edit3, &QLineEdit::textChanged, this, Guard([this] { Edit3Change(); }));
-  connect(Edit4, &QLineEdit::textChanged, this, Guard([this] { Edit4Change(); }));
-  connect(Edit5, &QLineEdit::textChanged, this, Guard([this] { Edit5Change(); }));
-  connect(Edit6, &QLineEdit::textChanged, this, Guard([this] { Edit6Change(); }));
-  connect(Edit7, &QLineEdit::textChanged, this, Guard([this] { Edit7Change(); }));
-  connect(Edit8, &QLineEdit::textChanged, this, Guard([this] { Edit8Change(); }));
-  connect(Edit9, &QLineEdit::textChanged, this, Guard([this] { Edit9Change(); }));
-  connect(Edit10, &QLineEdit::textChanged, this, Guard([this] { Edit10Change(); }));
-  connect(Edit11, &QLineEdit::textChanged, this, Guard([this] { Edit11Change(); }));
-  connect(Edit12, &QLineEdit::textChanged, this, Guard([this] { Edit12Change(); }));
-  connect(ComboBox1, &QComboBox::currentTextChanged, this, Guard([this] { ComboBox1Change(); }));
-  connect(ComboBox2, &QComboBox::currentTextChanged, this, Guard([this] { ComboBox2Change(); }));
-  connect(ComboBox3, &QComboBox::currentTextChanged, this, Guard([this] { ComboBox3Change(); }));
-  connect(ComboBox4, &QComboBox::currentTextChanged, this, Guard([this] { ComboBox4Change(); }));
-  connect(DateEdit1, &DateEdit::textChanged, this, Guard([this] { DateEdit1Change(); }));
-  connect(DateEdit2, &DateEdit::textChanged, this, Guard([this] { DateEdit2Change(); }));
-  connect(DateEdit3, &DateEdit::textChanged, this, Guard([this] { DateEdit3Change(); }));
-  connect(DateEdit4, &DateEdit::textChanged, this, Guard([this] { DateEdit4Change(); }));
-  connect(DateEdit5, &DateEdit::textChanged, this, Guard([this] { DateEdit5Change(); }));
-  connect(DateEdit6, &DateEdit::textChanged, this, Guard([this] { DateEdit6Change(); }));
-  connect(BitBtn1, &QPushButton::clicked, this, Guard([this] { BitBtn1Click(); }));
-  connect(BitBtn2, &QPushButton::clicked, this, Guard([this] { BitBtn2Click(); }));
+  Connect(Edit1, &QLineEdit::textChanged, this, &TqzrycxForm::Edit1Change);
+  Connect(Edit2, &QLineEdit::textChanged, this, &TqzrycxForm::Edit2Change);
+  Connect(Edit3, &QLineEdit::textChanged, this, &TqzrycxForm::Edit3Change);
+  Connect(Edit4, &QLineEdit::textChanged, this, &TqzrycxForm::Edit4Change);
+  Connect(Edit5, &QLineEdit::textChanged, this, &TqzrycxForm::Edit5Change);
+  Connect(Edit6, &QLineEdit::textChanged, this, &TqzrycxForm::Edit6Change);
+  Connect(Edit7, &QLineEdit::textChanged, this, &TqzrycxForm::Edit7Change);
+  Connect(Edit8, &QLineEdit::textChanged, this, &TqzrycxForm::Edit8Change);
+  Connect(Edit9, &QLineEdit::textChanged, this, &TqzrycxForm::Edit9Change);
+  Connect(Edit10, &QLineEdit::textChanged, this, &TqzrycxForm::Edit10Change);
+  Connect(Edit11, &QLineEdit::textChanged, this, &TqzrycxForm::Edit11Change);
+  Connect(Edit12, &QLineEdit::textChanged, this, &TqzrycxForm::Edit12Change);
+  Connect(ComboBox1, &QComboBox::currentTextChanged, this, &TqzrycxForm::ComboBox1Change);
+  Connect(ComboBox2, &QComboBox::currentTextChanged, this, &TqzrycxForm::ComboBox2Change);
+  Connect(ComboBox3, &QComboBox::currentTextChanged, this, &TqzrycxForm::ComboBox3Change);
+  Connect(ComboBox4, &QComboBox::currentTextChanged, this, &TqzrycxForm::ComboBox4Change);
+  Connect(DateEdit1, &DateEdit::textChanged, this, &TqzrycxForm::DateEdit1Change);
+  Connect(DateEdit2, &DateEdit::textChanged, this, &TqzrycxForm::DateEdit2Change);
+  Connect(DateEdit3, &DateEdit::textChanged, this, &TqzrycxForm::DateEdit3Change);
+  Connect(DateEdit4, &DateEdit::textChanged, this, &TqzrycxForm::DateEdit4Change);
+  Connect(DateEdit5, &DateEdit::textChanged, this, &TqzrycxForm::DateEdit5Change);
+  Connect(DateEdit6, &DateEdit::textChanged, this, &TqzrycxForm::DateEdit6Change);
+  Connect(BitBtn1, this, &TqzrycxForm::BitBtn1Click);
+  Connect(BitBtn2, this, &TqzrycxForm::BitBtn2Click);
 
   InstallEnterNavigation(this, EnterVariant::AlwaysMoves);
   IgnoreEscape(this);
@@ -218,7 +209,8 @@ void TqzrycxForm::SetInputMethodName(const QString& name) {
     SetImeName(w, name);
 }
 
-void TqzrycxForm::OpenQuery() {
+void TqzrycxForm::OpenQuery(std::function<void()> applied) {
+  applied_ = std::move(applied);
   FillCombo(ComboBox4, tessaryDMForm->ReadList(QStringLiteral("工作区域"), QStringLiteral("名称")));
   for (const TextCriterion& t : texts_) {
     if (auto* e = qobject_cast<QLineEdit*>(t.input)) e->clear();
@@ -330,11 +322,7 @@ void TqzrycxForm::BitBtn1Click() {
     ds->setFilter(expression);
     ds->setFiltered(true);
   }
-  if (qzryForm) {
-    qzryForm->LayoutSeekerGrid();
-    qzryForm->SetSeekerStatusButton(QStringLiteral("有效"));
-    qzryForm->ShowSeekerRecords();
-  }
+  if (applied_) applied_();
   done(QDialog::Accepted);
 }
 

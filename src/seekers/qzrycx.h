@@ -1,6 +1,7 @@
 #pragma once
 // The comprehensive seeker query: nineteen criteria filtering the seeker list.
 #include <QDialog>
+#include <functional>
 #include <QList>
 #include <QString>
 
@@ -61,8 +62,9 @@ class TqzrycxForm : public QDialog {
   QPushButton* BitBtn1;  // 确定
   QPushButton* BitBtn2;  // 取消
 
-  // Empties every input and box and shows the window.
-  void OpenQuery();
+  // Empties every input and box and shows the window; once a query has been applied to
+  // ADODS_qzdj, `applied` lets the list show it.
+  void OpenQuery(std::function<void()> applied = {});
   void SetInputMethodName(const QString& name);
   // The filter expression of the ticked criteria (empty when none is ticked).
   QString BuildFilter() const;
@@ -97,6 +99,7 @@ class TqzrycxForm : public QDialog {
  protected:
 
  private:
+  std::function<void()> applied_;
   enum class Kind { Contains, Equals };
   struct TextCriterion {
     QCheckBox* box;

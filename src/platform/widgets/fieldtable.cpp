@@ -130,6 +130,7 @@ QList<QWidget*> FieldTable::FocusOrder() const {
 
 void FieldTable::SetImeName(const QString& name) const {
   for (const Field& f : fields_) {
+    if (!f.ime) continue;
     switch (f.kind) {
       case FieldKind::Text:
       case FieldKind::Number:
@@ -239,10 +240,10 @@ QString FieldTable::Text(const Field& f) const {
   return f.trimmed ? t.trimmed() : t;
 }
 
-bool FieldTable::Check() const {
+bool FieldTable::Check(MsgIcon icon) const {
   for (const Field& f : fields_)
     if (!f.required.isEmpty() && Text(f).trimmed().isEmpty())
-      return Refuse(FocusWidget(f.widget), f.required);
+      return Refuse(FocusWidget(f.widget), f.required, icon);
   for (const Field& f : fields_) {
     const QString t = Text(f).trimmed();
     bool bad = false;
@@ -267,9 +268,9 @@ bool FieldTable::Check() const {
         break;
     }
     if (bad)
-      return Refuse(FocusWidget(f.widget), f.invalid.isEmpty()
-                                                ? QStringLiteral("%1不正确！").arg(f.caption)
-                                                : f.invalid);
+      return Refuse(FocusWidget(f.widget),
+                    f.invalid.isEmpty() ? QStringLiteral("%1不正确！").arg(f.caption) : f.invalid,
+                    icon);
   }
   return true;
 }

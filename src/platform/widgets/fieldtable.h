@@ -15,6 +15,7 @@
 #include <deque>
 
 #include "platform/db/value.h"
+#include "platform/widgets/msgbox.h"
 
 class QGridLayout;
 class QWidget;
@@ -50,6 +51,7 @@ class FieldTable {
     QString required;   // message when empty; empty: not required
     QString invalid;    // message when the text does not convert (numbers, dates)
     bool wide = false;  // spans the whole row of the layout
+    bool ime = true;    // text fields take the input-method name unless switched off
     QWidget* captionWidget = nullptr;  // instead of a caption label
     QString suffix;                    // a small label after the control, e.g. "(厘米)"
     QString* path = nullptr;           // Picture: the dialog's path member
@@ -59,6 +61,7 @@ class FieldTable {
     Field& Invalid(const QString& message) { invalid = message; return *this; }
     Field& Untrimmed() { trimmed = false; return *this; }
     Field& Wide() { wide = true; return *this; }
+    Field& NoIme() { ime = false; return *this; }
     Field& CaptionWidget(QWidget* w) { captionWidget = w; return *this; }
     Field& Suffix(const QString& text) { suffix = text; return *this; }
     Field& PicturePath(QString* p, std::function<void(const QString&)> show) {
@@ -97,8 +100,8 @@ class FieldTable {
   // Loads every field from the current record of `ds`.
   void Load(const db::DataSet& ds) const;
   // Required fields first, then the conversions, each in table order; the first failure is
-  // refused ("提示信息", focus on the field) and false returned.
-  bool Check() const;
+  // refused ("提示信息" with `icon`, focus on the field) and false returned.
+  bool Check(MsgIcon icon = MsgIcon::Warning) const;
   // The value a field writes.
   db::Value Value(const Field& f) const;
   // Sets every row's parameter on `query`.

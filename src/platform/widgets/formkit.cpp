@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QHBoxLayout>
 #include <QImageReader>
 #include <QPixmap>
 #include <QInputMethodEvent>
@@ -32,6 +33,16 @@ QPushButton* MakeButton(QWidget* parent, const char* name, const QString& text, 
       break;
   }
   return b;
+}
+
+QHBoxLayout* CenteredButtons(QPushButton* first, QPushButton* second, int spacing) {
+  auto* row = new QHBoxLayout;
+  row->addStretch();
+  row->addWidget(first);
+  row->addSpacing(spacing);
+  row->addWidget(second);
+  row->addStretch();
+  return row;
 }
 
 DBGrid* MakeGrid(QWidget* parent, const char* name) { return MakeNamed<DBGrid>(parent, name); }
@@ -154,8 +165,8 @@ QString ChoosePicture(Choice& dialog) {
   return file;
 }
 
-bool Refuse(QWidget* field, const QString& text) {
-  ShowMessage(kPromptCaption, text, MsgIcon::Warning);
+bool Refuse(QWidget* field, const QString& text, MsgIcon icon) {
+  ShowMessage(kPromptCaption, text, icon);
   if (field) field->setFocus();
   return false;
 }

@@ -18,6 +18,7 @@
 #include <utility>
 
 #include "platform/widgets/guard.h"
+#include "platform/widgets/msgbox.h"
 
 class DBGrid;
 class QLabel;
@@ -34,6 +35,13 @@ W* MakeNamed(QWidget* parent, const char* name, Args&&... args) {
   return w;
 }
 
+template <class W, class... Args>
+W* MakeNamed(QWidget* parent, const QString& name, Args&&... args) {
+  W* w = new W(std::forward<Args>(args)..., parent);
+  w->setObjectName(name);
+  return w;
+}
+
 // Sizes of the push buttons, one per role.
 enum class ButtonRole {
   Dialog,  // 确定, 取消, 关闭 … of dialogs: at least 88 × 30
@@ -46,6 +54,10 @@ enum class ButtonRole {
 // window's own key handling).
 QPushButton* MakeButton(QWidget* parent, const char* name, const QString& text,
                         ButtonRole role = ButtonRole::Dialog);
+
+// Two buttons centred in a row, `spacing` pixels apart.
+class QHBoxLayout;
+QHBoxLayout* CenteredButtons(QPushButton* first, QPushButton* second, int spacing);
 
 // A read-only data grid with the given name.
 DBGrid* MakeGrid(QWidget* parent, const char* name);
@@ -102,6 +114,7 @@ void ShowPictureFile(QLabel* label, const QString& path, const QString& placehol
 struct Choice;
 QString ChoosePicture(Choice& dialog);
 
-// The input check's refusal: the "提示信息" warning with `text`, then the focus on `field`.
-// Returns false, so a check can end with `return Refuse(...)`.
-bool Refuse(QWidget* field, const QString& text);
+// The input check's refusal: the "提示信息" box with `text` (a warning unless the window's
+// refusals carry another icon), then the focus on `field`. Returns false, so a check can end
+// with `return Refuse(...)`.
+bool Refuse(QWidget* field, const QString& text, MsgIcon icon = MsgIcon::Warning);
