@@ -68,6 +68,8 @@ void TgglszForm::ComposeNotice(const QString& employerName, const QString& emplo
   ShowModal(this);
 }
 
+void TgglszForm::SetInputMethodName(const QString& name) { fields_.SetImeName(name); }
+
 QString TgglszForm::TrimEnds(const QString& text) {
   qsizetype from = 0, to = text.size();
   while (from < to && text.at(from).unicode() <= u' ') ++from;

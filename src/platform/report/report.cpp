@@ -406,8 +406,10 @@ void Report::paintBand(QPainter& p, const Band& band, double y, int row, int pag
         const int maxLines = int(std::floor(maxHeight * kUnit / lineH + kEps));
         for (int i = 0; i < lines.size() && i < maxLines; ++i) {
           QString s = lines.at(i);
-          while (s.endsWith(QLatin1Char(' '))) s.chop(1);
-          if (s.isEmpty()) continue;
+          // A wrapped line's break blank is not part of it; blanks the text ends with are.
+          if (l->wordWrap_)
+            while (s.endsWith(QLatin1Char(' '))) s.chop(1);
+          if (s.trimmed().isEmpty()) continue;
           f.draw(p, QRectF(left * kUnit, l->top_ * kUnit + i * lineH, width * kUnit, lineH), l->align_, s);
         }
         break;
