@@ -4,6 +4,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSlider>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -90,6 +91,16 @@ class TestPreview : public QObject {
       c->setPageNumber(pages + 1);
       c->setPageNumber(0);
       QCOMPARE(c->pageNumber(), 1);
+      // Another page shows from its top left corner.
+      p->TrackBar1->setValue(100);
+      c->verticalScrollBar()->setValue(c->verticalScrollBar()->maximum());
+      c->horizontalScrollBar()->setValue(c->horizontalScrollBar()->maximum());
+      QVERIFY(c->verticalScrollBar()->value() > 0);
+      p->ToolButton8->click();
+      if (pages > 1) {
+        QCOMPARE(c->verticalScrollBar()->value(), 0);
+        QCOMPARE(c->horizontalScrollBar()->value(), 0);
+      }
     });
   }
 
