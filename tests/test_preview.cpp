@@ -31,9 +31,12 @@ struct PagedReport {
     rep.addBand(report::BandKind::Title, 10)->addLabel(QStringLiteral("分页测试"), 0, 1);
     report::Band* d = rep.addBand(report::BandKind::Detail, 25.0);
     d->addField(QStringLiteral("n"), 0, 1, 50);
-    rep.addBand(report::BandKind::PageFooter, 8)->addPageNumber(2, Qt::AlignHCenter, QStringLiteral("第%1页"));
-    rep.setDataSource({[this] { return rows; }, [](int row, const QString&) { return QString::number(row + 1); }});
-    QObject::connect(&rep, &report::Report::previewRequested, [](report::Report* r) { PreviewReport(r); });
+    rep.addBand(report::BandKind::PageFooter, 8)
+        ->addPageNumber(2, Qt::AlignHCenter, QStringLiteral("第%1页"));
+    rep.setDataSource({[this] { return rows; },
+                       [](int row, const QString&) { return QString::number(row + 1); }});
+    QObject::connect(&rep, &report::Report::previewRequested,
+                     [](report::Report* r) { PreviewReport(r); });
   }
 };
 
@@ -232,9 +235,10 @@ class TestPreview : public QObject {
     QCOMPARE(minPage, 1);
     QCOMPARE(maxPage, 3);
     QStringList numbers;
-    for (const QString& page : PdfPages(file)) numbers.append(page.simplified().section(QLatin1Char(' '), -1));
-    QCOMPARE(numbers, (QStringList{QStringLiteral("第2页"), QStringLiteral("第3页"), QStringLiteral("第2页"),
-                                   QStringLiteral("第3页")}));
+    for (const QString& page : PdfPages(file))
+      numbers.append(page.simplified().section(QLatin1Char(' '), -1));
+    QCOMPARE(numbers, (QStringList{QStringLiteral("第2页"), QStringLiteral("第3页"),
+                                   QStringLiteral("第2页"), QStringLiteral("第3页")}));
   }
 
   // "导出PDF" asks for a file and writes every page with real text; a file that cannot be
@@ -273,11 +277,16 @@ class TestPreview : public QObject {
   void hints() {
     TPravelPreview p;
     const QList<QPair<QToolButton*, QString>> buttons = {
-        {p.ToolButton1, QStringLiteral("按页面高度显示")}, {p.ToolButton2, QStringLiteral("按页面宽度显示")},
-        {p.ToolButton3, QStringLiteral("按实际大小显示")}, {p.ToolButton5, QStringLiteral("第一页")},
-        {p.ToolButton6, QStringLiteral("前一页")},         {p.ToolButton7, QStringLiteral("后一页")},
-        {p.ToolButton8, QStringLiteral("最后一页")},       {p.ToolButton10, QStringLiteral("打印机和页面设置")},
-        {p.ToolButton11, QStringLiteral("打印")},          {p.ToolButton13, QStringLiteral("导出PDF")}};
+        {p.ToolButton1, QStringLiteral("按页面高度显示")},
+        {p.ToolButton2, QStringLiteral("按页面宽度显示")},
+        {p.ToolButton3, QStringLiteral("按实际大小显示")},
+        {p.ToolButton5, QStringLiteral("第一页")},
+        {p.ToolButton6, QStringLiteral("前一页")},
+        {p.ToolButton7, QStringLiteral("后一页")},
+        {p.ToolButton8, QStringLiteral("最后一页")},
+        {p.ToolButton10, QStringLiteral("打印机和页面设置")},
+        {p.ToolButton11, QStringLiteral("打印")},
+        {p.ToolButton13, QStringLiteral("导出PDF")}};
     for (const auto& [b, hint] : buttons) {
       QCOMPARE(b->toolTip(), hint);
       QVERIFY(!b->icon().isNull());

@@ -20,7 +20,9 @@ struct ListReport {
     rep.setPage(QPageSize::A4, report::Orientation::Landscape);
     rep.setMargins(15, 15, 13, 13);
     report::Band* title = rep.addBand(report::BandKind::Title, 15);
-    title->addLabel(QStringLiteral("测试列表"), 0, 1).alignToBand(Qt::AlignHCenter).setFont({QStringLiteral("华文中宋"), 15, true});
+    title->addLabel(QStringLiteral("测试列表"), 0, 1)
+        .alignToBand(Qt::AlignHCenter)
+        .setFont({QStringLiteral("华文中宋"), 15, true});
     title->addLabel(QStringLiteral("打印日期："), 0, 10);
     date = &title->addLabel(QString(), 16.9, 10);
     report::Band* header = rep.addBand(report::BandKind::ColumnHeader, 6.6);
@@ -94,8 +96,10 @@ class TestReportLayout : public QObject {
     for (int p = 0; p < pages; ++p) {
       const QString page = text.at(p);
       QCOMPARE(page.contains(QStringLiteral("测试列表")), p == 0);
-      QCOMPARE(page.contains(QRegularExpression(QStringLiteral("打印日期：\\s*2026-12-21"))), p == 0);
-      QVERIFY2(page.contains(QRegularExpression(QStringLiteral("姓名\\s+说明\\s+手机"))), qPrintable(page));
+      QCOMPARE(page.contains(QRegularExpression(QStringLiteral("打印日期：\\s*2026-12-21"))),
+               p == 0);
+      QVERIFY2(page.contains(QRegularExpression(QStringLiteral("姓名\\s+说明\\s+手机"))),
+               qPrintable(page));
       const QStringList lines = page.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
       QCOMPARE(lines.last().trimmed(), QString::number(p + 1));
       const int expected = p == 0 ? std::min(rows, 22) : std::min(rows - next, 25);
@@ -103,9 +107,10 @@ class TestReportLayout : public QObject {
       for (const QString& line : lines)
         if (line.contains(QStringLiteral("人"))) {
           const QString name = r.names.at(next);
-          QVERIFY2(line.contains(QRegularExpression(name + QStringLiteral("\\s+") + r.notes.at(next) +
-                                                   QStringLiteral("\\s+1390000"))),
-                   qPrintable(line));
+          QVERIFY2(
+              line.contains(QRegularExpression(name + QStringLiteral("\\s+") + r.notes.at(next) +
+                                               QStringLiteral("\\s+1390000"))),
+              qPrintable(line));
           ++next;
           ++found;
         }
@@ -178,7 +183,8 @@ class TestReportLayout : public QObject {
     for (int y = 0; y < img.height(); ++y)
       for (int x = 0; x < img.width(); ++x) {
         if (qGray(img.pixel(x, y)) > 200) continue;
-        QVERIFY2(y >= marginTop && x >= marginLeft, qPrintable(QStringLiteral("%1,%2").arg(x).arg(y)));
+        QVERIFY2(y >= marginTop && x >= marginLeft,
+                 qPrintable(QStringLiteral("%1,%2").arg(x).arg(y)));
         ++inkInside;
       }
     QVERIFY(inkInside > 1000);
@@ -205,11 +211,13 @@ class TestReportLayout : public QObject {
     for (const PdfWord& w : PdfWords(file)) {
       if (w.text == QStringLiteral("阳光职介所")) {
         right = true;
-        QVERIFY2(std::abs(w.box.right() - (200 * mm - blanks)) < 3, qPrintable(QString::number(w.box.right())));
+        QVERIFY2(std::abs(w.box.right() - (200 * mm - blanks)) < 3,
+                 qPrintable(QString::number(w.box.right())));
       }
       if (w.text.startsWith(QStringLiteral("根据"))) {
         indented = true;
-        QVERIFY2(std::abs(w.box.left() - (10 * mm + 4 * 7.0)) < 3, qPrintable(QString::number(w.box.left())));
+        QVERIFY2(std::abs(w.box.left() - (10 * mm + 4 * 7.0)) < 3,
+                 qPrintable(QString::number(w.box.left())));
       }
     }
     QVERIFY(right);
@@ -245,8 +253,10 @@ class TestReportLayout : public QObject {
     report::Report rep;
     report::Band* b = rep.addBand(report::BandKind::Title, 40);
     b->addLabel(QStringLiteral("ZC002有限公司"), 0, 0);
-    b->addLabel(QStringLiteral("12月工车日"), 0, 10).setFont({QStringLiteral("楷体_GB2312"), 14, true});
-    b->addLabel(QStringLiteral("华文中宋123"), 0, 20).setFont({QStringLiteral("华文中宋"), 15, true});
+    b->addLabel(QStringLiteral("12月工车日"), 0, 10)
+        .setFont({QStringLiteral("楷体_GB2312"), 14, true});
+    b->addLabel(QStringLiteral("华文中宋123"), 0, 20)
+        .setFont({QStringLiteral("华文中宋"), 15, true});
     rep.prepare();
     const QString file = dir_.filePath(QStringLiteral("faces.pdf"));
     QVERIFY(rep.writePdf(file));

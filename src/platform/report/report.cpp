@@ -90,7 +90,8 @@ struct FontRes {
 
 FontRes& Resolve(const Font& f) {
   static QHash<QString, std::shared_ptr<FontRes>> cache;
-  const QString key = f.family + QLatin1Char('|') + QString::number(f.points) + (f.bold ? QStringLiteral("|b") : QString());
+  const QString key = f.family + QLatin1Char('|') + QString::number(f.points) +
+                      (f.bold ? QStringLiteral("|b") : QString());
   auto it = cache.find(key);
   if (it != cache.end()) return **it;
   QFont font;
@@ -282,7 +283,8 @@ int Report::prepare() {
     const int cols = int(l->columns.size());
     l->cells.resize(size_t(rows) * size_t(cols));
     for (int r = 0; r < rows; ++r)
-      for (int c = 0; c < cols; ++c) l->cells[size_t(r) * size_t(cols) + size_t(c)] = source_.text(r, l->columns[c]);
+      for (int c = 0; c < cols; ++c)
+        l->cells[size_t(r) * size_t(cols) + size_t(c)] = source_.text(r, l->columns[c]);
   }
 
   // Detail rows fill the room between the header and the footer; the detail band never grows.
@@ -323,7 +325,8 @@ void Report::paintBand(QPainter& p, const Band& band, double y, int row, int pag
   // The band's ruled boxes go out as one path: a table row is one drawing operation.
   QPainterPath boxes;
   for (const auto& e : band.elements_)
-    if (e->kind == Band::Element::BoxKind) boxes.addRect(Units(e->left, e->top, e->width, e->height));
+    if (e->kind == Band::Element::BoxKind)
+      boxes.addRect(Units(e->left, e->top, e->width, e->height));
   if (!boxes.isEmpty()) {
     p.setPen(QPen(Qt::black, kRule, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
     p.setBrush(Qt::NoBrush);
@@ -360,7 +363,8 @@ void Report::paintBand(QPainter& p, const Band& band, double y, int row, int pag
         }
         const double height = std::max(0.0, std::min(f.lineHeight() / kUnit, bandBottom - e->top));
         if (height <= 0) break;
-        f.draw(p, QRectF(left * kUnit, e->top * kUnit, width * kUnit, height * kUnit), e->align, text);
+        f.draw(p, QRectF(left * kUnit, e->top * kUnit, width * kUnit, height * kUnit), e->align,
+               text);
         break;
       }
       case Band::Element::LabelKind: {
@@ -378,7 +382,8 @@ void Report::paintBand(QPainter& p, const Band& band, double y, int row, int pag
           width = bw - left;  // auto-size: as wide as the text, never past the band's edge
         }
         width = std::max(0.0, std::min(width, bw - left));
-        const double maxHeight = l->height_ > 0 ? std::min(l->height_, bandBottom - l->top_) : bandBottom - l->top_;
+        const double maxHeight =
+            l->height_ > 0 ? std::min(l->height_, bandBottom - l->top_) : bandBottom - l->top_;
         if (width <= 0 || maxHeight <= 0) break;
         const qreal lineH = f.lineHeight();
         QString t = text;
@@ -410,7 +415,8 @@ void Report::paintBand(QPainter& p, const Band& band, double y, int row, int pag
           if (l->wordWrap_)
             while (s.endsWith(QLatin1Char(' '))) s.chop(1);
           if (s.trimmed().isEmpty()) continue;
-          f.draw(p, QRectF(left * kUnit, l->top_ * kUnit + i * lineH, width * kUnit, lineH), l->align_, s);
+          f.draw(p, QRectF(left * kUnit, l->top_ * kUnit + i * lineH, width * kUnit, lineH),
+                 l->align_, s);
         }
         break;
       }
@@ -445,7 +451,8 @@ void Report::paintPage(QPainter& p, int index, const QRectF& paper) const {
       paintBand(p, *b, y, page.firstRow + r, index);
       y += b->height_;
     }
-  if (const Band* b = band(BandKind::PageFooter)) paintBand(p, *b, size.height() - bottom_ - b->height_, -1, index);
+  if (const Band* b = band(BandKind::PageFooter))
+    paintBand(p, *b, size.height() - bottom_ - b->height_, -1, index);
   p.restore();
 }
 
@@ -458,10 +465,10 @@ QPrinter* Report::printer() {
   if (!printer_) {
     printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
     printer_->setFullPage(true);
-    printer_->setPageLayout(QPageLayout(QPageSize(sizeId_),
-                                        orientation_ == Orientation::Landscape ? QPageLayout::Landscape
-                                                                               : QPageLayout::Portrait,
-                                        QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
+    printer_->setPageLayout(QPageLayout(
+        QPageSize(sizeId_),
+        orientation_ == Orientation::Landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
+        QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
     printer_->setCopyCount(1);
   }
   return printer_.get();
@@ -514,10 +521,10 @@ bool Report::writePdf(const QString& file) {
   QPdfWriter pdf(file);
   pdf.setResolution(1200);
   pdf.setCreator(QStringLiteral("Quovant"));
-  pdf.setPageLayout(QPageLayout(QPageSize(sizeId_),
-                                orientation_ == Orientation::Landscape ? QPageLayout::Landscape
-                                                                       : QPageLayout::Portrait,
-                                QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
+  pdf.setPageLayout(QPageLayout(
+      QPageSize(sizeId_),
+      orientation_ == Orientation::Landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
+      QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
   QPainter p;
   if (!p.begin(&pdf)) return false;
   const QRectF paper = PaperOn(&pdf, paperSize(), paperSize());
