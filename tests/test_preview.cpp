@@ -160,6 +160,34 @@ class TestPreview : public QObject {
     });
   }
 
+  // Printing the report again while its preview is open gives a second window with the
+  // new pages; the first keeps showing, printing and exporting its own.
+  void secondLayoutLeavesTheOpenPreview() {
+    PagedReport r(1);
+    QTemporaryDir dir;
+    SetChooserResponder([&](const Choice&) { return dir.filePath(QStringLiteral("first.pdf")); });
+    QList<int> counts;
+    int depth = 0;
+    ModalScript script([&](QDialog* w) {
+      auto* p = qobject_cast<TPravelPreview*>(w);
+      if (!p) return 0;
+      counts.append(p->QRPreview1->pageCount());
+      if (depth++ == 0) {
+        r.rows = 31;
+        r.rep.preview();
+        counts.append(p->QRPreview1->pageCount());
+        p->ToolButton8->click();
+        counts.append(p->QRPreview1->pageNumber());
+        p->ToolButton13->click();
+      }
+      return 0;
+    });
+    r.rep.preview();
+    SetChooserResponder({});
+    QCOMPARE(counts, (QList<int>{1, 4, 1, 1}));
+    QCOMPARE(PdfPages(dir.filePath(QStringLiteral("first.pdf"))).size(), 1);
+  }
+
   void closing_data() {
     QTest::addColumn<bool>("closeBox");
     QTest::newRow("关闭") << false;

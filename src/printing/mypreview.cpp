@@ -269,7 +269,7 @@ void TPravelPreview::ToolButton10Click() {
   dialog.setOptions(QAbstractPrintDialog::PrintPageRange |
                     QAbstractPrintDialog::PrintCollateCopies |
                     QAbstractPrintDialog::PrintShowPageSize | QAbstractPrintDialog::PrintToFile);
-  dialog.setMinMax(1, std::max(1, r->pageCount()));
+  dialog.setMinMax(1, std::max(1, QRPreview1->pageCount()));
   ShowModal(&dialog);
 }
 
@@ -285,7 +285,7 @@ void TPravelPreview::ToolButton11Click() {
         MsgIcon::Warning);
     return;
   }
-  r->print(printer);
+  r->print(printer, QRPreview1->pages());
 }
 
 void TPravelPreview::ToolButton13Click() {
@@ -299,7 +299,7 @@ void TPravelPreview::ToolButton13Click() {
   if (file.isEmpty()) return;
   if (QFileInfo(file).suffix().isEmpty()) file += QStringLiteral(".pdf");
   LastPdfFolder() = QFileInfo(file).absolutePath();
-  if (!r->writePdf(file))
+  if (!r->writePdf(file, QRPreview1->pages()))
     ShowMessage(kPromptCaption,
                 QStringLiteral("无法写入文件“%1”，PDF未导出。").arg(QDir::toNativeSeparators(file)),
                 MsgIcon::Warning);

@@ -31,7 +31,7 @@ class PageSheet : public QWidget {
     p.fillRect(paper.translated(3, 3), QColor(0, 0x50, 0));
     p.fillRect(paper, Qt::white);
     p.setClipRect(paper.intersected(QRectF(e->rect())));
-    owner_->report_->paintPage(p, owner_->page_ - 1, paper);
+    owner_->report_->paintPage(p, owner_->page_ - 1, paper, owner_->pages_);
     p.end();
     emit owner_->pagePainted(owner_->page_);
   }
@@ -56,6 +56,7 @@ PreviewControl::PreviewControl(QWidget* parent) : QScrollArea(parent) {
 
 void PreviewControl::bind(Report* report) {
   report_ = report;
+  pages_ = report ? report->pages() : Report::Pages();
   page_ = 1;
   fit_ = Fit::Width;
   applyFit();

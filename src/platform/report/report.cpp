@@ -258,7 +258,7 @@ void Report::setDataSet(db::DataSet* ds) {
 }
 
 int Report::prepare() {
-  auto l = std::make_unique<Layout>();
+  auto l = std::make_shared<Layout>();
   for (auto& b : bands_)
     for (auto& e : b->elements_)
       if (e->kind == Band::Element::LabelKind) l->texts.insert(e->label, e->label->text_);
@@ -315,9 +315,10 @@ int Report::prepare() {
   return int(layout_->pages.size());
 }
 
-int Report::pageCount() const { return layout_ ? int(layout_->pages.size()) : 0; }
+int Report::pageCount(const Pages& pages) const { return pages ? int(pages->pages.size()) : 0; }
 
-void Report::paintBand(QPainter& p, const Band& band, double y, int row, int page) const {
+void Report::paintBand(QPainter& p, const Layout& layout, const Band& band, double y, int row,
+                       int page) const {
   const double bw = bandWidth();
   const double bandBottom = band.height_;
   p.save();
@@ -349,9 +350,9 @@ void Report::paintBand(QPainter& p, const Band& band, double y, int row, int pag
         QString text;
         double left = e->left, width = e->width;
         if (e->kind == Band::Element::FieldKind) {
-          const int cols = int(layout_->columns.size());
+          const int cols = int(layout.columns.size());
           if (row < 0 || e->columnSlot < 0) break;
-          text = layout_->cells[size_t(row) * size_t(cols) + size_t(e->columnSlot)];
+          text = layout.cells[size_t(row) * size_t(cols) + size_t(e->columnSlot)];
           // A value prints on one line: a line break inside it ends what prints.
           const qsizetype nl = text.indexOf(QLatin1Char('\n'));
           if (nl >= 0) text.truncate(nl);
@@ -370,7 +371,7 @@ void Report::paintBand(QPainter& p, const Band& band, double y, int row, int pag
       case Band::Element::LabelKind: {
         const Label* l = e->label;
         FontRes& f = Resolve(l->hasFont_ ? l->font_ : baseFont_);
-        const QString text = layout_->texts.value(l, l->text_);
+        const QString text = layout.texts.value(l, l->text_);
         double left = l->left_;
         double width = l->width_;
         if (l->bandAligned_) {
@@ -425,8 +426,8 @@ void Report::paintBand(QPainter& p, const Band& band, double y, int row, int pag
   p.restore();
 }
 
-void Report::paintPage(QPainter& p, int index, const QRectF& paper) const {
-  if (!layout_ || index < 0 || index >= int(layout_->pages.size())) return;
+void Report::paintPage(QPainter& p, int index, const QRectF& paper, const Pages& pages) const {
+  if (!pages || index < 0 || index >= int(pages->pages.size())) return;
   const QSizeF size = paperSize();
   p.save();
   p.translate(paper.topLeft());
@@ -435,24 +436,24 @@ void Report::paintPage(QPainter& p, int index, const QRectF& paper) const {
   p.setRenderHint(QPainter::TextAntialiasing, true);
   p.setPen(Qt::black);
 
-  const Layout::Page& page = layout_->pages[size_t(index)];
+  const Layout::Page& page = pages->pages[size_t(index)];
   double y = top_;
   if (page.title)
     if (const Band* b = band(BandKind::Title)) {
-      paintBand(p, *b, y, -1, index);
+      paintBand(p, *pages, *b, y, -1, index);
       y += b->height_;
     }
   if (const Band* b = band(BandKind::ColumnHeader)) {
-    paintBand(p, *b, y, -1, index);
+    paintBand(p, *pages, *b, y, -1, index);
     y += b->height_;
   }
   if (const Band* b = band(BandKind::Detail))
     for (int r = 0; r < page.rows; ++r) {
-      paintBand(p, *b, y, page.firstRow + r, index);
+      paintBand(p, *pages, *b, y, page.firstRow + r, index);
       y += b->height_;
     }
   if (const Band* b = band(BandKind::PageFooter))
-    paintBand(p, *b, size.height() - bottom_ - b->height_, -1, index);
+    paintBand(p, *pages, *b, size.height() - bottom_ - b->height_, -1, index);
   p.restore();
 }
 
@@ -489,10 +490,13 @@ QRectF PaperOn(QPaintDevice* device, const QSizeF& size, const QSizeF& devicePap
 
 }  // namespace
 
-void Report::print(QPrinter* printer) {
+void Report::print(QPrinter* printer, Pages pages) {
   if (!printer) return;
-  if (!layout_) prepare();
-  const int count = pageCount();
+  if (!pages) {
+    prepare();
+    pages = layout_;
+  }
+  const int count = pageCount(pages);
   int from = 1, to = count;
   if (printer->printRange() == QPrinter::PageRange && printer->fromPage() > 0) {
     from = std::max(1, printer->fromPage());
@@ -511,13 +515,16 @@ void Report::print(QPrinter* printer) {
     for (int i = from; i <= to; ++i) {
       if (!firstPage) printer->newPage();
       firstPage = false;
-      paintPage(p, i - 1, paper);
+      paintPage(p, i - 1, paper, pages);
     }
   p.end();
 }
 
-bool Report::writePdf(const QString& file) {
-  if (!layout_) prepare();
+bool Report::writePdf(const QString& file, Pages pages) {
+  if (!pages) {
+    prepare();
+    pages = layout_;
+  }
   QPdfWriter pdf(file);
   pdf.setResolution(1200);
   pdf.setCreator(QStringLiteral("Quovant"));
@@ -528,9 +535,9 @@ bool Report::writePdf(const QString& file) {
   QPainter p;
   if (!p.begin(&pdf)) return false;
   const QRectF paper = PaperOn(&pdf, paperSize(), paperSize());
-  for (int i = 0; i < pageCount(); ++i) {
+  for (int i = 0; i < pageCount(pages); ++i) {
     if (i > 0) pdf.newPage();
-    paintPage(p, i, paper);
+    paintPage(p, i, paper, pages);
   }
   return p.end();
 }

@@ -173,28 +173,39 @@ class Report : public QObject {
   // Lays the pages out from the labels' texts and the data as they are now; returns the
   // page count (at least 1).
   int prepare();
-  int pageCount() const;
-  // Paints page `index` (0-based) of the last layout with the paper mapped onto
-  // `paper` (painter coordinates). Nothing outside the page's elements is painted.
-  void paintPage(QPainter& painter, int index, const QRectF& paper) const;
+  // The laid-out pages, kept by whoever shows or prints them: a later layout leaves them
+  // as they are. Each routine below without `pages` works on the last layout.
+  struct Layout;
+  using Pages = std::shared_ptr<const Layout>;
+  Pages pages() const { return layout_; }
+  int pageCount() const { return pageCount(layout_); }
+  int pageCount(const Pages& pages) const;
+  // Paints page `index` (0-based) with the paper mapped onto `paper` (painter coordinates).
+  // Nothing outside the page's elements is painted.
+  void paintPage(QPainter& painter, int index, const QRectF& paper) const {
+    paintPage(painter, index, paper, layout_);
+  }
+  void paintPage(QPainter& painter, int index, const QRectF& paper, const Pages& pages) const;
 
   // Lays the report out and raises previewRequested; returns when its handler has.
   void preview();
 
   // The printer set-up of this report: kept for its following prints.
   QPrinter* printer();
-  // Prints the laid-out pages on `printer` with its page range and copies.
-  void print(QPrinter* printer);
-  // Writes the laid-out pages as a PDF; false when the file cannot be written.
-  bool writePdf(const QString& file);
+  // Prints the pages on `printer` with its page range and copies.
+  void print(QPrinter* printer) { print(printer, layout_); }
+  void print(QPrinter* printer, Pages pages);
+  // Writes the pages as a PDF; false when the file cannot be written.
+  bool writePdf(const QString& file) { return writePdf(file, layout_); }
+  bool writePdf(const QString& file, Pages pages);
 
  signals:
   void previewRequested(report::Report* report);
 
  private:
-  struct Layout;
   friend class Band;
-  void paintBand(QPainter& p, const Band& band, double y, int row, int page) const;
+  void paintBand(QPainter& p, const Layout& layout, const Band& band, double y, int row,
+                 int page) const;
 
   QPageSize::PageSizeId sizeId_ = QPageSize::A4;
   Orientation orientation_ = Orientation::Portrait;
@@ -202,7 +213,7 @@ class Report : public QObject {
   Font baseFont_;
   std::vector<std::unique_ptr<Band>> bands_;
   DataSource source_;
-  std::unique_ptr<Layout> layout_;
+  std::shared_ptr<const Layout> layout_;
   std::unique_ptr<QPrinter> printer_;
 };
 
