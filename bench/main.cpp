@@ -256,10 +256,8 @@ void BuildDatabase(const BenchEnv& env) {
 // The same data in `target` with the engine's default 1024-byte pages.
 void ExportLegacyCopy(const BenchEnv& env, const QString& target) {
   sqlite3* h = nullptr;
-  // The attached copy is a new file: the connection must be allowed to create it.
-  Check(sqlite3_open_v2(env.dbFile.toUtf8().constData(), &h, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                        nullptr),
-        h);
+  Check(sqlite3_open_v2(env.dbFile.toUtf8().constData(), &h, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr),
+        h);  // the attached copy is a new file
   const QByteArray key = env.key.toUtf8();
   Check(sqlite3_key(h, key.constData(), int(key.size())), h);
   Check(sqlite3_exec(h, "PRAGMA cipher_page_size = 4096", nullptr, nullptr, nullptr), h);
@@ -332,7 +330,9 @@ int main(int argc, char** argv) {
   RunDataBenchmarks(env);
   RunListBenchmarks(env, legacy);
   RunListMemory(env);
+  RunReferralBenchmarks(env);
   RunReportBenchmarks(env);
+  RunEmployerBenchmarks(env);
 
   if (scale) {
     BenchEnv big = env;
