@@ -128,7 +128,8 @@ class TestExport : public QObject {
     const QString note = QStringLiteral("说 \"好\", 明天\n再来");
     AddSeeker(*home, QStringLiteral("张三"), QStringLiteral("待介绍"), 150, note);
     AddSeeker(*home, QStringLiteral("李四"), QStringLiteral("待介绍"), 0, QString());
-    AddSeeker(*home, QStringLiteral("王五"), QStringLiteral("待介绍"), 80.5, QStringLiteral("a,b"));
+    AddSeeker(*home, QStringLiteral("王五"), QStringLiteral("待介绍"), 80.5,
+              QStringLiteral("第一行\r\n第二行"));
     AddSeeker(*home, QStringLiteral("赵六"), QStringLiteral("成功"), 100, QString());
 
     const QString csv = out.filePath(QStringLiteral("seekers.csv"));
@@ -145,7 +146,7 @@ class TestExport : public QObject {
     QCOMPARE(rows[0], kTitles);
     QCOMPARE(rows[1].value(0), QStringLiteral("王五"));
     QCOMPARE(rows[1].value(3), QStringLiteral("80.50"));
-    QCOMPARE(rows[1].value(19), QStringLiteral("a,b"));
+    QCOMPARE(rows[1].value(19), QStringLiteral("第一行\r\n第二行"));
     QCOMPARE(rows[2].value(0), QStringLiteral("张三"));
     QCOMPARE(rows[2].value(6), QStringLiteral("170.50"));
     QCOMPARE(rows[2].value(14), QStringLiteral("2020-01-02"));
