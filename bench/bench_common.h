@@ -74,19 +74,30 @@ inline void PrintFigure(const QString& name, double value, const QString& unit, 
   std::fflush(stdout);
 }
 
-// Peak resident memory of this process so far (VmHWM), in MB.
-inline double PeakRssMb() {
+// A memory line of /proc/self/status ("VmHWM:", "VmRSS:") in MB.
+inline double StatusMb(const char* key) {
   QFile f(QStringLiteral("/proc/self/status"));
   if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) return 0;
   for (const QByteArray& line : f.readAll().split('\n')) {
-    if (line.startsWith("VmHWM:")) {
-      const QByteArray kb = line.mid(6).trimmed().split(' ').value(0);
+    if (line.startsWith(key)) {
+      const QByteArray kb = line.mid(int(qstrlen(key))).trimmed().split(' ').value(0);
       return kb.toDouble() / 1024.0;
     }
   }
   return 0;
 }
+// Peak resident memory of this process so far, and the present one.
+inline double PeakRssMb() { return StatusMb("VmHWM:"); }
+inline double CurrentRssMb() { return StatusMb("VmRSS:"); }
 
 void RunDataBenchmarks(const BenchEnv& env);
-void RunListBenchmarks(const BenchEnv& env);
+// The list figures on `env` and, for page_gain_ratio, on `legacyFile`: the same data with
+// the engine's default 1024-byte pages.
+void RunListBenchmarks(const BenchEnv& env, const QString& legacyFile);
+// list_keystroke_1m_ms on a database of a million seekers.
+void RunScaleBenchmarks(const BenchEnv& env);
+// rss_list_mb and rss_after_close_mb, measured in a process of their own.
+void RunListMemory(const BenchEnv& env);
+int RunListMemoryChild(const BenchEnv& env);
+void RunReportBenchmarks(const BenchEnv& env);
 void RunEmployerBenchmarks(const BenchEnv& env);

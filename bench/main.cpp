@@ -1,5 +1,5 @@
 // Benchmark program: builds a temporary encrypted database of job seekers and prints
-// one line per figure. Usage: quovant-bench [--seekers N]
+// one line per figure. Usage: quovant-bench [--seekers N] [--scale]
 #include <sqlite3.h>
 
 #include <QApplication>
@@ -12,6 +12,7 @@
 #include <random>
 
 #include "bench_common.h"
+#include "store/schema.h"
 
 namespace {
 
@@ -164,7 +165,20 @@ void BuildDatabase(const BenchEnv& env) {
         h);
   const QByteArray key = env.key.toUtf8();
   Check(sqlite3_key(h, key.constData(), int(key.size())), h);
+  // The delivered format.
+  Check(sqlite3_exec(h, "PRAGMA cipher_page_size = 4096", nullptr, nullptr, nullptr), h);
   Check(sqlite3_exec(h, kSeekerTable, nullptr, nullptr, nullptr), h);
+  // The list also reads the fee and referral tables; they stay empty here.
+  for (const schema::Table& t : schema::Tables()) {
+    if (t.name != schema::kFees && t.name != schema::kReferrals) continue;
+    QStringList columns;
+    for (const schema::Column& col : t.columns)
+      columns << QStringLiteral("[%1] %2").arg(col.name, col.type);
+    const QByteArray sql = QStringLiteral("create table [%1] (%2); create index [%1_编号] on [%1] ([编号])")
+                               .arg(t.name, columns.join(QStringLiteral(", ")))
+                               .toUtf8();
+    Check(sqlite3_exec(h, sql.constData(), nullptr, nullptr, nullptr), h);
+  }
   Check(sqlite3_exec(h, "begin", nullptr, nullptr, nullptr), h);
   sqlite3_stmt* st = nullptr;
   Check(sqlite3_prepare_v2(h,
@@ -239,6 +253,28 @@ void BuildDatabase(const BenchEnv& env) {
   sqlite3_close(h);
 }
 
+// The same data in `target` with the engine's default 1024-byte pages.
+void ExportLegacyCopy(const BenchEnv& env, const QString& target) {
+  sqlite3* h = nullptr;
+  Check(sqlite3_open_v2(env.dbFile.toUtf8().constData(), &h, SQLITE_OPEN_READWRITE, nullptr), h);
+  const QByteArray key = env.key.toUtf8();
+  Check(sqlite3_key(h, key.constData(), int(key.size())), h);
+  Check(sqlite3_exec(h, "PRAGMA cipher_page_size = 4096", nullptr, nullptr, nullptr), h);
+  sqlite3_stmt* st = nullptr;
+  Check(sqlite3_prepare_v2(h, "ATTACH DATABASE ?1 AS legacy KEY ?2", -1, &st, nullptr), h);
+  const QByteArray file = target.toUtf8();
+  sqlite3_bind_text(st, 1, file.constData(), int(file.size()), SQLITE_TRANSIENT);
+  sqlite3_bind_text(st, 2, key.constData(), int(key.size()), SQLITE_TRANSIENT);
+  Check(sqlite3_step(st), h);
+  sqlite3_finalize(st);
+  Check(sqlite3_exec(h,
+                     "PRAGMA legacy.cipher_page_size = 1024; SELECT sqlcipher_export('legacy');"
+                     " DETACH DATABASE legacy",
+                     nullptr, nullptr, nullptr),
+        h);
+  sqlite3_close(h);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -247,6 +283,9 @@ int main(int argc, char** argv) {
 
   BenchEnv env;
   env.seekers = 100000;
+  env.key = QStringLiteral("mq35ke92vbnx");
+  bool scale = false;
+  QString memoryChild;
   const QStringList args = app.arguments();
   for (int i = 1; i < args.size(); ++i) {
     if (args[i] == QLatin1String("--seekers") && i + 1 < args.size()) {
@@ -256,10 +295,18 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "--seekers needs a positive number\n");
         return 1;
       }
+    } else if (args[i] == QLatin1String("--scale")) {
+      scale = true;
+    } else if (args[i] == QLatin1String("--list-memory") && i + 1 < args.size()) {
+      memoryChild = args[++i];  // the measuring process started by RunListMemory
     } else {
-      std::fprintf(stderr, "usage: quovant-bench [--seekers N]\n");
+      std::fprintf(stderr, "usage: quovant-bench [--seekers N] [--scale]\n");
       return 1;
     }
+  }
+  if (!memoryChild.isEmpty()) {
+    env.dbFile = memoryChild;
+    return RunListMemoryChild(env);
   }
 
   QTemporaryDir dir;
@@ -268,16 +315,32 @@ int main(int argc, char** argv) {
     return 2;
   }
   env.dbFile = dir.filePath(QStringLiteral("tessary.zrd"));
-  env.key = QStringLiteral("mq35ke92vbnx");
 
   QElapsedTimer t;
   t.start();
   BuildDatabase(env);
   std::fprintf(stderr, "database: %d seekers, %.1f MB, built in %.1f s\n", env.seekers,
                double(QFileInfo(env.dbFile).size()) / 1048576.0, double(t.elapsed()) / 1000.0);
+  const QString legacy = dir.filePath(QStringLiteral("legacy.zrd"));
+  ExportLegacyCopy(env, legacy);
+  std::fprintf(stderr, "the same with 1024-byte pages: %.1f MB\n",
+               double(QFileInfo(legacy).size()) / 1048576.0);
 
   RunDataBenchmarks(env);
-  RunListBenchmarks(env);
+  RunListBenchmarks(env, legacy);
+  RunListMemory(env);
+  RunReportBenchmarks(env);
   RunEmployerBenchmarks(env);
+
+  if (scale) {
+    BenchEnv big = env;
+    big.seekers = 1000000;
+    big.dbFile = dir.filePath(QStringLiteral("million.zrd"));
+    t.restart();
+    BuildDatabase(big);
+    std::fprintf(stderr, "database: %d seekers, %.1f MB, built in %.1f s\n", big.seekers,
+                 double(QFileInfo(big.dbFile).size()) / 1048576.0, double(t.elapsed()) / 1000.0);
+    RunScaleBenchmarks(big);
+  }
   return 0;
 }

@@ -1,3 +1,5 @@
+#include <sqlite3.h>
+#include <sys/stat.h>
 #include <utime.h>
 
 #include <QDir>
@@ -22,6 +24,28 @@ void WriteFile(const QString& path, const QByteArray& bytes) {
 QByteArray ReadFile(const QString& path) {
   QFile f(path);
   return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+const QString kKey = QStringLiteral("k3y");
+
+// A small encrypted database holding `marker` (replacing any file at `path`).
+void MakeDatabase(const QString& path, const QString& marker) {
+  QFile::remove(path);
+  sqlite3* h = nullptr;
+  QCOMPARE(sqlite3_open_v2(QFile::encodeName(path).constData(), &h,
+                           SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr),
+           SQLITE_OK);
+  sqlite3_key(h, "k3y", 3);
+  const QByteArray sql = "PRAGMA cipher_page_size = 4096; create table t(x text); insert into t "
+                         "values ('" + marker.toUtf8() + "');";
+  const int rc = sqlite3_exec(h, sql.constData(), nullptr, nullptr, nullptr);
+  sqlite3_close(h);
+  QCOMPARE(rc, SQLITE_OK);
+}
+
+mode_t ModeOf(const QString& path) {
+  struct stat st {};
+  return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & 0777 : 0;
 }
 
 // Tests cannot set birth times: the backup reads creation times from modification
@@ -71,14 +95,20 @@ void TestBackup::sameDayReplaces() {
   const QString dir = tmp_.filePath(QStringLiteral("same/nested/bak"));  // created on the way
   const QString cwd = QDir::currentPath();
 
-  WriteFile(db, "first");
-  RunExitBackup(db, dir, kToday);
+  MakeDatabase(db, QStringLiteral("first"));
+  RunExitBackup(db, dir, kToday, kKey);
   const QString copy = dir + QStringLiteral("/tessary240320.zrb");
-  QCOMPARE(ReadFile(copy), QByteArray("first"));
+  QCOMPARE(ReadFile(copy), ReadFile(db));
+  // Private copy in private folders made on the way.
+  QCOMPARE(ModeOf(copy), mode_t(0600));
+  QCOMPARE(ModeOf(dir), mode_t(0700));
+  QCOMPARE(ModeOf(tmp_.filePath(QStringLiteral("same"))), mode_t(0700));
+  const QByteArray first = ReadFile(copy);
 
-  WriteFile(db, "second, longer");
-  RunExitBackup(db, dir, kToday);
-  QCOMPARE(ReadFile(copy), QByteArray("second, longer"));
+  MakeDatabase(db, QStringLiteral("second, longer"));
+  RunExitBackup(db, dir, kToday, kKey);
+  QCOMPARE(ReadFile(copy), ReadFile(db));
+  QVERIFY(ReadFile(copy) != first);
   QCOMPARE(QDir(dir).entryList(QDir::Files | QDir::Hidden), QStringList{"tessary240320.zrb"});
   QCOMPARE(QDir::currentPath(), cwd);
 }
@@ -87,7 +117,7 @@ void TestBackup::prunesByCreationDate() {
   const QString db = tmp_.filePath(QStringLiteral("prune.zrd"));
   const QString dir = tmp_.filePath(QStringLiteral("prune"));
   QVERIFY(QDir().mkpath(dir));
-  WriteFile(db, "live");
+  MakeDatabase(db, QStringLiteral("live"));
 
   struct Entry {
     QString name;
@@ -112,14 +142,14 @@ void TestBackup::prunesByCreationDate() {
   SetDirectoryCreated(dir + QStringLiteral("/folder.zrb"), kToday.addDays(-100));
 
   const QString cwd = QDir::currentPath();
-  RunExitBackup(db, dir, kToday);
+  RunExitBackup(db, dir, kToday, kKey);
   QCOMPARE(QDir::currentPath(), cwd);
 
   for (const Entry& e : files)
     QVERIFY2(QFileInfo::exists(dir + u'/' + e.name) == e.kept, qPrintable(e.name));
   QVERIFY(QFileInfo(dir + QStringLiteral("/folder.zrb")).isDir());
   QVERIFY(QFileInfo::exists(dir + QStringLiteral("/folder.zrb/inner.zrb")));
-  QCOMPARE(ReadFile(dir + QStringLiteral("/tessary240320.zrb")), QByteArray("live"));
+  QCOMPARE(ReadFile(dir + QStringLiteral("/tessary240320.zrb")), ReadFile(db));
 }
 
 void TestBackup::uncreatableDirectoryIsSilent() {
@@ -129,8 +159,8 @@ void TestBackup::uncreatableDirectoryIsSilent() {
   WriteFile(blocker, "not a directory");
   const QString cwd = QDir::currentPath();
 
-  RunExitBackup(db, blocker + QStringLiteral("/bak"), kToday);
-  RunExitBackup(db, blocker, kToday);
+  RunExitBackup(db, blocker + QStringLiteral("/bak"), kToday, kKey);
+  RunExitBackup(db, blocker, kToday, kKey);
   QCOMPARE(QDir::currentPath(), cwd);
   QCOMPARE(ReadFile(blocker), QByteArray("not a directory"));
   QVERIFY(QFileInfo(blocker).isFile());
@@ -140,7 +170,7 @@ void TestBackup::uncreatableDirectoryIsSilent() {
   QVERIFY(QDir().mkpath(dir));
   WriteFile(dir + QStringLiteral("/x.zrb"), "old");
   SetCreated(dir + QStringLiteral("/x.zrb"), kToday.addDays(-16));
-  RunExitBackup(tmp_.filePath(QStringLiteral("missing.zrd")), dir, kToday);
+  RunExitBackup(tmp_.filePath(QStringLiteral("missing.zrd")), dir, kToday, kKey);
   QCOMPARE(QDir(dir).entryList(QDir::Files | QDir::Hidden), QStringList());
 }
 
@@ -162,12 +192,12 @@ void TestBackup::realCreationTimes() {
   // With real creation times, today's copy and a just-written file survive.
   const QString db = tmp_.filePath(QStringLiteral("real.zrd"));
   const QString dir = tmp_.filePath(QStringLiteral("real"));
-  WriteFile(db, "live");
+  MakeDatabase(db, QStringLiteral("live"));
   QVERIFY(QDir().mkpath(dir));
   WriteFile(dir + QStringLiteral("/fresh.zrb"), "fresh");
   const QDate today = QDateTime::currentDateTimeUtc().date();
-  RunExitBackup(db, dir, today);
-  QCOMPARE(ReadFile(dir + u'/' + DatedBackupName(today)), QByteArray("live"));
+  RunExitBackup(db, dir, today, kKey);
+  QCOMPARE(ReadFile(dir + u'/' + DatedBackupName(today)), ReadFile(db));
   QVERIFY(QFileInfo::exists(dir + QStringLiteral("/fresh.zrb")));
 }
 

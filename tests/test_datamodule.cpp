@@ -2,9 +2,10 @@
 
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
+#include "platform/db/error.h"
 #include "store/schema.h"
 #include "store/tessaryDM.h"
-#include "support/fixture.h"
+#include "support/home.h"
 
 class TestDataModule : public QObject {
   Q_OBJECT
@@ -16,6 +17,7 @@ class TestDataModule : public QObject {
   void readList();
   void seekersForOpening();
   void openingsForSeeker();
+  void writeGuard();
   void cleanup() {
     delete tessaryDMForm;
     tessaryDMForm = nullptr;
@@ -263,6 +265,62 @@ void TestDataModule::openingsForSeeker() {
   }
   dm.ADODS_qzdj->close();
   QCOMPARE(visibleJobs(), QStringList());
+}
+
+// The write guard: all or nothing, and the lists it closed are open again (filter kept, the
+// window told) before the error goes on.
+void TestDataModule::writeGuard() {
+  TestHome home;
+  home.openDataModule();
+  home.exec(QStringLiteral("delete from [工种设置]"));
+  home.exec(QStringLiteral("insert into [工种设置] ([工种名称]) values ('甲'), ('乙')"));
+  db::DataSet* list = tessaryDMForm->ADODS_gzsz;
+  list->open();
+  list->setFilter(QStringLiteral("[工种名称]='乙'"));
+  list->setFiltered(true);
+  QList<db::DataSet*> reopened;
+  connect(tessaryDMForm, &TtessaryDMForm::Reopened, this,
+          [&](db::DataSet* ds) { reopened << ds; });
+  auto count = [&] { return home.scalar(QStringLiteral("select count(*) from [工种设置]")).toInt(); };
+
+  auto insert = [](const QString& sql) {
+    db::Query* q = tessaryDMForm->ADOQ_change;
+    q->close();
+    q->setSQL(sql);
+    q->execSQL();
+  };
+  bool listOpenInside = true;
+  bool thrown = false;
+  try {
+    tessaryDMForm->Write({list}, [&] {
+      listOpenInside = list->active();
+      insert(QStringLiteral("insert into [工种设置] ([工种名称]) values ('丙')"));
+      insert(QStringLiteral("insert into [没有这个表] ([x]) values (1)"));
+    });
+  } catch (const db::DbError&) {
+    thrown = true;
+    // Reopened before the error reaches the handler's error box.
+    QVERIFY(list->active());
+    QCOMPARE(reopened, QList<db::DataSet*>{list});
+  }
+  QVERIFY(thrown);
+  QVERIFY(!listOpenInside);
+  QCOMPARE(count(), 2);
+  QVERIFY(list->filtered());
+  QCOMPARE(list->recordCount(), 1);
+
+  reopened.clear();
+  tessaryDMForm->Write({list}, [&] { insert(QStringLiteral("insert into [工种设置] ([工种名称]) values ('乙')")); });
+  QCOMPARE(count(), 3);
+  QCOMPARE(list->recordCount(), 2);
+  QCOMPARE(reopened, QList<db::DataSet*>{list});
+
+  // A closed list stays closed and is not announced.
+  list->close();
+  reopened.clear();
+  tessaryDMForm->Write({list}, [] {});
+  QVERIFY(!list->active());
+  QVERIFY(reopened.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestDataModule)

@@ -60,6 +60,7 @@ class TestDataSet : public QObject {
   void signalsForGrids();
   void queryParametersAreTyped();
   void replacingTextDiscardsParameters();
+  void closingGivesBackEveryRow();
 
  private:
   void reopen() {
@@ -650,6 +651,36 @@ void TestDataSet::replacingTextDiscardsParameters() {
   q.open();
   q.setSQL(QStringLiteral("select * from [学历]"));
   QVERIFY(!q.active());
+}
+
+void TestDataSet::closingGivesBackEveryRow() {
+  conn_.exec(QStringLiteral(
+      "with recursive n(i) as (select 1 union all select i + 1 from n where i < 20000) "
+      "insert into [人员]([姓名],[状态],[交费]) select '人' || i, '待介绍', i from n"));
+  DataSet ds(&conn_);
+  ds.setCommandText(QStringLiteral("select * from [人员]"));
+  ds.open();
+  ds.setFilter(QStringLiteral("[状态]='待介绍'"));
+  ds.setFiltered(true);
+  QCOMPARE(ds.recordCount(), 20002);
+  QVERIFY(ds.heldSlots() >= size_t(20004 * (ds.fieldCount() + 1)));
+
+  ds.close();
+  QCOMPARE(ds.heldSlots(), size_t(0));
+  QCOMPARE(ds.recordCount(), 0);
+
+  // Reopened, it reserves room for about as many rows as last time; closed, none again.
+  ds.open();
+  QCOMPARE(ds.recordCount(), 20002);
+  ds.close();
+  QCOMPARE(ds.heldSlots(), size_t(0));
+
+  // A reopening with far fewer rows keeps no room for the many.
+  ds.open();
+  conn_.exec(QStringLiteral("delete from [人员] where [编号] > 10"));
+  ds.requery();
+  QCOMPARE(ds.recordCount(), 8);
+  QVERIFY2(ds.heldSlots() < 1000, qPrintable(QString::number(ds.heldSlots())));
 }
 
 QTEST_GUILESS_MAIN(TestDataSet)

@@ -13,10 +13,13 @@
 #include "employers/ygdj.h"
 #include "employers/ygdw.h"
 #include "employers/ygdwdj.h"
+#include "employers/ygdwreport.h"
 #include "employers/ygdwxz.h"
 #include "platform/db/dataset.h"
+#include "platform/report/report.h"
 #include "platform/widgets/dbgrid.h"
 #include "seekers/qzry.h"
+#include "settings/gglsz.h"
 #include "store/tessaryDM.h"
 #include "support/employers.h"
 #include "support/fixture.h"
@@ -45,16 +48,6 @@ bool FocusIn(QWidget* window, const char* name) {
   return expected && (focused == expected || expected->isAncestorOf(focused));
 }
 
-// The `:name` parameters of a statement text.
-QSet<QString> StatementParams(const QString& sql) {
-  db::DataSet probe;
-  probe.setCommandText(sql);
-  const QStringList names = probe.paramNames();
-  return QSet<QString>(names.begin(), names.end());
-}
-
-QSet<QString> Set(QStringList list) { return QSet<QString>(list.begin(), list.end()); }
-
 void Select(QComboBox* box, const QString& text) {
   const int i = box->findText(text);
   if (i < 0) QTest::qFail(qPrintable(QStringLiteral("no entry ") + text), __FILE__, __LINE__);
@@ -74,15 +67,11 @@ class TestEmployers : public QObject {
 
   // Every parameter of each statement is bound: the field table's plus the handler's own.
   void statementsBindEveryParameter() {
-    const QSet<QString> employer = Set(ygdwdjForm->fields.Params());
-    QCOMPARE(StatementParams(TygdwdjForm::InsertSql), employer + QSet<QString>{"djsj"});
-    QCOMPARE(StatementParams(TygdwdjForm::UpdateSql), employer + QSet<QString>{"bh"});
-    QCOMPARE(StatementParams(TygdwdjForm::DuplicateSql), QSet<QString>{"dwmc"});
-    const QSet<QString> opening = Set(ygdjForm->fields.Params());
-    QCOMPARE(opening.size(), 20);
-    const QSet<QString> insertExtras{"djsj", "zt"};
-    QCOMPARE(StatementParams(TygdjForm::InsertSql), opening + insertExtras);
-    QCOMPARE(StatementParams(TygdjForm::UpdateSql), opening + QSet<QString>{"bh"});
+    QVERIFY(BindsExactly(TygdwdjForm::InsertSql, ygdwdjForm->fields, {"djsj"}));
+    QVERIFY(BindsExactly(TygdwdjForm::UpdateSql, ygdwdjForm->fields, {"bh"}));
+    QCOMPARE(ygdjForm->fields.Params().size(), 20);
+    QVERIFY(BindsExactly(TygdjForm::InsertSql, ygdjForm->fields, {"djsj", "zt"}));
+    QVERIFY(BindsExactly(TygdjForm::UpdateSql, ygdjForm->fields, {"bh"}));
   }
 
   // The four required boxes in order, then the duplicate name (also with blanks around it):
@@ -156,7 +145,7 @@ class TestEmployers : public QObject {
       QCOMPARE(tessaryDMForm->ADOQ_zgxx->param(QStringLiteral("ygdw")).toString(),
                QStringLiteral("丙厂"));
 
-      ClickRow(ygdwForm->DBGrid1, 2);  // 甲厂, the oldest
+      QVERIFY(ClickRow(ygdwForm->DBGrid1, 2));  // 甲厂, the oldest
       QCOMPARE(ygdwForm->Memo1->toPlainText(), QStringLiteral("旧简介"));
       ygdwForm->BitBtn2->click();
       QCOMPARE(list->recNo(), 0);
@@ -325,7 +314,7 @@ class TestEmployers : public QObject {
       dwmcxzForm->Edit1->setText(QStringLiteral("*"));
       QCOMPARE(Column(dwmcxzForm->DBGrid1, QStringLiteral("单位名称")), QStringLiteral("乙*"));
       dwmcxzForm->Edit1->setText(QStringLiteral("乙'"));
-      DoubleClickRow(dwmcxzForm->DBGrid1, 0);
+      QVERIFY(DoubleClickRow(dwmcxzForm->DBGrid1, 0));
       QVERIFY(!dwmcxzForm->isVisible());
       QVERIFY(!tessaryDMForm->ADODS_dwdj->active());
       QVERIFY(!tessaryDMForm->ADODS_dwdj->filtered());
@@ -349,7 +338,7 @@ class TestEmployers : public QObject {
     MessageRecorder messages;
     Screens screens;
     screens.on[ygdwForm] = [&] {
-      DoubleClickRow(ygdwForm->DBGrid2, 0);
+      QVERIFY(DoubleClickRow(ygdwForm->DBGrid2, 0));
       QCOMPARE(tessaryDMForm->ADOQ_zgxx->param(QStringLiteral("ygdw")).toString(),
                QStringLiteral("甲厂"));
       QCOMPARE(Column(ygdwForm->DBGrid2, QStringLiteral("岗位名称")), QString());
@@ -366,9 +355,17 @@ class TestEmployers : public QObject {
     };
     screens.on[dwmcxzForm] = [&] {
       dwmcxzForm->Edit1->setText(QStringLiteral("乙"));
-      DoubleClickRow(dwmcxzForm->DBGrid1, 0);
+      QVERIFY(DoubleClickRow(dwmcxzForm->DBGrid1, 0));
+    };
+    QString notice;
+    screens.on[gglszForm] = [&] {
+      notice = QStringList{gglszForm->Edit1->text(), gglszForm->Memo3->toPlainText(),
+                           gglszForm->Edit3->text(), gglszForm->Memo1->toPlainText(),
+                           gglszForm->Memo2->toPlainText()}
+                   .join(QLatin1Char('|'));
     };
     ygdwForm->OpenList();
+    QCOMPARE(notice, QStringLiteral("乙厂|乙简介|电工||"));
     QCOMPARE(messages.last().text, QStringLiteral("需要打印公告栏吗？"));
     QCOMPARE(Row(*home, QStringLiteral("用工登记"), QStringLiteral("[工作地点],[学历],[状态],[登记时间]"), bh),
              (QVariantList{QStringLiteral("乙厂"), QString(), QStringLiteral("失效"),
@@ -405,7 +402,7 @@ class TestEmployers : public QObject {
       ygdwxzForm->Edit1->clear();
       ygdwxzForm->Edit2->setText(QStringLiteral("*"));
       QCOMPARE(Column(grid, QStringLiteral("工作地点")), QStringLiteral("乙*厂"));
-      DoubleClickRow(grid, 0);
+      QVERIFY(DoubleClickRow(grid, 0));
       QCOMPARE(views, 1);
       QVERIFY(ygdwxzForm->isVisible());
       ygdwxzForm->Edit2->setText(QStringLiteral("无此工种"));
@@ -438,7 +435,7 @@ class TestEmployers : public QObject {
     screens.on[ygdwxzForm] = [&] {
       if (!pick) return;
       ygdwxzForm->Edit1->setText(QStringLiteral("乙"));
-      DoubleClickRow(ygdwxzForm->DBGrid1, 0);
+      QVERIFY(DoubleClickRow(ygdwxzForm->DBGrid1, 0));
       QVERIFY(!ygdwxzForm->isVisible());
     };
     QString got;
@@ -479,7 +476,7 @@ class TestEmployers : public QObject {
       QCOMPARE(tessaryDMForm->ADODS_dwdjds->recNo(), 1);
       QCOMPARE(Column(ygdwForm->DBGrid2, QStringLiteral("岗位名称")), QStringLiteral("普工"));
       QCOMPARE(ygdwForm->Memo1->toPlainText(), QStringLiteral("乙简介"));
-      ClickRow(ygdwForm->DBGrid1, 1);
+      QVERIFY(ClickRow(ygdwForm->DBGrid1, 1));
       QCOMPARE(ygdwForm->Memo1->toPlainText(), QStringLiteral("甲简介"));
       QCOMPARE(Column(ygdwForm->DBGrid2, QStringLiteral("岗位名称")), QStringLiteral("电工 电工 焊工"));
       QCOMPARE(ygdwForm->BitBtn4->text(), QStringLiteral("有效"));  // the first is 失效
@@ -491,7 +488,7 @@ class TestEmployers : public QObject {
       QCOMPARE(tessaryDMForm->ADOQ_zgxx->recNo(), 2);
       QCOMPARE(Column(ygdwForm->DBGrid3, QStringLiteral("求职人员")), QStringLiteral("张三 李四"));
       QCOMPARE(ygdwForm->BitBtn4->text(), QStringLiteral("有效"));
-      ClickRow(ygdwForm->DBGrid2, 2);
+      QVERIFY(ClickRow(ygdwForm->DBGrid2, 2));
       QCOMPARE(Column(ygdwForm->DBGrid3, QStringLiteral("求职人员")), QStringLiteral("王五"));
       QCOMPARE(ygdwForm->BitBtn4->text(), QStringLiteral("失效"));
       checked = true;
@@ -534,7 +531,7 @@ class TestEmployers : public QObject {
       QCOMPARE(messages.last().text,
                QStringLiteral("记录状态改为“有效”后，将继续招工.\r\r您确认更改状态吗？"));
       QCOMPARE(status(), QStringLiteral("有效"));
-      ClickRow(ygdwForm->DBGrid2, 0);
+      QVERIFY(ClickRow(ygdwForm->DBGrid2, 0));
       QCOMPARE(ygdwForm->BitBtn4->text(), QStringLiteral("失效"));
     };
     ygdwForm->OpenList();
@@ -579,6 +576,20 @@ class TestEmployers : public QObject {
     QCOMPARE(Count(*home, QStringLiteral("单位登记")), 1);
     QCOMPARE(Count(*home, QStringLiteral("用工登记"), QStringLiteral("[工作地点]='乙厂'")), 0);
     QCOMPARE(Count(*home, QStringLiteral("职介登记"), QStringLiteral("[招工单位]='乙厂'")), 1);
+  }
+
+  // "打印" previews the employer report dated today.
+  void printing() {
+    AddEmployer(*home, QStringLiteral("甲厂"));
+    QStringList shown;
+    ModalScript script([&](QDialog* w) {
+      shown << QString::fromLatin1(w->metaObject()->className());
+      if (w == ygdwForm) ygdwForm->BitBtn7->click();
+      return 0;
+    });
+    ygdwForm->OpenList();
+    QCOMPARE(shown, (QStringList{"TygdwForm", "TPravelPreview"}));
+    QCOMPARE(ygdwreportForm->QRLabel3->text(), kToday.toString(QStringLiteral("yyyy-MM-dd")));
   }
 
   // With no employer the lower grids show their columns and no rows; the buttons that need

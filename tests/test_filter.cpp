@@ -49,6 +49,8 @@ class TestFilter : public QObject {
   void typedTextIsLiteral();
   void quotedLiteralEquality();
   void getterFormAgreesWithRowForm();
+  void nestingIsBounded_data();
+  void nestingIsBounded();
 };
 
 // clang-format off
@@ -201,6 +203,46 @@ void TestFilter::getterFormAgreesWithRowForm() {
     const bool viaGetter =
         expr->matches([&row](int pos) -> const Value& { return row[size_t(pos)]; });
     QCOMPARE(viaGetter, expr->matchesRow(row));
+  }
+}
+
+void TestFilter::nestingIsBounded_data() {
+  QTest::addColumn<QString>("open");   // repeated `depth` times before the comparison
+  QTest::addColumn<QString>("close");  // repeated after it
+  QTest::addColumn<int>("depth");
+  QTest::addColumn<bool>("accepted");
+  const QString group = QStringLiteral("(");
+  const QString close = QStringLiteral(")");
+  const QString no = QStringLiteral("not ");
+  const QString mixed = QStringLiteral("not (");
+  QTest::newRow("parentheses 200") << group << close << 200 << true;
+  QTest::newRow("parentheses 201") << group << close << 201 << false;
+  QTest::newRow("parentheses 100000") << group << close << 100000 << false;
+  QTest::newRow("not 200") << no << QString() << 200 << true;
+  QTest::newRow("not 201") << no << QString() << 201 << false;
+  QTest::newRow("not 100000") << no << QString() << 100000 << false;
+  QTest::newRow("not and parentheses 100") << mixed << close << 100 << true;  // 200 levels
+  QTest::newRow("not and parentheses 101") << mixed << close << 101 << false;
+}
+
+void TestFilter::nestingIsBounded() {
+  QFETCH(QString, open);
+  QFETCH(QString, close);
+  QFETCH(int, depth);
+  QFETCH(bool, accepted);
+  const QString expression =
+      open.repeated(depth) + QStringLiteral("[状态]='待介绍'") + close.repeated(depth);
+  if (accepted) {
+    // An even number of `not`s admits what the comparison admits.
+    const bool odd = open.startsWith(u'n') && depth % 2;
+    QCOMPARE(Admitted(expression), odd ? QStringLiteral("1,3,4") : QStringLiteral("0,2"));
+    return;
+  }
+  try {
+    FilterExpr::parse(expression, Fields());
+    QFAIL("no error");
+  } catch (const DbError& e) {
+    QCOMPARE(e.message(), QStringLiteral("过滤表达式错误：") + expression);
   }
 }
 

@@ -1,7 +1,10 @@
 // Login, shift change and password change, driven through the message and modal seams.
+#include <QLabel>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QAction>
 #include <QPushButton>
+#include <QToolButton>
 #include <QtTest>
 
 #include "app/changemm.h"
@@ -53,7 +56,7 @@ class TestLogin : public QObject {
     SelectOperator(LoginForm->ComboBox1, QStringLiteral("李四"));
     QCOMPARE(operatorName, QStringLiteral("李四"));
     LoginForm->Edit1->setText(QStringLiteral("xyz"));
-    LoginForm->BitBtn1Click();
+    LoginForm->BitBtn1->click();
     QCOMPARE(messages.count(), 1);
     QCOMPARE(messages.last().text, QStringLiteral("查无此人！"));
     QCOMPARE(messages.last().icon, MsgIcon::Error);
@@ -62,7 +65,7 @@ class TestLogin : public QObject {
     // The login compares the password as typed: without its trailing blank it is wrong.
     SelectOperator(LoginForm->ComboBox1, QStringLiteral("张三"));
     LoginForm->Edit1->setText(QStringLiteral("abc"));
-    LoginForm->BitBtn1Click();
+    LoginForm->BitBtn1->click();
     QCOMPARE(messages.count(), 2);
     QCOMPARE(messages.last().caption, QStringLiteral("提示信息"));
     QCOMPARE(messages.last().text, QStringLiteral("您输入的密码不对，不能登录！"));
@@ -74,7 +77,7 @@ class TestLogin : public QObject {
     QCOMPARE(Stored(p.home, QStringLiteral("张三")), QStringLiteral("abc "));
 
     LoginForm->Edit1->setText(QStringLiteral("abc "));
-    LoginForm->BitBtn1Click();
+    LoginForm->BitBtn1->click();
     QCOMPARE(messages.count(), 2);
     QVERIFY(!splashForm);
     QVERIFY(!LoginForm->isVisible());
@@ -129,7 +132,7 @@ class TestLogin : public QObject {
       QVERIFY(reloginForm->Edit1->text().isEmpty());
       SelectOperator(reloginForm->ComboBox1, name);
       reloginForm->Edit1->setText(typed);
-      reloginForm->BitBtn1Click();
+      reloginForm->BitBtn1->click();
     };
     ModalScript script([&](QDialog* w) {
       shift(w);
@@ -139,7 +142,7 @@ class TestLogin : public QObject {
       name = n;
       typed = t;
       mainForm->Panel8->setPressed(true);
-      mainForm->Panel8Click();
+      ClickWidget(mainForm->Panel8);
       QVERIFY(!reloginForm->isVisible());
       QVERIFY(!mainForm->Panel8->pressed());
     };
@@ -153,10 +156,10 @@ class TestLogin : public QObject {
     QVERIFY(IsHashedPassword(upgraded));
 
     const int before = shown;
-    mainForm->BitBtn1Click();
-    mainForm->N7Click();
-    mainForm->BitBtn5Click();
-    mainForm->N11Click();
+    mainForm->BitBtn1->click();
+    mainForm->N7->trigger();
+    mainForm->BitBtn5->click();
+    mainForm->N11->trigger();
     QCOMPARE(shown, before);
     QCOMPARE(messages.count(), 4);
     QCOMPARE(messages.messages[0].text, QStringLiteral("非超级用户不能进行此操作！"));
@@ -199,7 +202,7 @@ class TestLogin : public QObject {
         f->Edit1->setText(QString::fromUtf8(old));
         f->Edit2->setText(QString::fromUtf8(fresh));
         f->Edit3->setText(QString::fromUtf8(again));
-        f->BitBtn1Click();
+        f->BitBtn1->click();
       };
       press("wrong", "  ", "x");
       QCOMPARE(messages.last().text, QStringLiteral("操作密码不能为空！"));
@@ -222,7 +225,7 @@ class TestLogin : public QObject {
       change(w);
       return 0;
     });
-    mainForm->ToolButton11Click();
+    mainForm->ToolButton11->click();
     const QString stored = Stored(p.home, kSuper);
     QVERIFY(IsHashedPassword(stored));
     QVERIFY(VerifyPassword(QStringLiteral("new1"), stored));

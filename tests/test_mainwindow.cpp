@@ -8,6 +8,8 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QSignalSpy>
+#include <QAction>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QToolBar>
 #include <QToolButton>
@@ -92,22 +94,22 @@ class TestMainWindow : public QObject {
     Program p;
     QVERIFY(p.start());
     p.loginAsSuperUser();
-    mainForm->Panel5Click();
-    mainForm->Panel5Click();
+    ClickWidget(mainForm->Panel5);
+    ClickWidget(mainForm->Panel5);
     QVERIFY(!mainForm->Panel13->isHidden());
     QVERIFY(mainForm->Panel5->pressed());
 
     // Commands other than the three lists leave the bar open.
     ModalScript script([](QDialog*) { return 0; });
-    mainForm->Panel11Click();
-    mainForm->N7Click();
+    ClickWidget(mainForm->Panel11);
+    mainForm->N7->trigger();
     QVERIFY(!mainForm->Panel13->isHidden());
 
-    mainForm->N1Click();
+    mainForm->N1->trigger();
     QVERIFY(mainForm->Panel13->isHidden());
     QVERIFY(!mainForm->Panel5->pressed());
-    mainForm->Panel5Click();
-    mainForm->Panel3Click();
+    ClickWidget(mainForm->Panel5);
+    ClickWidget(mainForm->Panel3);
     QVERIFY(mainForm->Panel13->isHidden());
     QVERIFY(!mainForm->Panel5->pressed());
   }
@@ -137,7 +139,7 @@ class TestMainWindow : public QObject {
 
     // The shift-change window returns its panel to rest however it closes.
     mainForm->Panel8->setPressed(true);
-    mainForm->ToolButton15Click();
+    mainForm->ToolButton15->click();
     QVERIFY(!mainForm->Panel8->pressed());
   }
 
@@ -221,7 +223,7 @@ class TestMainWindow : public QObject {
     MessageRecorder messages;
 
     messages.answerNext(MsgResult::Cancel);
-    mainForm->ToolButton16Click();
+    mainForm->ToolButton16->click();
     messages.answerNext(MsgResult::Cancel);
     mainForm->close();
     QCOMPARE(messages.count(), 2);
@@ -236,7 +238,7 @@ class TestMainWindow : public QObject {
     QVERIFY(!LoginForm->ended);
 
     QSignalSpy ending(LoginForm, &TLoginForm::programEnding);
-    mainForm->Panel9Click();
+    ClickWidget(mainForm->Panel9);
     QCOMPARE(messages.count(), 3);
     QVERIFY(QFile::exists(copy));
     QCOMPARE(QFileInfo(copy).size(), QFileInfo(p.home.dbFile()).size());

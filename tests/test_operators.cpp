@@ -1,4 +1,7 @@
 // The operators list and dialog, driven through the modal and message seams.
+#include <QAction>
+#include <QToolButton>
+#include <QPushButton>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -79,6 +82,15 @@ class TestOperators : public QObject {
   Q_OBJECT
 
  private slots:
+  // Every parameter of the three statements comes from the field table or the handler.
+  void statementsBoundFromTheTable() {
+    StaffProgram p;
+    p.startAsSuperUser();
+    QVERIFY(BindsExactly(TgzrysingleForm::InsertSql, gzrysingleForm->fields, {"czmm"}));
+    QVERIFY(BindsExactly(TgzrysingleForm::UpdateSql, gzrysingleForm->fields, {"bh"}));
+    QVERIFY(BindsExactly(TgzrysingleForm::UpdatePasswordSql, gzrysingleForm->fields,
+                         {"czmm", "bh"}));
+  }
   void superUserCanBeModifiedButNotDeleted() {
     StaffProgram p;
     p.startAsSuperUser();
@@ -88,13 +100,13 @@ class TestOperators : public QObject {
     s.list = [&] {
       CheckLayout();
       Select(kSuper);
-      gzryForm->BitBtn3Click();
+      gzryForm->BitBtn3->click();
       QCOMPARE(messages.count(), 1);
       QCOMPARE(messages.last().caption, QStringLiteral("提示信息"));
       QCOMPARE(messages.last().text, QStringLiteral("超级用户是系统保留名称，不能删除！"));
       QCOMPARE(messages.last().icon, MsgIcon::Error);
       QVERIFY(!p.row(kSuper).isEmpty());
-      gzryForm->DBGrid1DblClick();
+      QVERIFY(DoubleClickCurrentRow(gzryForm->DBGrid1));
       CheckLayout();
     };
     s.dialog = [&] {
@@ -105,10 +117,10 @@ class TestOperators : public QObject {
       QVERIFY(d->Edit6->text().isEmpty());
       QVERIFY(!d->newMode);
       d->Edit3->setText(QStringLiteral(" 0571-88886666 "));
-      d->BitBtn1Click();
+      d->BitBtn1->click();
       QVERIFY(!d->isVisible());
     };
-    mainForm->BitBtn1Click();
+    mainForm->BitBtn1->click();
     const QVariantList row = p.row(kSuper);
     QCOMPARE(row.value(3).toString(), QStringLiteral("0571-88886666"));
     QCOMPARE(row.value(6).toString(), password);
@@ -125,8 +137,8 @@ class TestOperators : public QObject {
     s.list = [&] {
       // A modify first leaves the name field disabled; adding enables and empties it.
       Select(QStringLiteral("张三"));
-      gzryForm->BitBtn2Click();
-      gzryForm->BitBtn1Click();
+      gzryForm->BitBtn2->click();
+      gzryForm->BitBtn1->click();
     };
     s.dialog = [&] {
       TgzrysingleForm* d = gzrysingleForm;
@@ -139,15 +151,15 @@ class TestOperators : public QObject {
       QVERIFY(d->Edit1->isEnabled());
       for (QLineEdit* e : {d->Edit1, d->Edit2, d->Edit3, d->Edit4, d->Edit5, d->Edit6})
         QVERIFY(e->text().isEmpty());
-      d->BitBtn1Click();
+      d->BitBtn1->click();
       QCOMPARE(messages.last().text, QStringLiteral("职员姓名不能为空！"));
       QCOMPARE(d->focusWidget(), d->Edit1);
       d->Edit1->setText(QStringLiteral("  张三 "));
-      d->BitBtn1Click();
+      d->BitBtn1->click();
       QCOMPARE(messages.last().text, QStringLiteral("操作密码不能为空！"));
       QCOMPARE(d->focusWidget(), d->Edit6);
       d->Edit6->setText(QStringLiteral("pw"));
-      d->BitBtn1Click();
+      d->BitBtn1->click();
       QCOMPARE(messages.last().text, QStringLiteral("重复的职员姓名！"));
       QCOMPARE(d->focusWidget(), d->Edit1);
       QCOMPARE(messages.count(), 3);
@@ -155,12 +167,12 @@ class TestOperators : public QObject {
       d->Edit1->setText(QStringLiteral(" 赵六 "));
       d->Edit5->setText(QStringLiteral(" 财务部 "));
       d->Edit6->setText(QStringLiteral(" pw6 "));
-      d->BitBtn1Click();
+      d->BitBtn1->click();
       QCOMPARE(messages.count(), 3);
       QVERIFY(!d->isVisible());
       CheckLayout();
     };
-    mainForm->N7Click();
+    mainForm->N7->trigger();
     QCOMPARE(step, 2);
     const QVariantList row = p.row(QStringLiteral("赵六"));
     QVERIFY(!row.isEmpty());
@@ -175,13 +187,13 @@ class TestOperators : public QObject {
     Screens s;
     s.list = [&] {
       Select(QStringLiteral("张三"));
-      gzryForm->BitBtn2Click();
+      gzryForm->BitBtn2->click();
     };
     s.dialog = [&] {
       gzrysingleForm->Edit5->setText(QStringLiteral("业务部"));
-      gzrysingleForm->BitBtn1Click();
+      gzrysingleForm->BitBtn1->click();
     };
-    mainForm->BitBtn1Click();
+    mainForm->BitBtn1->click();
     const QVariantList row = p.row(QStringLiteral("张三"));
     QCOMPARE(row.value(5).toString(), QStringLiteral("业务部"));
     QCOMPARE(row.value(2).toString(), QStringLiteral("A01"));
@@ -196,19 +208,19 @@ class TestOperators : public QObject {
     s.list = [&] {
       Select(QStringLiteral("张三"));
       messages.answerNext(MsgResult::Cancel);
-      gzryForm->BitBtn3Click();
+      gzryForm->BitBtn3->click();
       QCOMPARE(messages.last().caption, QStringLiteral("删除"));
       QCOMPARE(messages.last().text, QStringLiteral("您确认删除本记录吗？"));
       QCOMPARE(messages.last().icon, MsgIcon::Question);
       QCOMPARE(messages.last().buttons, MsgButtons::OkCancel);
       QVERIFY(!p.row(QStringLiteral("张三")).isEmpty());
-      gzryForm->BitBtn3Click();
+      gzryForm->BitBtn3->click();
       QVERIFY(p.row(QStringLiteral("张三")).isEmpty());
       QCOMPARE(tessaryDMForm->ADODS_gzry->recordCount(), 1);
-      gzryForm->BitBtn5Click();
+      gzryForm->BitBtn5->click();
       QVERIFY(!gzryForm->isVisible());
     };
-    mainForm->BitBtn1Click();
+    mainForm->BitBtn1->click();
     QVERIFY(!tessaryDMForm->ADODS_gzry->active());
     reloginForm->FillOperators();
     QCOMPARE(reloginForm->ComboBox1->findText(QStringLiteral("张三")), -1);

@@ -12,7 +12,7 @@
 #include "store/builder.h"
 #include "store/password.h"
 #include "store/schema.h"
-#include "support/fixture.h"
+#include "support/home.h"
 
 namespace {
 

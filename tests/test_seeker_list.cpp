@@ -1,6 +1,9 @@
 // The seeker list: categories, search, the status button, status change, deletion and
 // the lower grids, driven through the modal and message seams; keys and input methods of
 // the seeker windows.
+#include <QLabel>
+#include <QAction>
+#include <QToolButton>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -183,12 +186,12 @@ class TestSeekerList : public QObject {
     bool ran = false;
     screens.on[qzryForm] = [&] {
       QCOMPARE(qzryForm->BitBtn5->text(), opened);
-      qzryForm->DBGrid1CellClick();
+      QVERIFY(ClickCurrentRow(qzryForm->DBGrid1));
       QCOMPARE(qzryForm->BitBtn5->text(), clicked);
       qzryForm->ComboBox1->setCurrentIndex(category);
       QCOMPARE(tessaryDMForm->ADODS_qzdj->recordCount(), 1);
       QCOMPARE(qzryForm->BitBtn5->text(), changed);
-      qzryForm->DBGrid1CellClick();
+      QVERIFY(ClickCurrentRow(qzryForm->DBGrid1));
       qzryForm->Edit1->setText(QStringLiteral("普"));
       QCOMPARE(qzryForm->BitBtn5->text(), changed);
       ran = true;
@@ -204,10 +207,10 @@ class TestSeekerList : public QObject {
     MessageRecorder messages;
     Screens screens;
     screens.on[qzryForm] = [&] {
-      qzryForm->BitBtn5Click();
-      qzryForm->DBGrid1CellClick();
-      qzryForm->BitBtn5Click();
-      qzryForm->BitBtn4Click();
+      qzryForm->BitBtn5->click();
+      QVERIFY(ClickCurrentRow(qzryForm->DBGrid1));
+      qzryForm->BitBtn5->click();
+      qzryForm->BitBtn4->click();
     };
     qzryForm->OpenList();
     QCOMPARE(messages.count(), 3);
@@ -255,7 +258,7 @@ class TestSeekerList : public QObject {
     if (!ok) messages.answerNext(MsgResult::Cancel);
     Screens screens;
     screens.on[qzryForm] = [&] {
-      qzryForm->BitBtn5Click();
+      qzryForm->BitBtn5->click();
       QCOMPARE(tessaryDMForm->ADODS_qzdj->field(QStringLiteral("状态")).toString(), result);
     };
     qzryForm->OpenList();
@@ -285,12 +288,12 @@ class TestSeekerList : public QObject {
       QCOMPARE(tessaryDMForm->ADOQ_sfjl->recordCount(), 1);  // 乙, the first row
       ds->setRecNo(1);
       QCOMPARE(tessaryDMForm->ADOQ_sfjl->recordCount(), 1);  // moving alone does not follow
-      qzryForm->DBGrid1CellClick();
+      QVERIFY(ClickCurrentRow(qzryForm->DBGrid1));
       QCOMPARE(tessaryDMForm->ADOQ_sfjl->recordCount(), 2);
       QCOMPARE(tessaryDMForm->ADOQ_jsjl->recordCount(), 1);
-      qzryForm->BitBtn4Click();
+      qzryForm->BitBtn4->click();
       QCOMPARE(ds->recordCount(), 2);
-      qzryForm->BitBtn4Click();
+      qzryForm->BitBtn4->click();
       QCOMPARE(ds->recordCount(), 1);
       QCOMPARE(ds->field(QStringLiteral("姓名")).toString(), QStringLiteral("乙"));
       QCOMPARE(tessaryDMForm->ADOQ_sfjl->param(QStringLiteral("bh")).toInt(), b);
@@ -331,10 +334,14 @@ class TestSeekerList : public QObject {
       QVERIFY(qzryForm->DBGrid3->isColumnHidden(0));
       QCOMPARE(qzryForm->DBGrid3->columnWidth(2), 120);
       QCOMPARE(qzryForm->BitBtn5->text(), QStringLiteral("失效"));
-      qzryForm->BitBtn2Click();
-      qzryForm->DBGrid1DblClick();
-      qzryForm->BitBtn4Click();
-      qzryForm->BitBtn5Click();
+      qzryForm->BitBtn2->click();
+      // No row to click: a double-click on the empty grid opens nothing.
+      QVERIFY(!DoubleClickCurrentRow(qzryForm->DBGrid1));
+      QWidget* empty = qzryForm->DBGrid1->viewport();
+      QTest::mouseDClick(empty, Qt::LeftButton, {}, empty->rect().center());
+      qzryForm->BitBtn4->click();
+      qzryForm->BitBtn5->click();
+      // The handler of a cell click on an empty list still sets the default caption.
       qzryForm->DBGrid1CellClick();
       QCOMPARE(qzryForm->BitBtn5->text(), QStringLiteral("有效"));
     };
@@ -357,7 +364,7 @@ class TestSeekerList : public QObject {
       qzryForm->ComboBox1->setCurrentIndex(4);
       qzryForm->Edit1->setText(QStringLiteral("电"));
       if (returnButton)
-        qzryForm->BitBtn3Click();
+        qzryForm->BitBtn3->click();
       else
         qzryForm->close();
       QVERIFY(!qzryForm->isVisible());
@@ -396,7 +403,7 @@ class TestSeekerList : public QObject {
     };
     screens.on[qzdjForm] = [&] {
       esc(qzdjForm, qzdjForm->Edit1);
-      qzdjForm->Label12Click();
+      ClickWidget(qzdjForm->Label12);
     };
     screens.on[gzxzForm] = [&] {
       esc(gzxzForm, gzxzForm->Edit1);

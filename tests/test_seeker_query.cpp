@@ -1,4 +1,6 @@
 // The comprehensive seeker query, opened from the seeker list and applied to its data set.
+#include <QAction>
+#include <QToolButton>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -120,12 +122,12 @@ class TestSeekerQuery : public QObject {
     bool ran = false;
     screens.on[qzrycxForm] = [&] {
       Enter(inputs);
-      qzrycxForm->BitBtn1Click();
+      qzrycxForm->BitBtn1->click();
       QVERIFY(!qzrycxForm->isVisible());
     };
     screens.on[qzryForm] = [&] {
       qzryForm->ComboBox1->setCurrentIndex(3);
-      qzryForm->BitBtn12Click();
+      qzryForm->BitBtn12->click();
       QCOMPARE(Names(), names);
       QCOMPARE(qzryForm->ComboBox1->currentIndex(), 3);
       ran = true;
@@ -157,7 +159,7 @@ class TestSeekerQuery : public QObject {
       qzrycxForm->Edit12->setText(QStringLiteral("x"));
       qzrycxForm->DateEdit6->setText(QStringLiteral("2021-01-01"));
       ran = true;
-      qzrycxForm->BitBtn2Click();
+      qzrycxForm->BitBtn2->click();
     };
     qzrycxForm->OpenQuery();
     QVERIFY(ran);
@@ -190,13 +192,13 @@ class TestSeekerQuery : public QObject {
     Screens screens;
     screens.on[qzrycxForm] = [&] {
       Enter({QStringLiteral("Edit5=139")});
-      qzrycxForm->BitBtn1Click();
+      qzrycxForm->BitBtn1->click();
     };
     bool ran = false;
     screens.on[qzryForm] = [&] {
       qzryForm->Edit1->setText(QStringLiteral("焊"));
       QCOMPARE(Names(), QStringLiteral("O'Brien"));
-      qzryForm->BitBtn12Click();
+      qzryForm->BitBtn12->click();
       QCOMPARE(Names(), QStringLiteral("李四 张三"));
       QCOMPARE(qzryForm->BitBtn5->text(), QStringLiteral("有效"));  // 李四 is 介绍中
       QCOMPARE(tessaryDMForm->ADOQ_sfjl->param(QStringLiteral("bh")).toInt(),
@@ -220,7 +222,7 @@ class TestSeekerQuery : public QObject {
     bool ran = false;
     screens.on[qzrycxForm] = [&] {
       Enter({QStringLiteral("Edit1=张"), QStringLiteral("DateEdit4=2001-02-30")});
-      qzrycxForm->BitBtn1Click();
+      qzrycxForm->BitBtn1->click();
       QVERIFY(qzrycxForm->isVisible());
       QCOMPARE(messages.count(), 1);
       QCOMPARE(messages.last().caption, QStringLiteral("提示信息"));
@@ -231,7 +233,7 @@ class TestSeekerQuery : public QObject {
     };
     screens.on[qzryForm] = [&] {
       qzryForm->ComboBox1->setCurrentIndex(3);
-      qzryForm->BitBtn12Click();
+      qzryForm->BitBtn12->click();
       QVERIFY(tessaryDMForm->ADODS_qzdj->active());
       QVERIFY(tessaryDMForm->ADODS_qzdj->filtered());
       QCOMPARE(Names(), QStringLiteral("王五"));

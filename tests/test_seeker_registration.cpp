@@ -1,5 +1,7 @@
 // The registration dialog and its job-type picker, driven through the modal, message and
 // chooser seams against a delivered database.
+#include <QAction>
+#include <QToolButton>
 #include <QComboBox>
 #include <QImage>
 #include <QLabel>
@@ -55,6 +57,12 @@ class TestSeekerRegistration : public QObject {
   void initTestCase() { home = OpenSeekerWindows(); }
   void cleanupTestCase() { CloseSeekerWindows(home); }
   void init() { StartOnFreshHome(home); }
+
+  // Every parameter of both statements comes from the field table or the handler.
+  void statementsBoundFromTheTable() {
+    QVERIFY(BindsExactly(TqzdjForm::InsertSql, qzdjForm->fields, {"zt", "jf", "djsj"}));
+    QVERIFY(BindsExactly(TqzdjForm::UpdateSql, qzdjForm->fields, {"bh"}));
+  }
 
   // Each refusal names its field, keeps the dialog open with the focus there, writes
   // nothing and leaves the list's data set open under its filter.
@@ -119,7 +127,7 @@ class TestSeekerRegistration : public QObject {
     bool checked = false;
     screens.on[qzryForm] = [&] {
       qzryForm->ComboBox1->setCurrentIndex(3);
-      qzryForm->BitBtn1Click();
+      qzryForm->BitBtn1->click();
     };
     screens.on[qzdjForm] = [&] {
       qzdjForm->Edit1->setText(name);
@@ -127,7 +135,7 @@ class TestSeekerRegistration : public QObject {
       qzdjForm->Edit3->setText(height);
       qzdjForm->DateEdit1->setText(birth);
       qzdjForm->DateEdit2->setText(graduation);
-      qzdjForm->BitBtn1Click();
+      qzdjForm->BitBtn1->click();
       QCOMPARE(messages.count(), 1);
       QCOMPARE(messages.last().caption, QStringLiteral("提示信息"));
       QCOMPARE(messages.last().text, text);
@@ -183,7 +191,7 @@ class TestSeekerRegistration : public QObject {
       qzdjForm->Edit9->setText(QStringLiteral("电工、焊工 "));
       qzdjForm->ComboBox3->setCurrentIndex(qzdjForm->ComboBox3->findText(QStringLiteral("高新区")));
       qzdjForm->Memo1->setPlainText(QStringLiteral("2005-2010 某厂\n"));
-      qzdjForm->BitBtn1Click();
+      qzdjForm->BitBtn1->click();
     };
     qzdjForm->OpenNew(true);
     QCOMPARE(SeekerCount(*home), 1);
@@ -209,7 +217,7 @@ class TestSeekerRegistration : public QObject {
 
     // Reopened for modification from the list.
     bool shown = false;
-    screens.on[qzryForm] = [&] { qzryForm->DBGrid1DblClick(); };
+    screens.on[qzryForm] = [&] { QVERIFY(DoubleClickCurrentRow(qzryForm->DBGrid1)); };
     screens.on[qzdjForm] = [&] {
       shown = true;
       QVERIFY(!qzdjForm->newMode);
@@ -233,12 +241,12 @@ class TestSeekerRegistration : public QObject {
                              QStringLiteral("厨师"), QStringLiteral("2019-03-04"));
     home->exec(QStringLiteral("update [求职登记] set [求职区域意向]='火星' where [编号]=?"), {bh});
     Screens screens;
-    screens.on[qzryForm] = [&] { qzryForm->BitBtn2Click(); };
+    screens.on[qzryForm] = [&] { qzryForm->BitBtn2->click(); };
     screens.on[qzdjForm] = [&] {
       QCOMPARE(qzdjForm->ComboBox3->currentIndex(), -1);
       qzdjForm->Edit1->setText(QStringLiteral("王五一"));
       qzdjForm->Edit6->setText(QStringLiteral("13900001111"));
-      qzdjForm->BitBtn1Click();
+      qzdjForm->BitBtn1->click();
       QVERIFY(!qzdjForm->isVisible());
     };
     qzryForm->OpenList();
@@ -272,25 +280,25 @@ class TestSeekerRegistration : public QObject {
       return answer;
     });
     Screens screens;
-    screens.on[qzryForm] = [&] { qzryForm->BitBtn2Click(); };
+    screens.on[qzryForm] = [&] { qzryForm->BitBtn2->click(); };
     screens.on[qzdjForm] = [&] {
       QCOMPARE(qzdjForm->photoPath, gone);
       QVERIFY(qzdjForm->Image1->pixmap().isNull());
-      qzdjForm->BitBtn1Click();
+      qzdjForm->BitBtn1->click();
     };
     qzryForm->OpenList();
     QCOMPARE(SeekerRow(*home, QStringLiteral("[照片]"), bh).value(0).toString(), gone);
 
     screens.on[qzdjForm] = [&] {
       answer = picture;
-      qzdjForm->BitBtn3Click();
+      qzdjForm->BitBtn3->click();
       QCOMPARE(qzdjForm->photoPath, picture);
       QVERIFY(!qzdjForm->Image1->pixmap().isNull());
       answer.clear();
-      qzdjForm->BitBtn3Click();
+      qzdjForm->BitBtn3->click();
       QCOMPARE(qzdjForm->photoPath, picture);
       QVERIFY(!qzdjForm->Image1->pixmap().isNull());
-      qzdjForm->BitBtn1Click();
+      qzdjForm->BitBtn1->click();
     };
     qzryForm->OpenList();
     QCOMPARE(choices.size(), 2);
@@ -299,10 +307,10 @@ class TestSeekerRegistration : public QObject {
 
     screens.on[qzdjForm] = [&] {
       QVERIFY(!qzdjForm->Image1->pixmap().isNull());
-      qzdjForm->BitBtn4Click();
+      qzdjForm->BitBtn4->click();
       QVERIFY(qzdjForm->photoPath.isEmpty());
       QVERIFY(qzdjForm->Image1->pixmap().isNull());
-      qzdjForm->BitBtn1Click();
+      qzdjForm->BitBtn1->click();
     };
     qzryForm->OpenList();
     SetChooserResponder({});
@@ -335,7 +343,7 @@ class TestSeekerRegistration : public QObject {
     auto fill = [&] {
       qzdjForm->Edit1->setText(QStringLiteral("新人"));
       qzdjForm->Edit9->setText(QStringLiteral("电工"));
-      qzdjForm->BitBtn1Click();
+      qzdjForm->BitBtn1->click();
     };
     screens.on[qzdjForm] = fill;
     qzdjForm->OpenNew(true);
@@ -346,7 +354,7 @@ class TestSeekerRegistration : public QObject {
 
     screens.on[qzryForm] = [&] {
       qzryForm->ComboBox1->setCurrentIndex(category);
-      qzryForm->BitBtn1Click();
+      qzryForm->BitBtn1->click();
       QVERIFY(!qzdjForm->standalone);
       db::DataSet* list = tessaryDMForm->ADODS_qzdj;
       QVERIFY(list->active());
@@ -398,8 +406,8 @@ class TestSeekerRegistration : public QObject {
     screens.on[qzryForm] = [&] {
       qzryForm->ComboBox1->setCurrentIndex(2);
       tessaryDMForm->ADODS_qzdj->setRecNo(1);
-      qzryForm->DBGrid1CellClick();
-      qzryForm->BitBtn1Click();
+      QVERIFY(ClickCurrentRow(qzryForm->DBGrid1));
+      qzryForm->BitBtn1->click();
     };
     qzryForm->OpenList();
     QVERIFY(checked);
@@ -475,11 +483,11 @@ class TestSeekerRegistration : public QObject {
       gzxzForm->Edit1->setText(QStringLiteral(" 叉车工、电工 "));
       gzxzForm->StringGrid1MouseDown(0, 1);
       QCOMPARE(gzxzForm->Edit1->text(), QStringLiteral("叉车工、电工、面点师"));
-      gzxzForm->BitBtn1Click();
+      gzxzForm->BitBtn1->click();
       QVERIFY(!gzxzForm->isVisible());
     };
     screens.on[qzdjForm] = [&] {
-      qzdjForm->Label12Click();
+      ClickWidget(qzdjForm->Label12);
       QCOMPARE(qzdjForm->Edit9->text(), QStringLiteral("叉车工、电工、面点师"));
     };
     qzdjForm->OpenNew(true);
@@ -500,7 +508,7 @@ class TestSeekerRegistration : public QObject {
     };
     screens.on[qzdjForm] = [&] {
       qzdjForm->Edit9->setText(QStringLiteral("司机"));
-      qzdjForm->Label12Click();
+      ClickWidget(qzdjForm->Label12);
       QCOMPARE(qzdjForm->Edit9->text(), QString());
     };
     qzdjForm->OpenNew(true);

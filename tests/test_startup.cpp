@@ -1,8 +1,11 @@
 // Start-up, shut-down, the program directory and ending the program from the login window.
+#include <QAction>
+#include <QToolButton>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
@@ -125,7 +128,7 @@ class TestStartup : public QObject {
     QTest::keyClick(LoginForm, Qt::Key_Escape);
     QVERIFY(LoginForm->isVisible());
     QVERIFY(!LoginForm->ended);
-    LoginForm->BitBtn2Click();
+    LoginForm->BitBtn2->click();
     QVERIFY(LoginForm->ended);
     QVERIFY(!LoginForm->isVisible());
     QVERIFY(!tessaryDMForm->mainADOC->isOpen());

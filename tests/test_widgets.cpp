@@ -1,4 +1,5 @@
 // Window behaviours, the message/modal seams and the small input widgets.
+#include <QAction>
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QComboBox>

@@ -5,7 +5,9 @@
 #include <QDate>
 #include <QDir>
 #include <QFileInfo>
+#include <QLockFile>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "app/artwork.h"
@@ -18,6 +20,7 @@
 #include "app/relogin.h"
 #include "app/splash.h"
 #include "app/xtjs.h"
+#include "employers/ygdwreport.h"
 #include "platform/db/error.h"
 #include "platform/os/settings.h"
 #include "platform/widgets/appstyle.h"
@@ -27,11 +30,16 @@
 #include "employers/ygdw.h"
 #include "employers/ygdwdj.h"
 #include "employers/ygdwxz.h"
+#include "printing/mypreview.h"
 #include "seekers/gzxz.h"
 #include "seekers/qzdj.h"
 #include "seekers/qzry.h"
+#include "seekers/qzryreport.h"
+#include "settings/gglreport.h"
+#include "settings/gglsz.h"
 #include "seekers/qzrycx.h"
 #include "store/backup.h"
+#include "store/dbfiles.h"
 #include "store/tessaryDM.h"
 
 namespace {
@@ -39,6 +47,8 @@ namespace {
 const QString kTitle = QStringLiteral("Quovant中介管理系统");
 
 QString g_home;
+// Held from before the connection opens until after the exit backup.
+std::unique_ptr<QLockFile> g_lock;
 
 // The created windows, in creation order: how to destroy each (ShutDown runs them
 // backwards) and how to give it the input-method name of its text fields.
@@ -88,8 +98,8 @@ void CreateWindows() {
   Create(qzdjForm);         // 17 TqzdjForm
                             // 18 TsfdjForm
                             // 19 TqzryxzForm
-                            // 20 TqzryreportForm
-                            // 21 TPravelPreview
+  Create(qzryreportForm);   // 20 TqzryreportForm
+  Create(PravelPreview);    // 21 TPravelPreview
                             // 22 TsfjllbForm
                             // 23 TsftjreportForm
   Create(ygdwForm);         // 24 TygdwForm
@@ -97,7 +107,7 @@ void CreateWindows() {
   Create(ygdjForm);         // 26 TygdjForm
   Create(ygdwxzForm);       // 27 TygdwxzForm
                             // 28 TzjdjForm
-                            // 29 TygdwreportForm
+  Create(ygdwreportForm);   // 29 TygdwreportForm
                             // 30 TzyjsForm
                             // 31 TgzszForm
                             // 32 TgzszsingleForm
@@ -109,9 +119,9 @@ void CreateWindows() {
                             // 38 TqtszForm
                             // 39 TtjxreportForm
   Create(qzrycxForm);       // 40 TqzrycxForm
-                            // 41 TgglreportForm
+  Create(gglreportForm);    // 41 TgglreportForm
                             // 42 TzjcxForm
-                            // 43 TgglszForm
+  Create(gglszForm);        // 43 TgglszForm
                             // 44 TsrfForm
   // clang-format on
 }
@@ -120,6 +130,31 @@ void CreateWindows() {
 void GiveInputMethodName(const QString& name) {
   for (const Created& c : CreatedWindows())
     if (c.giveInputMethod) c.giveInputMethod(name);
+}
+
+// One program per database: the lock beside it. False when another running program holds
+// it; `taken` tells whether we hold it now (a folder we cannot write in has none).
+bool LockDatabase(const QString& file, bool* taken) {
+  auto lock = std::make_unique<QLockFile>(file + QStringLiteral(".lock"));
+  lock->setStaleLockTime(0);  // only a dead holder's lock is stale, however old
+  *taken = lock->tryLock(0);
+  if (!*taken) return lock->error() != QLockFile::LockFailedError;
+  QFile::setPermissions(file + QStringLiteral(".lock"),
+                        QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+  g_lock = std::move(lock);
+  return true;
+}
+
+// What start-up refuses on a database that opened: the first reason, or empty.
+QString Refusal(db::Connection& c, bool locked) {
+  const QString path = QDir::toNativeSeparators(c.fileName());
+  if (c.readOnly()) return QStringLiteral("数据库文件是只读的，无法保存数据：%1").arg(path);
+  const QString missing = SchemaShortfall(c);
+  if (!missing.isEmpty()) return missing;
+  if (!locked)
+    return QStringLiteral("不能建立数据库锁文件：%1")
+        .arg(QDir::toNativeSeparators(c.fileName() + QStringLiteral(".lock")));
+  return QString();
 }
 
 }  // namespace
@@ -136,6 +171,15 @@ bool StartUp(const QString& home) {
   }
   InstallFontSubstitutions();
 
+  // Before anything opens the database: nothing else may be using it.
+  bool locked = false;
+  if (!LockDatabase(os::DatabaseFile(home), &locked)) {
+    ShowMessage({QStringLiteral("提示信息"),
+                 QStringLiteral("数据库正在被另一个程序使用，请先退出该程序。"), MsgIcon::Error,
+                 MsgButtons::Ok});
+    return false;
+  }
+
   splashForm = new TsplashForm;
   splashForm->show();
   splashForm->repaint();
@@ -147,6 +191,8 @@ bool StartUp(const QString& home) {
     if (c->isOpen()) c->close();
     c->setConnectionString(TtessaryDMForm::BuildConnectionString(home, os::DatabasePassword(home)));
     c->open();
+    const QString refusal = Refusal(*c, locked);
+    if (!refusal.isEmpty()) throw db::DbError(refusal);
     CreateWindows();
     QObject::connect(mainForm, &TmainForm::systemExit, [] {
       ExitBackup();
@@ -180,6 +226,7 @@ void ShutDown() {
   }
   delete tessaryDMForm;
   tessaryDMForm = nullptr;
+  g_lock.reset();
 }
 
 void ExitBackup() {
@@ -190,7 +237,8 @@ void ExitBackup() {
     tessaryDMForm->CloseAll();
     tessaryDMForm->mainADOC->close();
   }
-  RunExitBackup(database, os::BackupDirectory(g_home), QDate::currentDate());
+  RunExitBackup(database, os::BackupDirectory(g_home), QDate::currentDate(),
+                os::DatabasePassword(g_home));
 }
 
 QString ProgramHome() { return g_home; }

@@ -16,6 +16,7 @@
 #include "platform/widgets/formkit.h"
 #include "platform/widgets/modal.h"
 #include "platform/widgets/msgbox.h"
+#include "settings/gglsz.h"
 #include "store/schema.h"
 #include "store/tessaryDM.h"
 
@@ -243,6 +244,7 @@ void TygdjForm::BitBtn1Click() {
 void TygdjForm::BitBtn2Click() { done(QDialog::Rejected); }
 
 void TygdjForm::OpenBulletinBoard() {
-  // The bulletin-board dialog is wired here once it is part of the program: its title box
-  // takes Edit1, its company description employerBrief, its job ComboBox1 (all trimmed).
+  if (gglszForm)
+    gglszForm->ComposeNotice(Edit1->text().trimmed(), employerBrief,
+                             ComboBox1->currentText().trimmed());
 }

@@ -12,6 +12,7 @@
 #include "employers/columns.h"
 #include "employers/ygdj.h"
 #include "employers/ygdwdj.h"
+#include "employers/ygdwreport.h"
 #include "platform/db/dataset.h"
 #include "platform/widgets/behaviours.h"
 #include "platform/widgets/dbgrid.h"
@@ -115,6 +116,7 @@ TygdwForm::TygdwForm(QWidget* parent) : QDialog(parent) {
   Connect(BitBtn3, this, &TygdwForm::BitBtn3Click);
   Connect(BitBtn4, this, &TygdwForm::BitBtn4Click);
   Connect(BitBtn5, this, &TygdwForm::BitBtn5Click);
+  Connect(BitBtn7, this, &TygdwForm::BitBtn7Click);
   Connect(BitBtn8, this, &TygdwForm::BitBtn8Click);
   Connect(DBGrid1, &DBGrid::CellClick, this, &TygdwForm::DBGrid1CellClick);
   Connect(DBGrid1, &DBGrid::DblClick, this, &TygdwForm::DBGrid1DblClick);
@@ -322,6 +324,11 @@ void TygdwForm::BitBtn5Click() {
   if (ygdjForm)
     ygdjForm->OpenNew(employers->field(QStringLiteral("单位名称")).toString(),
                       CurrentEmployerBrief(), false);
+}
+
+// The printed employer list: the rows of ADODS_dwdjds, newest first.
+void TygdwForm::BitBtn7Click() {
+  if (ygdwreportForm) ygdwreportForm->Print();
 }
 
 void TygdwForm::FormClose() {

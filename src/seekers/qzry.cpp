@@ -20,6 +20,7 @@
 #include "employers/ygdwxz.h"
 #include "seekers/qzdj.h"
 #include "seekers/qzrycx.h"
+#include "seekers/qzryreport.h"
 #include "store/schema.h"
 #include "store/tessaryDM.h"
 
@@ -123,6 +124,7 @@ TqzryForm::TqzryForm(QWidget* parent) : QDialog(parent) {
   Connect(BitBtn3, this, &TqzryForm::BitBtn3Click);
   Connect(BitBtn4, this, &TqzryForm::BitBtn4Click);
   Connect(BitBtn5, this, &TqzryForm::BitBtn5Click);
+  Connect(BitBtn10, this, &TqzryForm::BitBtn10Click);
   Connect(BitBtn12, this, &TqzryForm::BitBtn12Click);
   Connect(BitBtn13, this, &TqzryForm::BitBtn13Click);
   Connect(DBGrid1, &DBGrid::CellClick, this, &TqzryForm::DBGrid1CellClick);
@@ -307,6 +309,8 @@ void TqzryForm::FormClose() {
   tessaryDMForm->ADOQ_sfjl->close();
   tessaryDMForm->ADOQ_jsjl->close();
 }
+
+void TqzryForm::BitBtn10Click() { qzryreportForm->Print(); }
 
 void TqzryForm::BitBtn3Click() {
   FormClose();

@@ -66,6 +66,7 @@ class TqzryForm : public QDialog {
   void BitBtn3Click();
   void BitBtn4Click();
   void BitBtn5Click();
+  void BitBtn10Click();
   void BitBtn12Click();
   void BitBtn13Click();
 

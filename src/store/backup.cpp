@@ -5,6 +5,7 @@
 #include <QFileInfo>
 
 #include "platform/os/files.h"
+#include "store/dbfiles.h"
 
 namespace {
 
@@ -38,14 +39,16 @@ QString DatedBackupName(const QDate& day) {
          QStringLiteral(".zrb");
 }
 
-void RunExitBackup(const QString& databaseFile, const QString& backupDir, const QDate& today) {
+void RunExitBackup(const QString& databaseFile, const QString& backupDir, const QDate& today,
+                   const QString& key) {
   if (backupDir.isEmpty()) return;
   QDir dir(backupDir);
-  if (!dir.exists() && !QDir().mkpath(backupDir)) return;
+  if (!dir.exists() && !os::MakePrivatePath(backupDir)) return;
   if (!dir.exists()) return;
 
+  // A copy that cannot be made consistent is not written; that day's previous copy stays.
   const QString target = dir.filePath(DatedBackupName(today));
-  os::CopyFileReplacing(databaseFile, target);
+  if (QFileInfo::exists(databaseFile)) CopyDatabaseConsistent(databaseFile, target, key, nullptr);
 
   const QDate limit = today.addDays(-15);
   const QFileInfoList entries =

@@ -2,12 +2,14 @@
 #include <QDate>
 #include <QString>
 
-// The exit-time backup core: copies `databaseFile` to `backupDir`/tessary{yymmdd}.zrb
-// (replacing that day's copy), creating the directory when missing, then deletes the
+// The exit-time backup core: copies `databaseFile` (opened with `key`) consistently to
+// `backupDir`/tessary{yymmdd}.zrb (replacing that day's copy only with a checked one, mode
+// 0600), creating the directory (0700) when missing, then deletes the
 // *.zrb files (never directories; hidden and read-only ones too) whose creation date (UTC)
 // is more than 15 days before `today`. Silent: every failure is passed over.
 // The process's current directory is unchanged.
-void RunExitBackup(const QString& databaseFile, const QString& backupDir, const QDate& today);
+void RunExitBackup(const QString& databaseFile, const QString& backupDir, const QDate& today,
+                   const QString& key);
 // "tessary" + yymmdd + ".zrb"
 QString DatedBackupName(const QDate& day);
 

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/db/engine.h"
 #include "platform/db/error.h"
 #include "store/password.h"
 #include "store/schema.h"
@@ -90,6 +91,7 @@ class Builder {
     if (rc != SQLITE_OK) fail();
     const QByteArray k = key.toUtf8();
     if (sqlite3_key(db_, k.constData(), int(k.size())) != SQLITE_OK) fail();
+    exec(QStringLiteral("PRAGMA cipher_page_size = %1").arg(db::engine::kPageSize));
   }
   ~Builder() { sqlite3_close(db_); }
 
@@ -191,7 +193,8 @@ void BuildDeliveredDatabase(const QString& file, const QString& key) {
   // Claimed exclusively, so a file that appears meanwhile is never written into.
   {
     QFile claim(file);
-    if (!claim.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+    if (!claim.open(QIODevice::WriteOnly | QIODevice::NewOnly,
+                    QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
       if (QFileInfo::exists(file))
         throw db::DbError(QStringLiteral("数据库文件已存在，不能覆盖：%1").arg(file));
       throw db::DbError(

@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QtTest>
 
 #include "app/login.h"
@@ -33,5 +34,5 @@ bool Program::start() { return StartUp(home.home()); }
 void Program::loginAsSuperUser() {
   SelectOperator(LoginForm->ComboBox1, kSuper);
   LoginForm->Edit1->setText(QStringLiteral("5276"));
-  LoginForm->BitBtn1Click();
+  LoginForm->BitBtn1->click();
 }

@@ -8,10 +8,12 @@
 #include "employers/ygdj.h"
 #include "employers/ygdw.h"
 #include "employers/ygdwdj.h"
+#include "employers/ygdwreport.h"
 #include "employers/ygdwxz.h"
 #include "platform/db/dataset.h"
 #include "platform/widgets/dbgrid.h"
 #include "seekers/qzry.h"
+#include "settings/gglsz.h"
 #include "store/tessaryDM.h"
 
 std::unique_ptr<TestHome> OpenEmployerWindows() {
@@ -23,10 +25,14 @@ std::unique_ptr<TestHome> OpenEmployerWindows() {
   ygdjForm = new TygdjForm;
   ygdwxzForm = new TygdwxzForm;
   dwmcxzForm = new TdwmcxzForm;
+  ygdwreportForm = new TygdwreportForm;
+  gglszForm = new TgglszForm;
   return home;
 }
 
 void CloseEmployerWindows(std::unique_ptr<TestHome>& home) {
+  delete gglszForm;
+  delete ygdwreportForm;
   delete dwmcxzForm;
   delete ygdwxzForm;
   delete ygdjForm;
@@ -59,24 +65,6 @@ void AddReferral(TestHome& h, const QString& seeker, const QString& employer, co
                         "[介绍结果],[说明]) values (?,?,?,?,?,?,?)"),
          {1, QStringLiteral("2021-03-06"), seeker, employer, job, QStringLiteral("介绍中"),
           QString()});
-}
-
-namespace {
-QPoint CellCentre(DBGrid* grid, int row) {
-  int col = 0;
-  while (col < grid->model()->columnCount() && grid->isColumnHidden(col)) ++col;
-  const QRect r = grid->visualRect(grid->model()->index(row, col));
-  if (!r.isValid()) QTest::qFail("row not on screen", __FILE__, __LINE__);
-  return r.center();
-}
-}  // namespace
-
-void ClickRow(DBGrid* grid, int row) {
-  QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, CellCentre(grid, row));
-}
-
-void DoubleClickRow(DBGrid* grid, int row) {
-  QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, CellCentre(grid, row));
 }
 
 QString Column(DBGrid* grid, const QString& column) {

@@ -9,7 +9,7 @@
 class DBGrid;
 
 // A fresh home with the data module open, and the employer windows (and the seeker list,
-// which opens the opening picker) created on it.
+// which opens the opening picker, the employer report and the bulletin board) created on it.
 std::unique_ptr<TestHome> OpenEmployerWindows();
 void CloseEmployerWindows(std::unique_ptr<TestHome>& home);
 
@@ -18,8 +18,5 @@ int AddOpening(TestHome& h, const QString& employer, const QString& job,
                const QString& status = QStringLiteral("有效"));
 void AddReferral(TestHome& h, const QString& seeker, const QString& employer, const QString& job);
 
-// A mouse click (or double-click) on the first visible cell of a grid row.
-void ClickRow(DBGrid* grid, int row);
-void DoubleClickRow(DBGrid* grid, int row);
 // Column `column` of every visible row of the grid's data set, joined by blanks.
 QString Column(DBGrid* grid, const QString& column);

@@ -1,180 +1,11 @@
 #include "support/fixture.h"
 
-#include <sys/stat.h>
+#include <QTest>
 
-#include <QDir>
-#include <QFile>
-#include <QHash>
-#include <QMetaType>
-#include <map>
-#include <memory>
-
-#include "platform/db/connection.h"
 #include "platform/db/dataset.h"
-#include "platform/db/error.h"
-#include "platform/os/settings.h"
+#include "platform/widgets/dbgrid.h"
+#include "platform/widgets/fieldtable.h"
 #include "platform/widgets/modal.h"
-#include "store/builder.h"
-#include "store/tessaryDM.h"
-
-namespace {
-
-// One delivered database per key and process; every TestHome copies it.
-QString TemplateFor(const QString& key) {
-  static QTemporaryDir dir;
-  static QHash<QString, QString> built;
-  if (!dir.isValid()) qFatal("TestHome: no temporary directory");
-  auto it = built.constFind(key);
-  if (it != built.constEnd()) return *it;
-  const QString file = dir.filePath(QStringLiteral("t%1.zrd").arg(built.size()));
-  try {
-    BuildDeliveredDatabase(file, key);
-  } catch (const db::DbError& e) {
-    qFatal("TestHome: cannot build the delivered database: %s", qPrintable(e.message()));
-  }
-  built.insert(key, file);
-  return file;
-}
-
-db::Value ToValue(const QVariant& v) {
-  if (v.isNull() || !v.isValid()) return db::Value();
-  switch (v.typeId()) {
-    case QMetaType::Bool:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::Long:
-    case QMetaType::LongLong:
-    case QMetaType::Short:
-      return db::Value(std::int64_t(v.toLongLong()));
-    case QMetaType::Double:
-    case QMetaType::Float:
-      return db::Value(v.toDouble());
-    case QMetaType::QDate:
-      return db::Value(v.toDate());
-    default:
-      return db::Value(v.toString());
-  }
-}
-
-// "?" placeholders outside quotes and brackets become :p1, :p2, ...
-QString NameParameters(const QString& sql, int* count) {
-  QString out;
-  QChar close;
-  int n = 0;
-  for (QChar c : sql) {
-    if (!close.isNull()) {
-      if (c == close) close = QChar();
-    } else if (c == u'\'' || c == u'"') {
-      close = c;
-    } else if (c == u'[') {
-      close = u']';
-    } else if (c == u'?') {
-      out += QStringLiteral(":p%1").arg(++n);
-      continue;
-    }
-    out += c;
-  }
-  *count = n;
-  return out;
-}
-
-// Private connections, kept per TestHome while its file stays the same file (opening
-// runs the engine's key derivation, which is slow). A file replaced by rename is reopened.
-struct Private {
-  std::unique_ptr<db::Connection> connection;
-  dev_t device = 0;
-  ino_t inode = 0;
-};
-std::map<const TestHome*, Private>& Privates() {
-  static std::map<const TestHome*, Private> privates;
-  return privates;
-}
-
-template <typename F>
-auto WithConnection(const TestHome& h, F&& f) {
-  if (tessaryDMForm && tessaryDMForm->mainADOC->isOpen()) return f(*tessaryDMForm->mainADOC);
-  Private& p = Privates()[&h];
-  struct stat st {};
-  const bool exists = ::stat(QFile::encodeName(h.dbFile()).constData(), &st) == 0;
-  if (!p.connection || !exists || st.st_dev != p.device || st.st_ino != p.inode) {
-    p.connection.reset();
-    auto c = std::make_unique<db::Connection>();
-    c->open(h.dbFile(), h.key());
-    p = Private{std::move(c), st.st_dev, st.st_ino};
-  }
-  return f(*p.connection);
-}
-
-void Prepare(db::Query& q, const QString& sql, const QVariantList& params) {
-  int n = 0;
-  q.setSQL(NameParameters(sql, &n));
-  if (n != params.size())
-    throw db::DbError(QStringLiteral("fixture: %1 parameters for %2 placeholders in %3")
-                          .arg(params.size())
-                          .arg(n)
-                          .arg(sql));
-  for (int i = 0; i < n; ++i) q.setParam(QStringLiteral("p%1").arg(i + 1), ToValue(params[i]));
-}
-
-}  // namespace
-
-TestHome::TestHome() {
-  if (!dir_.isValid()) qFatal("TestHome: no temporary directory");
-  QDir(dir_.path()).mkpath(QStringLiteral("data"));
-  if (!QFile::copy(TemplateFor(key()), dbFile())) qFatal("TestHome: cannot copy the database");
-  QFile::setPermissions(dbFile(), QFile::ReadOwner | QFile::WriteOwner);
-}
-
-TestHome::~TestHome() { Privates().erase(this); }
-
-QString TestHome::home() const { return dir_.path(); }
-QString TestHome::dbFile() const { return os::DatabaseFile(home()); }
-QString TestHome::key() const { return os::DatabasePassword(home()); }
-
-void TestHome::openDataModule() {
-  if (!tessaryDMForm) tessaryDMForm = new TtessaryDMForm;
-  tessaryDMForm->CloseAll();
-  tessaryDMForm->mainADOC->close();
-  tessaryDMForm->mainADOC->setConnectionString(
-      TtessaryDMForm::BuildConnectionString(home(), key()));
-  tessaryDMForm->mainADOC->open();
-}
-
-void TestHome::closeDataModule() {
-  delete tessaryDMForm;
-  tessaryDMForm = nullptr;
-}
-
-void TestHome::exec(const QString& sql, const QVariantList& params) {
-  WithConnection(*this, [&](db::Connection& c) {
-    db::Query q(&c);
-    Prepare(q, sql, params);
-    q.execSQL();
-    return 0;
-  });
-}
-
-QList<QVariantList> TestHome::rows(const QString& sql, const QVariantList& params) {
-  return WithConnection(*this, [&](db::Connection& c) {
-    db::Query q(&c);
-    Prepare(q, sql, params);
-    q.open();
-    QList<QVariantList> out;
-    for (int r = 0; r < q.recordCount(); ++r) {
-      QVariantList row;
-      for (int f = 0; f < q.fieldCount(); ++f) row.append(q.value(r, f).toVariant());
-      out.append(row);
-    }
-    q.close();
-    return out;
-  });
-}
-
-QVariant TestHome::scalar(const QString& sql, const QVariantList& params) {
-  const QList<QVariantList> r = rows(sql, params);
-  if (r.isEmpty() || r.first().isEmpty()) return QVariant();
-  return r.first().first();
-}
 
 MessageRecorder::MessageRecorder() {
   SetMessageResponder([this](const Message& m) {
@@ -190,3 +21,58 @@ void MessageRecorder::answerNext(MsgResult r) { answers_.append(r); }
 ModalScript::ModalScript(std::function<int(QDialog*)> f) { SetModalHandler(std::move(f)); }
 
 ModalScript::~ModalScript() { SetModalHandler({}); }
+
+namespace {
+
+// The centre of `row`'s first visible cell, in viewport coordinates; false when none.
+bool CellCentre(DBGrid* grid, int row, QPoint* at) {
+  if (!grid->model() || row < 0 || row >= grid->model()->rowCount()) return false;
+  int column = 0;
+  while (column < grid->model()->columnCount() && grid->isColumnHidden(column)) ++column;
+  if (column >= grid->model()->columnCount()) return false;
+  const QModelIndex index = grid->model()->index(row, column);
+  grid->scrollTo(index);
+  const QRect r = grid->visualRect(index);
+  if (!r.isValid()) return false;
+  *at = r.center();
+  return true;
+}
+
+int CurrentRecord(DBGrid* grid) {
+  db::DataSet* ds = grid->dataSet();
+  return ds && ds->active() ? ds->recNo() : -1;
+}
+
+}  // namespace
+
+bool ClickRow(DBGrid* grid, int row) {
+  QPoint at;
+  if (!CellCentre(grid, row, &at)) return false;
+  QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
+  return true;
+}
+
+bool DoubleClickRow(DBGrid* grid, int row) {
+  QPoint at;
+  if (!CellCentre(grid, row, &at)) return false;
+  QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, at);
+  return true;
+}
+
+bool ClickCurrentRow(DBGrid* grid) { return ClickRow(grid, CurrentRecord(grid)); }
+bool DoubleClickCurrentRow(DBGrid* grid) { return DoubleClickRow(grid, CurrentRecord(grid)); }
+
+void ClickWidget(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center()); }
+
+bool BindsExactly(const QString& sql, const FieldTable& fields, const QStringList& extra) {
+  db::Query q;
+  q.setSQL(sql);
+  QStringList expected = fields.Params() + extra;
+  QStringList actual = q.paramNames();
+  expected.sort();
+  actual.sort();
+  if (expected == actual) return true;
+  qWarning("statement parameters %s, bound %s", qPrintable(actual.join(u',')),
+           qPrintable(expected.join(u',')));
+  return false;
+}

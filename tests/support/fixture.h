@@ -1,40 +1,13 @@
 #pragma once
-// Shared test fixtures: a temporary program directory with the delivered database,
-// the data module opened on it, and recorders for the message and modal seams.
+// Shared test fixtures of window tests: the program directory of support/home.h, and
+// recorders for the message and modal seams.
 #include <QDialog>
 #include <QList>
 #include <QString>
-#include <QTemporaryDir>
-#include <QVariant>
 #include <functional>
 
 #include "platform/widgets/msgbox.h"
-
-// A temporary program directory holding data/tessary.zrd as delivered
-// (built once per test program and copied for each instance).
-class TestHome {
- public:
-  TestHome();
-  ~TestHome();
-  QString home() const;    // the program directory (no trailing slash)
-  QString dbFile() const;  // home + "/data/tessary.zrd"
-  QString key() const;     // the database password in force
-
-  // Creates tessaryDMForm when there is none and opens mainADOC on this home's file
-  // with the connection string the program builds.
-  void openDataModule();
-  // Destroys tessaryDMForm.
-  void closeDataModule();
-
-  // Runs a statement on the open data module's connection, or on a private one when
-  // the module is closed. Positional parameters: ? placeholders.
-  void exec(const QString& sql, const QVariantList& params = {});
-  QVariant scalar(const QString& sql, const QVariantList& params = {});
-  QList<QVariantList> rows(const QString& sql, const QVariantList& params = {});
-
- private:
-  QTemporaryDir dir_;
-};
+#include "support/home.h"
 
 // Records every message box and answers them (OK unless told otherwise).
 class MessageRecorder {
@@ -58,3 +31,22 @@ class ModalScript {
   explicit ModalScript(std::function<int(QDialog*)> f);
   ~ModalScript();
 };
+
+class DBGrid;
+class QWidget;
+
+// Mouse clicks as an operator makes them. A grid row is scrolled into view and clicked
+// in its first visible column; false when the grid shows no such row.
+bool ClickRow(DBGrid* grid, int row);
+bool DoubleClickRow(DBGrid* grid, int row);
+// The row of the grid's data set's current record.
+bool ClickCurrentRow(DBGrid* grid);
+bool DoubleClickCurrentRow(DBGrid* grid);
+// A left click in the middle of a widget (a caption panel, a link label).
+void ClickWidget(QWidget* w);
+
+class FieldTable;
+
+// True when the parameters of `sql` are exactly the field table's plus `extra` (the ones the
+// handler sets itself); otherwise it says which differ through qWarning.
+bool BindsExactly(const QString& sql, const FieldTable& fields, const QStringList& extra);

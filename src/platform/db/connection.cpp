@@ -1,14 +1,13 @@
 #include "platform/db/connection.h"
 
+#include <QFile>
 #include <QFileInfo>
+
+#include <unistd.h>
 
 #include "platform/db/engine.h"
 
 namespace db {
-
-namespace {
-constexpr int kBusyTimeoutMs = 5000;
-}
 
 Connection::Connection(QObject* parent) : QObject(parent) {}
 
@@ -33,36 +32,17 @@ void Connection::open() {
 
 void Connection::open(const QString& file, const QString& key) {
   close();
-  // An empty name would give the engine's private temporary database.
-  if (file.trimmed().isEmpty()) throw DbError(QStringLiteral("unable to open database file"));
-
-  // The engine takes an empty file for a new database; it is no database of ours.
-  const QFileInfo info(file);
-  if (info.isFile() && info.size() == 0)
-    throw DbError(QStringLiteral("file is encrypted or is not a database"));
-
-  sqlite3* h = nullptr;
-  const QByteArray name = file.toUtf8();
-  int rc = sqlite3_open_v2(name.constData(), &h, SQLITE_OPEN_READWRITE, nullptr);
-  auto fail = [&]() {
-    const QString message =
-        h ? QString::fromUtf8(sqlite3_errmsg(h)) : QStringLiteral("unable to open database file");
-    sqlite3_close(h);
-    throw DbError(message);
-  };
-  if (rc != SQLITE_OK) fail();
-  if (!key.isEmpty()) {
-    const QByteArray k = key.toUtf8();
-    if (sqlite3_key(h, k.constData(), int(k.size())) != SQLITE_OK) fail();
-  }
-  sqlite3_busy_timeout(h, kBusyTimeoutMs);
-  // A wrong key or a file that is not a database only shows at the first read.
-  if (sqlite3_exec(h, "select count(*) from sqlite_master", nullptr, nullptr, nullptr) != SQLITE_OK)
-    fail();
-
-  handle_ = h;
+  handle_ = engine::OpenFile(file, key, false, &pageSize_);
   file_ = file;
   emit opened();
+}
+
+bool Connection::readOnly() const {
+  if (!handle_) return false;
+  if (sqlite3_db_readonly(handle_, "main") == 1) return true;
+  // The engine writes its journal beside the file: a folder it cannot write in is as bad.
+  const QByteArray folder = QFile::encodeName(QFileInfo(file_).absolutePath());
+  return ::access(folder.constData(), W_OK) != 0;
 }
 
 void Connection::close() {

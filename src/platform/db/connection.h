@@ -37,6 +37,10 @@ class Connection : public QObject {
   std::int64_t lastInsertRowId() const;
   int changes() const;
   bool inTransaction() const;
+  // True when the engine opened the file read-only or cannot write beside it.
+  bool readOnly() const;
+  // The cipher page size the file was opened with (0 without a key).
+  int pageSize() const { return pageSize_; }
 
   sqlite3* handle() const { return handle_; }
   const QString& fileName() const { return file_; }
@@ -49,6 +53,7 @@ class Connection : public QObject {
   sqlite3* handle_ = nullptr;
   QString connectionString_;
   QString file_;
+  int pageSize_ = 0;
 };
 
 // RAII transaction: begins on construction, rolls back on destruction unless committed.

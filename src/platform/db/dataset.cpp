@@ -5,6 +5,10 @@
 #include <cstring>
 #include <unordered_map>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include "platform/db/connection.h"
 #include "platform/db/engine.h"
 #include "platform/db/filter.h"
@@ -334,6 +338,19 @@ void DataSet::bindParams(sqlite3_stmt* stmt) const {
   }
 }
 
+namespace {
+
+// Closing a set that held this many slots returns the freed pages at once.
+constexpr size_t kTrimAfterSlots = 50000;
+
+void ReleaseFreedMemory() {
+#ifdef __GLIBC__
+  malloc_trim(0);
+#endif
+}
+
+}  // namespace
+
 void DataSet::requireActive() const {
   if (!active_) throw DbError(QStringLiteral("数据集未打开"));
 }
@@ -502,9 +519,20 @@ QString DataSet::updateTable() const {
 
 void DataSet::close() {
   if (!active_) return;
+  const size_t held = heldSlots();
   discardData();
+  // The rows' many small blocks go back to the allocator's free lists; hand the pages
+  // they leave empty back to the system, so a closed list costs no memory.
+  if (held >= kTrimAfterSlots) ReleaseFreedMemory();
   emit dataChanged();
   emit currentChanged(-1);
+}
+
+size_t DataSet::heldSlots() const {
+  size_t n = order_.capacity() + visible_.capacity() + batchOrder_.capacity();
+  for (const auto& col : cols_) n += col.capacity();
+  for (const auto& col : batchCols_) n += col.capacity();
+  return n;
 }
 
 void DataSet::requery() { open(); }

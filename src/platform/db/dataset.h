@@ -122,6 +122,8 @@ class DataSet : public QObject {
 
   // Raw (unfiltered) access for callbacks and tests.
   int rawCount() const { return int(order_.size()); }
+  // Value and row-index slots the set holds room for, used or reserved (0 once closed).
+  std::size_t heldSlots() const;
   Value rawValue(int rawRow, int pos) const;
   int rawRowOf(int visibleRow) const;
 

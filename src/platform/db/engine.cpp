@@ -1,5 +1,10 @@
 #include "platform/db/engine.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QMutex>
 #include <iterator>
 #include <memory>
 
@@ -64,6 +69,92 @@ void Statement::bind(int index, const Value& v) {
     }
   }
   if (rc != SQLITE_OK) Fail(handle_);
+}
+
+namespace {
+
+QMutex g_pageSizesLock;
+QHash<QString, int>& PageSizes() {
+  static QHash<QString, int> sizes;
+  return sizes;
+}
+
+// One attempt with one page size; null with `message` set when the first read fails.
+// `notDatabase` tells whether the key and page size were what failed.
+sqlite3* TryOpen(const QByteArray& name, const QByteArray& key, int flags, int pageSize,
+                 QString* message, bool* notDatabase) {
+  sqlite3* h = nullptr;
+  const int rc = sqlite3_open_v2(name.constData(), &h, flags, nullptr);
+  auto failed = [&]() -> sqlite3* {
+    *message =
+        h ? QString::fromUtf8(sqlite3_errmsg(h)) : QStringLiteral("unable to open database file");
+    *notDatabase = h && sqlite3_errcode(h) == SQLITE_NOTADB;
+    sqlite3_close(h);
+    return nullptr;
+  };
+  if (rc != SQLITE_OK) return failed();
+  if (!key.isEmpty()) {
+    if (sqlite3_key(h, key.constData(), int(key.size())) != SQLITE_OK) return failed();
+    const QByteArray pragma = "PRAGMA cipher_page_size = " + QByteArray::number(pageSize);
+    if (sqlite3_exec(h, pragma.constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
+      return failed();
+  }
+  sqlite3_busy_timeout(h, kBusyTimeoutMs);
+  // A wrong key or a file that is not a database only shows at the first read.
+  if (sqlite3_exec(h, "select count(*) from sqlite_master", nullptr, nullptr, nullptr) !=
+      SQLITE_OK)
+    return failed();
+  return h;
+}
+
+}  // namespace
+
+sqlite3* OpenFile(const QString& file, const QString& key, bool readOnly, int* pageSize) {
+  // An empty name would give the engine's private temporary database.
+  if (file.trimmed().isEmpty()) Fail(QStringLiteral("unable to open database file"));
+  const QFileInfo info(file);
+  const QString id = info.absoluteFilePath();
+
+  QList<int> sizes{kPageSize, kLegacyPageSize};
+  {
+    QMutexLocker lock(&g_pageSizesLock);
+    const int known = PageSizes().value(id, 0);
+    if (known == kLegacyPageSize) std::swap(sizes[0], sizes[1]);
+  }
+  if (key.isEmpty()) sizes = {0};
+  if (info.isFile()) {
+    // The engine takes an empty or short file for a new database; it is no database of ours.
+    const qint64 bytes = info.size();
+    if (bytes == 0) Fail(QStringLiteral("file is encrypted or is not a database"));
+  }
+  if (info.isFile() && !key.isEmpty()) {
+    const qint64 bytes = info.size();
+    sizes.removeIf([bytes](int size) { return bytes < size || bytes % size != 0; });
+    if (sizes.isEmpty())
+      Fail(QStringLiteral("数据库文件不完整（%1字节，不是整数个数据库页）：%2")
+               .arg(bytes)
+               .arg(QDir::toNativeSeparators(file)));
+  }
+
+  const QByteArray name = QFile::encodeName(file);
+  const QByteArray k = key.toUtf8();
+  const int flags = readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
+  QString message;
+  for (int size : sizes) {
+    bool notDatabase = false;
+    if (sqlite3* h = TryOpen(name, k, flags, size, &message, &notDatabase)) {
+      if (size) {
+        QMutexLocker lock(&g_pageSizesLock);
+        PageSizes().insert(id, size);
+      }
+      if (pageSize) *pageSize = size;
+      return h;
+    }
+    // Only a page size that does not decrypt is worth another try; a busy, damaged or
+    // missing file is reported as it is.
+    if (!notDatabase) break;
+  }
+  Fail(message);
 }
 
 QString QuoteName(const QString& name) {

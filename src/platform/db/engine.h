@@ -34,6 +34,19 @@ class Statement {
   sqlite3_stmt* stmt_ = nullptr;
 };
 
+// Cipher page size of every file the program writes, and the engine's old default that
+// files written elsewhere may still carry.
+constexpr int kPageSize = 4096;
+constexpr int kLegacyPageSize = 1024;
+constexpr int kBusyTimeoutMs = 5000;
+
+// Opens an existing database file: the key first, then the cipher page size (4096, then
+// 1024; the one that worked is remembered for the file and tried first next time), the
+// busy timeout, and a first read. Never creates a file. A file shorter than one page or
+// not a whole number of pages is refused; a wrong key fails with the engine's message.
+// `pageSize` receives the size in use. Throws DbError.
+sqlite3* OpenFile(const QString& file, const QString& key, bool readOnly, int* pageSize = nullptr);
+
 // "[name]" with any ']' doubled.
 QString QuoteName(const QString& name);
 

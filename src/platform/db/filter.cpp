@@ -538,21 +538,30 @@ class Parser {
     return n;
   }
 
+  // Each `not` and each parenthesis is one level deeper; past kMaxFilterDepth the
+  // expression is refused before the recursion (and the tree it builds) grows further.
   NodePtr parseNot() {
     if (isWord("not")) {
+      enter();
       advance();
       auto n = std::make_unique<NotNode>();
       n->inner = parseNot();
+      --depth_;
       return n;
     }
     if (tok_.kind == Token::LParen) {
+      enter();
       advance();
       NodePtr inner = parseOr();
       if (tok_.kind != Token::RParen) fail();
       advance();
+      --depth_;
       return inner;
     }
     return parseCompare();
+  }
+  void enter() {
+    if (++depth_ > kMaxFilterDepth) fail();
   }
 
   struct Operand {
@@ -655,6 +664,7 @@ class Parser {
   const std::vector<FieldInfo>& fields_;
   Lexer lexer_;
   Token tok_;
+  int depth_ = 0;
 };
 
 class Program : public FilterExpr {

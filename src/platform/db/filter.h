@@ -14,10 +14,13 @@ namespace db {
 
 struct FieldInfo;
 
+// Deepest nesting of parentheses and `not` an expression may have.
+constexpr int kMaxFilterDepth = 200;
+
 class FilterExpr {
  public:
   // Parses the expression against the given fields; throws DbError naming the expression
-  // when it is malformed or names an unknown column.
+  // when it is malformed, names an unknown column or nests deeper than kMaxFilterDepth.
   static std::shared_ptr<FilterExpr> parse(const QString& text, const std::vector<FieldInfo>& fields);
   virtual ~FilterExpr() = default;
   // Evaluates against one record: getter(pos) gives the value of column pos.

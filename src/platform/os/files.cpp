@@ -1,12 +1,13 @@
 #include "platform/os/files.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <filesystem>
 #include <system_error>
 
-#ifdef Q_OS_LINUX
+#ifdef Q_OS_UNIX
 #include <fcntl.h>
 #include <sys/stat.h>
 #endif
@@ -56,6 +57,20 @@ bool CopyFileReplacing(const QString& src, const QString& dst) {
     }
   }
   return out.commit();
+}
+
+bool MakePrivatePath(const QString& path) {
+  const QString clean = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+  if (QFileInfo(clean).isDir()) return true;
+  const QString parent = QFileInfo(clean).path();
+  if (parent != clean && !MakePrivatePath(parent)) return false;
+#ifdef Q_OS_UNIX
+  if (::mkdir(QFile::encodeName(clean).constData(), 0700) != 0 && !QFileInfo(clean).isDir())
+    return false;
+  return QFileInfo(clean).isDir();
+#else
+  return QDir().mkdir(clean) || QFileInfo(clean).isDir();
+#endif
 }
 
 bool ReplaceFileAtomically(const QString& src, const QString& dst) {

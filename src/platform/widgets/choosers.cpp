@@ -19,6 +19,14 @@ QString ChooseOpenFile(const Choice& c) {
                                       c.filter);
 }
 
+QString ChooseSaveFile(const Choice& c) {
+  Choice asked = c;
+  asked.save = true;
+  if (auto& responder = Responder()) return responder(asked);
+  return QFileDialog::getSaveFileName(QApplication::activeWindow(), asked.caption, asked.directory,
+                                      asked.filter);
+}
+
 void SetChooserResponder(std::function<QString(const Choice&)> responder) {
   Responder() = std::move(responder);
 }

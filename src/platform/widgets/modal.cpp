@@ -1,5 +1,6 @@
 #include "platform/widgets/modal.h"
 
+#include <QEventLoop>
 #include <QList>
 #include <QPointer>
 
@@ -59,6 +60,27 @@ int ShowModal(QDialog* window) {
   // Copy: the handler may replace itself while it runs.
   if (auto handler = Handler()) return RunHandled(window, handler);
   return window->exec();
+}
+
+int ShowAndWait(QDialog* window) {
+  if (!window) return QDialog::Rejected;
+  if (auto handler = Handler()) {
+    ShowingScope scope(window);
+    return RunHandled(window, handler);
+  }
+  QPointer<QDialog> guard(window);
+  int result = QDialog::Rejected;
+  QEventLoop loop;
+  QObject::connect(window, &QDialog::finished, &loop, [&](int r) {
+    result = r;
+    loop.quit();
+  });
+  QObject::connect(window, &QObject::destroyed, &loop, &QEventLoop::quit);
+  window->show();
+  window->raise();
+  window->activateWindow();
+  if (guard && guard->isVisible()) loop.exec(QEventLoop::DialogExec);
+  return result;
 }
 
 void SetModalHandler(std::function<int(QDialog*)> handler) { Handler() = std::move(handler); }

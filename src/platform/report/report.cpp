@@ -1,0 +1,529 @@
+#include "platform/report/report.h"
+
+#include <QFontMetricsF>
+#include <QHash>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPdfWriter>
+#include <QPrinter>
+#include <QTextLayout>
+#include <algorithm>
+#include <cmath>
+
+#include "platform/db/dataset.h"
+
+namespace report {
+
+namespace {
+
+// Painting runs in hundredths of a millimetre from the paper's top-left corner.
+constexpr double kUnit = 100.0;
+constexpr double kRule = 0.26 * kUnit;  // one report pixel
+constexpr double kEps = 1e-6;
+
+struct FaceName {
+  const char16_t* design;
+  const char16_t* face;
+};
+constexpr FaceName kFaces[] = {
+    {u"宋体", u"AR PL UMing CN"},
+    {u"华文中宋", u"AR PL UMing CN"},
+    {u"楷体_GB2312", u"AR PL UKai CN"},
+    {u"楷体", u"AR PL UKai CN"},
+};
+
+// A report font at painting size, with its character advances remembered: cutting a
+// text to its box then costs a sum, not a shaping run per cell.
+struct FontRes {
+  QFont font;
+  QFontMetricsF metrics;
+  QHash<char32_t, qreal> advances;
+  explicit FontRes(const QFont& f) : font(f), metrics(f) {}
+
+  qreal advance(char32_t c) {
+    auto it = advances.constFind(c);
+    if (it != advances.constEnd()) return *it;
+    const qreal a = metrics.horizontalAdvance(QString::fromUcs4(&c, 1));
+    advances.insert(c, a);
+    return a;
+  }
+  // The longest prefix of `text` no wider than `width`.
+  QString fit(const QString& text, qreal width, qreal* used = nullptr) {
+    qreal sum = 0;
+    qsizetype i = 0;
+    const qsizetype n = text.size();
+    while (i < n) {
+      char32_t c = text.at(i).unicode();
+      qsizetype len = 1;
+      if (text.at(i).isHighSurrogate() && i + 1 < n && text.at(i + 1).isLowSurrogate()) {
+        c = QChar::surrogateToUcs4(text.at(i), text.at(i + 1));
+        len = 2;
+      }
+      const qreal a = advance(c);
+      if (sum + a > width + kEps) break;
+      sum += a;
+      i += len;
+    }
+    if (used) *used = sum;
+    return i == n ? text : text.left(i);
+  }
+  qreal width(const QString& text) {
+    qreal w = 0;
+    fit(text, 1e12, &w);
+    return w;
+  }
+  qreal lineHeight() const { return metrics.height(); }
+  // One line cut to `box`'s width, aligned in it, its top at the box's top.
+  void draw(QPainter& p, const QRectF& box, Qt::Alignment align, const QString& text) {
+    qreal used = 0;
+    const QString shown = fit(text, box.width(), &used);
+    if (shown.isEmpty()) return;
+    qreal x = box.left();
+    if (align & Qt::AlignHCenter)
+      x += (box.width() - used) / 2;
+    else if (align & Qt::AlignRight)
+      x += box.width() - used;
+    if (p.font() != font) p.setFont(font);
+    p.drawText(QPointF(x, box.top() + metrics.ascent()), shown);
+  }
+};
+
+FontRes& Resolve(const Font& f) {
+  static QHash<QString, std::shared_ptr<FontRes>> cache;
+  const QString key = f.family + QLatin1Char('|') + QString::number(f.points) + (f.bold ? QStringLiteral("|b") : QString());
+  auto it = cache.find(key);
+  if (it != cache.end()) return **it;
+  QFont font;
+  font.setFamilies({ReportFace(f.family), f.family});
+  font.setPixelSize(std::max(1, int(std::lround(f.points * 25.4 / 72.0 * kUnit))));
+  font.setBold(f.bold);
+  font.setKerning(false);
+  font.setHintingPreference(QFont::PreferNoHinting);
+  font.setStyleStrategy(QFont::StyleStrategy(QFont::PreferOutline | QFont::NoSubpixelAntialias));
+  auto res = std::make_shared<FontRes>(font);
+  cache.insert(key, res);
+  return *res;
+}
+
+QRectF Units(double left, double top, double width, double height) {
+  return QRectF(left * kUnit, top * kUnit, width * kUnit, height * kUnit);
+}
+
+}  // namespace
+
+QString ReportFace(const QString& designName) {
+  for (const auto& f : kFaces)
+    if (designName == QStringView(f.design)) return QString::fromUtf16(f.face);
+  return designName;
+}
+
+struct Band::Element {
+  enum Kind { LabelKind, FieldKind, BoxKind, LineKind, PageNumberKind } kind;
+  Label* label = nullptr;  // LabelKind
+  QString column;          // FieldKind
+  QString format;          // PageNumberKind
+  double left = 0, top = 0, width = 0, height = 0;
+  Font font;
+  bool hasFont = false;
+  Qt::Alignment align = Qt::AlignLeft;
+  LineStyle style = LineStyle::Solid;
+  int columnSlot = -1;  // FieldKind: position in the layout's snapshot
+};
+
+Label& Band::addLabel(const QString& text, double left, double top, double width, double height) {
+  auto* l = new Label(report_);
+  l->text_ = text;
+  l->left_ = left;
+  l->top_ = top;
+  l->width_ = width;
+  l->height_ = height;
+  auto e = std::make_shared<Element>();
+  e->kind = Element::LabelKind;
+  e->label = l;
+  elements_.push_back(e);
+  return *l;
+}
+
+void Band::addField(const QString& column, double left, double top, double width, const Font* font,
+                    Qt::Alignment align) {
+  auto e = std::make_shared<Element>();
+  e->kind = Element::FieldKind;
+  e->column = column;
+  e->left = left;
+  e->top = top;
+  e->width = width;
+  e->align = align;
+  if (font) {
+    e->font = *font;
+    e->hasFont = true;
+  }
+  elements_.push_back(e);
+}
+
+void Band::addBox(double left, double top, double width, double height) {
+  auto e = std::make_shared<Element>();
+  e->kind = Element::BoxKind;
+  e->left = left;
+  e->top = top;
+  e->width = width;
+  e->height = height;
+  elements_.push_back(e);
+}
+
+void Band::addLine(double top, LineStyle style) {
+  auto e = std::make_shared<Element>();
+  e->kind = Element::LineKind;
+  e->top = top;
+  e->style = style;
+  elements_.push_back(e);
+}
+
+void Band::addPageNumber(double top, Qt::Alignment align, const QString& format) {
+  auto e = std::make_shared<Element>();
+  e->kind = Element::PageNumberKind;
+  e->top = top;
+  e->align = align;
+  e->format = format;
+  elements_.push_back(e);
+}
+
+struct Report::Layout {
+  struct Page {
+    int firstRow = 0;
+    int rows = 0;
+    bool title = false;
+  };
+  std::vector<Page> pages;
+  QStringList columns;                 // the detail band's columns, by slot
+  std::vector<QString> cells;          // rows × columns
+  QHash<const Label*, QString> texts;  // labels' texts at layout time
+};
+
+Report::Report(QObject* parent) : QObject(parent) {}
+Report::~Report() = default;
+
+void Report::setPage(QPageSize::PageSizeId size, Orientation orientation) {
+  sizeId_ = size;
+  orientation_ = orientation;
+  printer_.reset();
+}
+
+void Report::setMargins(double top, double bottom, double left, double right) {
+  top_ = top;
+  bottom_ = bottom;
+  left_ = left;
+  right_ = right;
+}
+
+QSizeF Report::paperSize() const {
+  const QSizeF s = QPageSize(sizeId_).size(QPageSize::Millimeter);
+  return orientation_ == Orientation::Landscape ? s.transposed() : s;
+}
+
+double Report::bandWidth() const { return paperSize().width() - left_ - right_; }
+
+Band* Report::addBand(BandKind kind, double height) {
+  for (auto& b : bands_)
+    if (b->kind_ == kind) {
+      b->height_ = height;
+      return b.get();
+    }
+  bands_.push_back(std::unique_ptr<Band>(new Band(this, kind, height)));
+  return bands_.back().get();
+}
+
+Band* Report::band(BandKind kind) const {
+  for (auto& b : bands_)
+    if (b->kind_ == kind) return b.get();
+  return nullptr;
+}
+
+void Report::setDataSet(db::DataSet* ds) {
+  if (!ds) {
+    source_ = {};
+    return;
+  }
+  source_.rowCount = [ds] { return ds->active() ? ds->recordCount() : 0; };
+  // Column positions are remembered and checked by name, so a reopened statement is safe.
+  auto positions = std::make_shared<QHash<QString, int>>();
+  source_.text = [ds, positions](int row, const QString& column) {
+    int pos = positions->value(column, -1);
+    if (pos < 0 || pos >= ds->fieldCount() || ds->fieldName(pos) != column) {
+      pos = ds->fieldIndex(column);
+      positions->insert(column, pos);
+    }
+    return pos < 0 ? QString() : ds->value(row, pos).displayText();
+  };
+}
+
+int Report::prepare() {
+  auto l = std::make_unique<Layout>();
+  for (auto& b : bands_)
+    for (auto& e : b->elements_)
+      if (e->kind == Band::Element::LabelKind) l->texts.insert(e->label, e->label->text_);
+
+  const Band* title = band(BandKind::Title);
+  const Band* header = band(BandKind::ColumnHeader);
+  const Band* detail = band(BandKind::Detail);
+  const Band* footer = band(BandKind::PageFooter);
+
+  int rows = 0;
+  if (detail && source_.rowCount && source_.text) {
+    rows = std::max(0, source_.rowCount());
+    for (auto& e : detail->elements_)
+      if (e->kind == Band::Element::FieldKind) {
+        qsizetype slot = l->columns.indexOf(e->column);
+        if (slot < 0) {
+          slot = l->columns.size();
+          l->columns.append(e->column);
+        }
+        e->columnSlot = int(slot);
+      }
+    const int cols = int(l->columns.size());
+    l->cells.resize(size_t(rows) * size_t(cols));
+    for (int r = 0; r < rows; ++r)
+      for (int c = 0; c < cols; ++c) l->cells[size_t(r) * size_t(cols) + size_t(c)] = source_.text(r, l->columns[c]);
+  }
+
+  // Detail rows fill the room between the header and the footer; the detail band never grows.
+  const double room = paperSize().height() - top_ - bottom_ - (footer ? footer->height_ : 0);
+  const double headerH = header ? header->height_ : 0;
+  const double titleH = title ? title->height_ : 0;
+  const double detailH = detail ? detail->height_ : 0;
+  auto fits = [&](double used) {
+    if (detailH <= 0) return 0;
+    return std::max(1, int(std::floor((room - used) / detailH + kEps)));
+  };
+  const int first = fits(titleH + headerH);
+  const int later = fits(headerH);
+  int row = 0;
+  Layout::Page p;
+  p.title = true;
+  p.rows = std::min(rows, first);
+  l->pages.push_back(p);
+  row = p.rows;
+  while (row < rows) {
+    Layout::Page q;
+    q.firstRow = row;
+    q.rows = std::min(rows - row, later);
+    l->pages.push_back(q);
+    row += q.rows;
+  }
+  layout_ = std::move(l);
+  return int(layout_->pages.size());
+}
+
+int Report::pageCount() const { return layout_ ? int(layout_->pages.size()) : 0; }
+
+void Report::paintBand(QPainter& p, const Band& band, double y, int row, int page) const {
+  const double bw = bandWidth();
+  const double bandBottom = band.height_;
+  p.save();
+  p.translate(left_ * kUnit, y * kUnit);
+  // The band's ruled boxes go out as one path: a table row is one drawing operation.
+  QPainterPath boxes;
+  for (const auto& e : band.elements_)
+    if (e->kind == Band::Element::BoxKind) boxes.addRect(Units(e->left, e->top, e->width, e->height));
+  if (!boxes.isEmpty()) {
+    p.setPen(QPen(Qt::black, kRule, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(boxes);
+  }
+  for (const auto& e : band.elements_) {
+    switch (e->kind) {
+      case Band::Element::BoxKind:
+        break;
+      case Band::Element::LineKind: {
+        QPen pen(Qt::black, kRule, e->style == LineStyle::DashDot ? Qt::DashDotLine : Qt::SolidLine,
+                 Qt::FlatCap);
+        p.setPen(pen);
+        p.drawLine(QPointF(0, e->top * kUnit), QPointF(bw * kUnit, e->top * kUnit));
+        break;
+      }
+      case Band::Element::FieldKind:
+      case Band::Element::PageNumberKind: {
+        FontRes& f = Resolve(e->hasFont ? e->font : baseFont_);
+        QString text;
+        double left = e->left, width = e->width;
+        if (e->kind == Band::Element::FieldKind) {
+          const int cols = int(layout_->columns.size());
+          if (row < 0 || e->columnSlot < 0) break;
+          text = layout_->cells[size_t(row) * size_t(cols) + size_t(e->columnSlot)];
+          // A value prints on one line: a line break inside it ends what prints.
+          const qsizetype nl = text.indexOf(QLatin1Char('\n'));
+          if (nl >= 0) text.truncate(nl);
+          text.remove(QLatin1Char('\r'));
+        } else {
+          text = e->format.arg(page + 1);
+          left = 0;
+          width = bw;
+        }
+        const double height = std::max(0.0, std::min(f.lineHeight() / kUnit, bandBottom - e->top));
+        if (height <= 0) break;
+        f.draw(p, QRectF(left * kUnit, e->top * kUnit, width * kUnit, height * kUnit), e->align, text);
+        break;
+      }
+      case Band::Element::LabelKind: {
+        const Label* l = e->label;
+        FontRes& f = Resolve(l->hasFont_ ? l->font_ : baseFont_);
+        const QString text = layout_->texts.value(l, l->text_);
+        double left = l->left_;
+        double width = l->width_;
+        if (l->bandAligned_) {
+          left = 0;
+          width = bw;
+        } else if (l->wordWrap_) {
+          width = l->wrapWidth_ > 0 ? l->wrapWidth_ : bw - left;
+        } else if (width <= 0) {
+          width = bw - left;  // auto-size: as wide as the text, never past the band's edge
+        }
+        width = std::max(0.0, std::min(width, bw - left));
+        const double maxHeight = l->height_ > 0 ? std::min(l->height_, bandBottom - l->top_) : bandBottom - l->top_;
+        if (width <= 0 || maxHeight <= 0) break;
+        const qreal lineH = f.lineHeight();
+        QString t = text;
+        t.remove(QLatin1Char('\r'));
+        const QStringList paragraphs = t.split(QLatin1Char('\n'));
+        QStringList lines;
+        for (const QString& para : paragraphs) {
+          if (!l->wordWrap_ || para.isEmpty()) {
+            lines.append(f.fit(para, width * kUnit));
+            continue;
+          }
+          QTextLayout tl(para, f.font);
+          QTextOption opt;
+          opt.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+          tl.setTextOption(opt);
+          tl.beginLayout();
+          for (;;) {
+            QTextLine line = tl.createLine();
+            if (!line.isValid()) break;
+            line.setLineWidth(width * kUnit);
+            lines.append(f.fit(para.mid(line.textStart(), line.textLength()), width * kUnit));
+          }
+          tl.endLayout();
+        }
+        const int maxLines = int(std::floor(maxHeight * kUnit / lineH + kEps));
+        for (int i = 0; i < lines.size() && i < maxLines; ++i) {
+          QString s = lines.at(i);
+          while (s.endsWith(QLatin1Char(' '))) s.chop(1);
+          if (s.isEmpty()) continue;
+          f.draw(p, QRectF(left * kUnit, l->top_ * kUnit + i * lineH, width * kUnit, lineH), l->align_, s);
+        }
+        break;
+      }
+    }
+  }
+  p.restore();
+}
+
+void Report::paintPage(QPainter& p, int index, const QRectF& paper) const {
+  if (!layout_ || index < 0 || index >= int(layout_->pages.size())) return;
+  const QSizeF size = paperSize();
+  p.save();
+  p.translate(paper.topLeft());
+  p.scale(paper.width() / (size.width() * kUnit), paper.height() / (size.height() * kUnit));
+  p.setRenderHint(QPainter::Antialiasing, true);
+  p.setRenderHint(QPainter::TextAntialiasing, true);
+  p.setPen(Qt::black);
+
+  const Layout::Page& page = layout_->pages[size_t(index)];
+  double y = top_;
+  if (page.title)
+    if (const Band* b = band(BandKind::Title)) {
+      paintBand(p, *b, y, -1, index);
+      y += b->height_;
+    }
+  if (const Band* b = band(BandKind::ColumnHeader)) {
+    paintBand(p, *b, y, -1, index);
+    y += b->height_;
+  }
+  if (const Band* b = band(BandKind::Detail))
+    for (int r = 0; r < page.rows; ++r) {
+      paintBand(p, *b, y, page.firstRow + r, index);
+      y += b->height_;
+    }
+  if (const Band* b = band(BandKind::PageFooter)) paintBand(p, *b, size.height() - bottom_ - b->height_, -1, index);
+  p.restore();
+}
+
+void Report::preview() {
+  prepare();
+  emit previewRequested(this);
+}
+
+QPrinter* Report::printer() {
+  if (!printer_) {
+    printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    printer_->setFullPage(true);
+    printer_->setPageLayout(QPageLayout(QPageSize(sizeId_),
+                                        orientation_ == Orientation::Landscape ? QPageLayout::Landscape
+                                                                               : QPageLayout::Portrait,
+                                        QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
+    printer_->setCopyCount(1);
+  }
+  return printer_.get();
+}
+
+namespace {
+
+// The paper rectangle of `device` in its painter's coordinates when the paper is `size`
+// mm: the whole page, scaled down to fit when the device's paper is turned or smaller.
+QRectF PaperOn(QPaintDevice* device, const QSizeF& size, const QSizeF& devicePaperMm) {
+  const double sx = device->width() / devicePaperMm.width();
+  const double sy = device->height() / devicePaperMm.height();
+  double scale = std::min(sx, sy);
+  if (size.width() > devicePaperMm.width() + kEps || size.height() > devicePaperMm.height() + kEps)
+    scale *= std::min(devicePaperMm.width() / size.width(), devicePaperMm.height() / size.height());
+  return QRectF(0, 0, size.width() * scale, size.height() * scale);
+}
+
+}  // namespace
+
+void Report::print(QPrinter* printer) {
+  if (!printer) return;
+  if (!layout_) prepare();
+  const int count = pageCount();
+  int from = 1, to = count;
+  if (printer->printRange() == QPrinter::PageRange && printer->fromPage() > 0) {
+    from = std::max(1, printer->fromPage());
+    to = std::min(count, printer->toPage() > 0 ? printer->toPage() : count);
+  }
+  if (from > to) return;
+  // A printer that makes its own copies gets one run of the pages.
+  const int copies = printer->supportsMultipleCopies() ? 1 : std::max(1, printer->copyCount());
+  printer->setFullPage(true);
+  QPainter p;
+  if (!p.begin(printer)) return;
+  const QSizeF devicePaper = printer->pageLayout().fullRect(QPageLayout::Millimeter).size();
+  const QRectF paper = PaperOn(printer, paperSize(), devicePaper);
+  bool firstPage = true;
+  for (int c = 0; c < copies; ++c)
+    for (int i = from; i <= to; ++i) {
+      if (!firstPage) printer->newPage();
+      firstPage = false;
+      paintPage(p, i - 1, paper);
+    }
+  p.end();
+}
+
+bool Report::writePdf(const QString& file) {
+  if (!layout_) prepare();
+  QPdfWriter pdf(file);
+  pdf.setResolution(1200);
+  pdf.setCreator(QStringLiteral("Quovant"));
+  pdf.setPageLayout(QPageLayout(QPageSize(sizeId_),
+                                orientation_ == Orientation::Landscape ? QPageLayout::Landscape
+                                                                       : QPageLayout::Portrait,
+                                QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
+  QPainter p;
+  if (!p.begin(&pdf)) return false;
+  const QRectF paper = PaperOn(&pdf, paperSize(), paperSize());
+  for (int i = 0; i < pageCount(); ++i) {
+    if (i > 0) pdf.newPage();
+    paintPage(p, i, paper);
+  }
+  return p.end();
+}
+
+}  // namespace report

@@ -1,0 +1,177 @@
+#include "support/home.h"
+
+#include <sys/stat.h>
+
+#include <QDir>
+#include <QFile>
+#include <QHash>
+#include <QMetaType>
+#include <map>
+#include <memory>
+
+#include "platform/db/connection.h"
+#include "platform/db/dataset.h"
+#include "platform/db/error.h"
+#include "platform/os/settings.h"
+#include "store/builder.h"
+#include "store/tessaryDM.h"
+
+namespace {
+
+// One delivered database per key and process; every TestHome copies it.
+QString TemplateFor(const QString& key) {
+  static QTemporaryDir dir;
+  static QHash<QString, QString> built;
+  if (!dir.isValid()) qFatal("TestHome: no temporary directory");
+  auto it = built.constFind(key);
+  if (it != built.constEnd()) return *it;
+  const QString file = dir.filePath(QStringLiteral("t%1.zrd").arg(built.size()));
+  try {
+    BuildDeliveredDatabase(file, key);
+  } catch (const db::DbError& e) {
+    qFatal("TestHome: cannot build the delivered database: %s", qPrintable(e.message()));
+  }
+  built.insert(key, file);
+  return file;
+}
+
+db::Value ToValue(const QVariant& v) {
+  if (v.isNull() || !v.isValid()) return db::Value();
+  switch (v.typeId()) {
+    case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::LongLong:
+    case QMetaType::Short:
+      return db::Value(std::int64_t(v.toLongLong()));
+    case QMetaType::Double:
+    case QMetaType::Float:
+      return db::Value(v.toDouble());
+    case QMetaType::QDate:
+      return db::Value(v.toDate());
+    default:
+      return db::Value(v.toString());
+  }
+}
+
+// "?" placeholders outside quotes and brackets become :p1, :p2, ...
+QString NameParameters(const QString& sql, int* count) {
+  QString out;
+  QChar close;
+  int n = 0;
+  for (QChar c : sql) {
+    if (!close.isNull()) {
+      if (c == close) close = QChar();
+    } else if (c == u'\'' || c == u'"') {
+      close = c;
+    } else if (c == u'[') {
+      close = u']';
+    } else if (c == u'?') {
+      out += QStringLiteral(":p%1").arg(++n);
+      continue;
+    }
+    out += c;
+  }
+  *count = n;
+  return out;
+}
+
+// Private connections, kept per TestHome while its file stays the same file (opening
+// runs the engine's key derivation, which is slow). A file replaced by rename is reopened.
+struct Private {
+  std::unique_ptr<db::Connection> connection;
+  dev_t device = 0;
+  ino_t inode = 0;
+};
+std::map<const TestHome*, Private>& Privates() {
+  static std::map<const TestHome*, Private> privates;
+  return privates;
+}
+
+template <typename F>
+auto WithConnection(const TestHome& h, F&& f) {
+  if (tessaryDMForm && tessaryDMForm->mainADOC->isOpen()) return f(*tessaryDMForm->mainADOC);
+  Private& p = Privates()[&h];
+  struct stat st {};
+  const bool exists = ::stat(QFile::encodeName(h.dbFile()).constData(), &st) == 0;
+  if (!p.connection || !exists || st.st_dev != p.device || st.st_ino != p.inode) {
+    p.connection.reset();
+    auto c = std::make_unique<db::Connection>();
+    c->open(h.dbFile(), h.key());
+    p = Private{std::move(c), st.st_dev, st.st_ino};
+  }
+  return f(*p.connection);
+}
+
+void Prepare(db::Query& q, const QString& sql, const QVariantList& params) {
+  int n = 0;
+  q.setSQL(NameParameters(sql, &n));
+  if (n != params.size())
+    throw db::DbError(QStringLiteral("fixture: %1 parameters for %2 placeholders in %3")
+                          .arg(params.size())
+                          .arg(n)
+                          .arg(sql));
+  for (int i = 0; i < n; ++i) q.setParam(QStringLiteral("p%1").arg(i + 1), ToValue(params[i]));
+}
+
+}  // namespace
+
+TestHome::TestHome() {
+  if (!dir_.isValid()) qFatal("TestHome: no temporary directory");
+  QDir(dir_.path()).mkpath(QStringLiteral("data"));
+  if (!QFile::copy(TemplateFor(key()), dbFile())) qFatal("TestHome: cannot copy the database");
+  QFile::setPermissions(dbFile(), QFile::ReadOwner | QFile::WriteOwner);
+}
+
+TestHome::~TestHome() { Privates().erase(this); }
+
+QString TestHome::home() const { return dir_.path(); }
+QString TestHome::dbFile() const { return os::DatabaseFile(home()); }
+QString TestHome::key() const { return os::DatabasePassword(home()); }
+
+void TestHome::openDataModule() {
+  if (!tessaryDMForm) tessaryDMForm = new TtessaryDMForm;
+  tessaryDMForm->CloseAll();
+  tessaryDMForm->mainADOC->close();
+  tessaryDMForm->mainADOC->setConnectionString(
+      TtessaryDMForm::BuildConnectionString(home(), key()));
+  tessaryDMForm->mainADOC->open();
+}
+
+void TestHome::closeDataModule() {
+  delete tessaryDMForm;
+  tessaryDMForm = nullptr;
+}
+
+void TestHome::exec(const QString& sql, const QVariantList& params) {
+  WithConnection(*this, [&](db::Connection& c) {
+    db::Query q(&c);
+    Prepare(q, sql, params);
+    q.execSQL();
+    return 0;
+  });
+}
+
+QList<QVariantList> TestHome::rows(const QString& sql, const QVariantList& params) {
+  return WithConnection(*this, [&](db::Connection& c) {
+    db::Query q(&c);
+    Prepare(q, sql, params);
+    q.open();
+    QList<QVariantList> out;
+    for (int r = 0; r < q.recordCount(); ++r) {
+      QVariantList row;
+      for (int f = 0; f < q.fieldCount(); ++f) row.append(q.value(r, f).toVariant());
+      out.append(row);
+    }
+    q.close();
+    return out;
+  });
+}
+
+QVariant TestHome::scalar(const QString& sql, const QVariantList& params) {
+  const QList<QVariantList> r = rows(sql, params);
+  if (r.isEmpty() || r.first().isEmpty()) return QVariant();
+  return r.first().first();
+}
+

@@ -1,0 +1,186 @@
+// What start-up refuses: a database another program uses, and files it cannot use.
+// Each refusal leaves the program directory exactly as it was.
+#include <grp.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLockFile>
+#include <QtTest>
+
+#include "app/login.h"
+#include "app/splash.h"
+#include "app/startup.h"
+#include "platform/os/settings.h"
+#include "store/tessaryDM.h"
+#include "support/fixture.h"
+
+namespace {
+
+const QString kBusy = QStringLiteral("数据库正在被另一个程序使用，请先退出该程序。");
+
+QByteArray ReadFile(const QString& path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QStringList Entries(const QString& folder) {
+  return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                QDir::NoDotAndDotDot);
+}
+
+mode_t ModeOf(const QString& path) {
+  struct stat st {};
+  return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & 0777 : 0;
+}
+
+bool Exec(const QString& file, const QString& key, const QString& sql) {
+  sqlite3* h = nullptr;
+  sqlite3_open_v2(QFile::encodeName(file).constData(), &h, SQLITE_OPEN_READWRITE, nullptr);
+  const QByteArray k = key.toUtf8();
+  sqlite3_key(h, k.constData(), int(k.size()));
+  const QByteArray text = "PRAGMA cipher_page_size = 4096; " + sql.toUtf8();
+  const int rc = sqlite3_exec(h, text.constData(), nullptr, nullptr, nullptr);
+  sqlite3_close(h);
+  return rc == SQLITE_OK;
+}
+
+// Leaves a lock file behind the way a program that died holding it does.
+void LeaveStaleLock(const QString& path) {
+  const pid_t child = ::fork();
+  if (child == 0) {
+    QLockFile lock(path);
+    lock.tryLock(0);
+    ::_exit(lock.isLocked() ? 0 : 1);
+  }
+  int status = 0;
+  QCOMPARE(::waitpid(child, &status, 0), child);
+  QVERIFY(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  QVERIFY(QFile::exists(path));
+}
+
+}  // namespace
+
+class TestStartupRefusals : public QObject {
+  Q_OBJECT
+ private slots:
+  void aLockedDatabaseIsRefused();
+  void aStaleLockIsTakenOver();
+  void unusableDatabasesAreRefused_data();
+  void unusableDatabasesAreRefused();
+};
+
+void TestStartupRefusals::aLockedDatabaseIsRefused() {
+  TestHome home;
+  const QString data = QFileInfo(home.dbFile()).absolutePath();
+  QVERIFY(StartUp(home.home()));
+  // The running program holds a private lock beside the database.
+  const QString lockPath = home.dbFile() + QStringLiteral(".lock");
+  QCOMPARE(ModeOf(lockPath), mode_t(0600));
+  QLockFile other(lockPath);
+  QVERIFY(!other.tryLock(0));
+  QCOMPARE(other.error(), QLockFile::LockFailedError);
+  ShutDown();
+  QVERIFY(!QFile::exists(lockPath));
+
+  // Another program holds it: refused before anything is opened or shown.
+  QVERIFY(other.tryLock(0));
+  const QByteArray before = ReadFile(home.dbFile());
+  const QStringList entries = Entries(data);
+  {
+    MessageRecorder messages;
+    QVERIFY(!StartUp(home.home()));
+    QCOMPARE(messages.count(), 1);
+    QCOMPARE(messages.last().caption, QStringLiteral("提示信息"));
+    QCOMPARE(messages.last().text, kBusy);
+    QCOMPARE(messages.last().icon, MsgIcon::Error);
+  }
+  QVERIFY(!tessaryDMForm && !LoginForm && !splashForm);
+  QCOMPARE(ReadFile(home.dbFile()), before);
+  QCOMPARE(Entries(data), entries);
+  QVERIFY(other.isLocked());
+  other.unlock();
+}
+
+void TestStartupRefusals::aStaleLockIsTakenOver() {
+  TestHome home;
+  const QString lockPath = home.dbFile() + QStringLiteral(".lock");
+  LeaveStaleLock(lockPath);
+  MessageRecorder messages;
+  QVERIFY(StartUp(home.home()));
+  QCOMPARE(messages.count(), 0);
+  QLockFile other(lockPath);
+  QVERIFY(!other.tryLock(0));
+  ShutDown();
+  QVERIFY(!QFile::exists(lockPath));
+}
+
+void TestStartupRefusals::unusableDatabasesAreRefused_data() {
+  QTest::addColumn<QString>("damage");
+  QTest::addColumn<QString>("expected");
+  QTest::newRow("1-byte file") << "bytes:1" << QStringLiteral("不是整数个数据库页");
+  QTest::newRow("1500-byte file") << "bytes:1500" << QStringLiteral("不是整数个数据库页");
+  QTest::newRow("read-only file") << "file-444" << QStringLiteral("数据库文件是只读的，无法保存数据：");
+  QTest::newRow("read-only folder") << "folder-555"
+                                    << QStringLiteral("数据库文件是只读的，无法保存数据：");
+  QTest::newRow("missing table") << "drop table [求职登记]"
+                                 << QStringLiteral("数据库结构不完整：缺少求职登记表");
+  QTest::newRow("missing column")
+      << "create table x as select [编号],[职员姓名],[职员编号],[电话号码],[手机号码],[所在部门] "
+         "from [工作人员]; drop table [工作人员]; alter table x rename to [工作人员]"
+      << QStringLiteral("数据库结构不完整：缺少工作人员.操作密码列");
+}
+
+void TestStartupRefusals::unusableDatabasesAreRefused() {
+  QFETCH(QString, damage);
+  QFETCH(QString, expected);
+  TestHome home;
+  const QString data = QFileInfo(home.dbFile()).absolutePath();
+  if (damage.startsWith(QLatin1String("bytes:"))) {
+    QFile f(home.dbFile());
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(QByteArray(damage.mid(6).toInt(), 'q'));
+  } else if (damage == QLatin1String("file-444")) {
+    QVERIFY(::chmod(QFile::encodeName(home.dbFile()).constData(), 0444) == 0);
+  } else if (damage == QLatin1String("folder-555")) {
+    QVERIFY(::chmod(QFile::encodeName(data).constData(), 0555) == 0);
+  } else {
+    QVERIFY(Exec(home.dbFile(), home.key(), damage));
+  }
+  const QByteArray before = ReadFile(home.dbFile());
+  const QStringList entries = Entries(data);
+
+  MessageRecorder messages;
+  const bool started = StartUp(home.home());
+  ::chmod(QFile::encodeName(data).constData(), 0755);
+  QVERIFY(!started);
+  QCOMPARE(messages.count(), 1);
+  QCOMPARE(messages.last().caption, QStringLiteral("Quovant中介管理系统"));
+  QCOMPARE(messages.last().icon, MsgIcon::Error);
+  QVERIFY2(messages.last().text.contains(expected), qPrintable(messages.last().text));
+  if (damage.endsWith(QLatin1String("-444")) || damage.endsWith(QLatin1String("-555")))
+    QVERIFY(messages.last().text.endsWith(QDir::toNativeSeparators(home.dbFile())));
+  QVERIFY(!tessaryDMForm && !LoginForm);
+  QCOMPARE(ReadFile(home.dbFile()), before);
+  QCOMPARE(Entries(data), entries);
+}
+
+// The superuser writes every file whatever its mode; the read-only cases need an ordinary
+// account, so a test run as root continues as "nobody".
+int main(int argc, char* argv[]) {
+  if (::geteuid() == 0) {
+    if (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0) {
+      std::fprintf(stderr, "cannot leave the superuser account\n");
+      return 1;
+    }
+  }
+  QApplication app(argc, argv);
+  TestStartupRefusals test;
+  return QTest::qExec(&test, argc, argv);
+}
+
+#include "test_startup_refusals.moc"
