@@ -256,7 +256,8 @@ void BuildDatabase(const BenchEnv& env) {
 // The same data in `target` with the engine's default 1024-byte pages.
 void ExportLegacyCopy(const BenchEnv& env, const QString& target) {
   sqlite3* h = nullptr;
-  Check(sqlite3_open_v2(env.dbFile.toUtf8().constData(), &h, SQLITE_OPEN_READWRITE, nullptr), h);
+  Check(sqlite3_open_v2(env.dbFile.toUtf8().constData(), &h, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr),
+        h);  // the attached copy is created by the same flags
   const QByteArray key = env.key.toUtf8();
   Check(sqlite3_key(h, key.constData(), int(key.size())), h);
   Check(sqlite3_exec(h, "PRAGMA cipher_page_size = 4096", nullptr, nullptr, nullptr), h);

@@ -96,6 +96,7 @@ TygdjForm::TygdjForm(QWidget* parent) : QDialog(parent) {
   grid->setColumnStretch(1, 1);
   grid->setColumnStretch(3, 1);
   for (QWidget* w : fields.FocusOrder()) w->setMinimumWidth(120);
+  Edit1->setMinimumWidth(170);  // room for a whole employer name
 
   auto* buttons = new QHBoxLayout;
   buttons->addStretch(1);
