@@ -98,6 +98,8 @@ void RunListBenchmarks(const BenchEnv& env, const QString& legacyFile);
 void RunScaleBenchmarks(const BenchEnv& env);
 // rss_list_mb and rss_after_close_mb, measured in a process of their own.
 void RunListMemory(const BenchEnv& env);
+// match_openings_ms and referral_ms (adds openings and employers to the database).
+void RunReferralBenchmarks(const BenchEnv& env);
 int RunListMemoryChild(const BenchEnv& env);
 void RunReportBenchmarks(const BenchEnv& env);
 void RunEmployerBenchmarks(const BenchEnv& env);

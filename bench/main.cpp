@@ -257,7 +257,7 @@ void BuildDatabase(const BenchEnv& env) {
 void ExportLegacyCopy(const BenchEnv& env, const QString& target) {
   sqlite3* h = nullptr;
   Check(sqlite3_open_v2(env.dbFile.toUtf8().constData(), &h, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr),
-        h);  // the attached copy is created by the same flags
+        h);  // the attached copy is a new file
   const QByteArray key = env.key.toUtf8();
   Check(sqlite3_key(h, key.constData(), int(key.size())), h);
   Check(sqlite3_exec(h, "PRAGMA cipher_page_size = 4096", nullptr, nullptr, nullptr), h);
@@ -330,6 +330,7 @@ int main(int argc, char** argv) {
   RunDataBenchmarks(env);
   RunListBenchmarks(env, legacy);
   RunListMemory(env);
+  RunReferralBenchmarks(env);
   RunReportBenchmarks(env);
   RunEmployerBenchmarks(env);
 

@@ -6,6 +6,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QToolButton>
+#include <QLabel>
 #include <QtTest>
 #include <memory>
 
@@ -18,6 +19,8 @@
 #include "platform/db/dataset.h"
 #include "platform/report/report.h"
 #include "platform/widgets/dbgrid.h"
+#include "referrals/zjdj.h"
+#include "referrals/zyjs.h"
 #include "seekers/qzry.h"
 #include "settings/gglsz.h"
 #include "store/tessaryDM.h"
@@ -136,7 +139,9 @@ class TestEmployers : public QObject {
     Screens screens;
     int step = 0;
     screens.on[ygdwForm] = [&] {
+      QCOMPARE(ygdwForm->ListStatus->text(), QStringLiteral("共 2 条记录"));
       ygdwForm->BitBtn1->click();
+      QCOMPARE(ygdwForm->ListStatus->text(), QStringLiteral("共 3 条记录"));
       db::DataSet* list = tessaryDMForm->ADODS_dwdjds;
       QCOMPARE(list->recNo(), 0);
       QCOMPARE(list->field(QStringLiteral("单位名称")).toString(), QStringLiteral("丙厂"));
@@ -576,6 +581,30 @@ class TestEmployers : public QObject {
     QCOMPARE(Count(*home, QStringLiteral("单位登记")), 1);
     QCOMPARE(Count(*home, QStringLiteral("用工登记"), QStringLiteral("[工作地点]='乙厂'")), 0);
     QCOMPARE(Count(*home, QStringLiteral("职介登记"), QStringLiteral("[招工单位]='乙厂'")), 1);
+  }
+
+  // "匹配" matches the current opening's job; the referral dialog picks its opening from
+  // the opening picker in mode 1.
+  void matchingAndReferralPick() {
+    AddEmployer(*home, QStringLiteral("甲厂"));
+    AddOpening(*home, QStringLiteral("甲厂"), QStringLiteral("电工"));
+    home->exec(QStringLiteral("insert into [求职登记] ([姓名],[状态],[交费],[身高],[欲从事岗位]) "
+                              "values (?,?,?,?,?)"),
+               {QStringLiteral("张三"), QStringLiteral("待介绍"), 0.0, 0.0, QStringLiteral("电工、焊工")});
+    Screens screens;
+    int matched = -1;
+    screens.on[ygdwForm] = [&] { ygdwForm->BitBtn6->click(); };
+    screens.on[zyjsForm] = [&] { matched = tessaryDMForm->ADODS_qzdjdjs->recordCount(); };
+    ygdwForm->OpenList();
+    QCOMPARE(matched, 1);
+
+    screens.on[ygdwxzForm] = [&] {
+      QCOMPARE(ygdwxzForm->pickMode, 1);
+      QVERIFY(DoubleClickRow(ygdwxzForm->DBGrid1, 0));
+    };
+    zjdjForm->SpeedButton2->click();
+    QCOMPARE(zjdjForm->Edit2->text(), QStringLiteral("甲厂"));
+    QCOMPARE(zjdjForm->Edit3->text(), QStringLiteral("电工"));
   }
 
   // "打印" previews the employer report dated today.

@@ -26,6 +26,7 @@
 #include "app/gzry.h"
 #include "app/relogin.h"
 #include "app/xtjs.h"
+#include "platform/widgets/appstyle.h"
 #include "employers/ygdj.h"
 #include "employers/ygdw.h"
 #include "employers/ygdwdj.h"
@@ -33,8 +34,11 @@
 #include "platform/widgets/guard.h"
 #include "platform/widgets/modal.h"
 #include "platform/widgets/msgbox.h"
+#include "referrals/zjdj.h"
+#include "referrals/zjlb.h"
 #include "seekers/qzdj.h"
 #include "seekers/qzry.h"
+#include "store/version.h"
 #include "store/session.h"
 
 TmainForm* mainForm = nullptr;
@@ -120,10 +124,7 @@ CaptionPanel::CaptionPanel(const QString& caption, bool pressEffect, QWidget* pa
     : QLabel(caption, parent), pressEffect_(pressEffect) {
   setAlignment(Qt::AlignCenter);
   setCursor(Qt::PointingHandCursor);
-  QFont f(QStringLiteral("宋体"));
-  f.setPixelSize(14);
-  f.setBold(true);
-  setFont(f);
+  setFont(SongFont(14, true));
 }
 
 void CaptionPanel::setPressed(bool on) {
@@ -450,7 +451,8 @@ void TmainForm::ShowPicture(const QString& file, int mode) {
 }
 
 void TmainForm::ShowAgencyName(const QString& name) {
-  setWindowTitle(QStringLiteral("Quovant中介管理系统5.3版     用户名称：") + name);
+  setWindowTitle(QStringLiteral("Quovant中介管理系统") + VersionCaption() +
+                 QStringLiteral("     用户名称：") + name);
   StatusBar1->setPanelText(2, QStringLiteral(" 本软件使用单位：") + name);
 }
 
@@ -525,7 +527,7 @@ void TmainForm::closeEvent(QCloseEvent* e) {
 void TmainForm::ToolButton1Click() { qzdjForm->OpenNew(true); }
 void TmainForm::ToolButton2Click() { ygdwdjForm->OpenNew(true); }
 void TmainForm::ToolButton3Click() { ygdjForm->OpenNew(QString(), QString(), true); }
-void TmainForm::ToolButton5Click() {}
+void TmainForm::ToolButton5Click() { zjdjForm->OpenStandalone(); }
 void TmainForm::ToolButton6Click() {}
 void TmainForm::ToolButton7Click() {}
 void TmainForm::ToolButton9Click() {}
@@ -549,7 +551,10 @@ void TmainForm::Panel3Click() {
   HideMaintenanceBar();
   ygdwForm->OpenList();
 }
-void TmainForm::Panel4Click() { HideMaintenanceBar(); }
+void TmainForm::Panel4Click() {
+  HideMaintenanceBar();
+  zjlbForm->OpenList();
+}
 
 void TmainForm::Panel5Click() {
   if (!Panel13->isHidden()) return;
@@ -585,7 +590,10 @@ void TmainForm::N2Click() {
   HideMaintenanceBar();
   ygdwForm->OpenList();
 }
-void TmainForm::N3Click() { HideMaintenanceBar(); }
+void TmainForm::N3Click() {
+  HideMaintenanceBar();
+  zjlbForm->OpenList();
+}
 void TmainForm::N7Click() { OpenOperators(); }
 void TmainForm::N8Click() {}
 void TmainForm::N9Click() {}

@@ -22,15 +22,16 @@
 #include "app/xtjs.h"
 #include "employers/ygdwreport.h"
 #include "platform/db/error.h"
+#include "platform/os/home.h"
 #include "platform/os/settings.h"
 #include "platform/widgets/appstyle.h"
 #include "platform/widgets/msgbox.h"
+#include "printing/mypreview.h"
 #include "employers/dwmcxz.h"
 #include "employers/ygdj.h"
 #include "employers/ygdw.h"
 #include "employers/ygdwdj.h"
 #include "employers/ygdwxz.h"
-#include "printing/mypreview.h"
 #include "seekers/gzxz.h"
 #include "seekers/qzdj.h"
 #include "seekers/qzry.h"
@@ -38,8 +39,16 @@
 #include "settings/gglreport.h"
 #include "settings/gglsz.h"
 #include "seekers/qzrycx.h"
+#include "seekers/qzryxz.h"
+#include "referrals/jgsd.h"
+#include "referrals/tjxreport.h"
+#include "referrals/zjcx.h"
+#include "referrals/zjdj.h"
+#include "referrals/zjlb.h"
+#include "referrals/zyjs.h"
 #include "store/backup.h"
 #include "store/dbfiles.h"
+#include "store/openfailure.h"
 #include "store/tessaryDM.h"
 
 namespace {
@@ -97,7 +106,7 @@ void CreateWindows() {
   Create(qzryForm);         // 16 TqzryForm
   Create(qzdjForm);         // 17 TqzdjForm
                             // 18 TsfdjForm
-                            // 19 TqzryxzForm
+  Create(qzryxzForm);       // 19 TqzryxzForm
   Create(qzryreportForm);   // 20 TqzryreportForm
   Create(PravelPreview);    // 21 TPravelPreview
                             // 22 TsfjllbForm
@@ -106,21 +115,21 @@ void CreateWindows() {
   Create(ygdwdjForm);       // 25 TygdwdjForm
   Create(ygdjForm);         // 26 TygdjForm
   Create(ygdwxzForm);       // 27 TygdwxzForm
-                            // 28 TzjdjForm
+  Create(zjdjForm);         // 28 TzjdjForm
   Create(ygdwreportForm);   // 29 TygdwreportForm
-                            // 30 TzyjsForm
+  Create(zyjsForm);         // 30 TzyjsForm
                             // 31 TgzszForm
                             // 32 TgzszsingleForm
-                            // 33 TzjlbForm
-                            // 34 TjgsdForm
+  Create(zjlbForm);         // 33 TzjlbForm
+  Create(jgsdForm);         // 34 TjgsdForm
                             // 35 TsjqlForm
   Create(gzxzForm);         // 36 TgzxzForm
   Create(dwmcxzForm);       // 37 TdwmcxzForm
                             // 38 TqtszForm
-                            // 39 TtjxreportForm
+  Create(tjxreportForm);    // 39 TtjxreportForm
   Create(qzrycxForm);       // 40 TqzrycxForm
   Create(gglreportForm);    // 41 TgglreportForm
-                            // 42 TzjcxForm
+  Create(zjcxForm);         // 42 TzjcxForm
   Create(gglszForm);        // 43 TgglszForm
                             // 44 TsrfForm
   // clang-format on
@@ -186,11 +195,14 @@ bool StartUp(const QString& home) {
   QCoreApplication::processEvents();
 
   tessaryDMForm = new TtessaryDMForm;
+  bool opened = false;
   try {
     db::Connection* c = tessaryDMForm->mainADOC;
     if (c->isOpen()) c->close();
     c->setConnectionString(TtessaryDMForm::BuildConnectionString(home, os::DatabasePassword(home)));
     c->open();
+    // From here on the messages are our own sentences, shown as they are.
+    opened = true;
     const QString refusal = Refusal(*c, locked);
     if (!refusal.isEmpty()) throw db::DbError(refusal);
     CreateWindows();
@@ -199,7 +211,7 @@ bool StartUp(const QString& home) {
       if (LoginForm) LoginForm->close();
     });
   } catch (const db::DbError& e) {
-    ShowErrorBox(e.message());
+    ShowErrorBox(opened ? e.message() : OpenFailureText(os::DatabaseFile(home), e.message()));
     ShutDown();
     return false;
   }
@@ -208,6 +220,7 @@ bool StartUp(const QString& home) {
   LoginForm->show();
   LoginForm->raise();
   LoginForm->activateWindow();
+  if (splashForm) splashForm->StartupDone();
   return true;
 }
 
@@ -254,6 +267,6 @@ QString ResolveHome(const QStringList& arguments) {
     }
   }
   if (home.isEmpty()) home = qEnvironmentVariable("QUOVANT_HOME");
-  if (home.isEmpty()) home = QCoreApplication::applicationDirPath();
+  if (home.isEmpty()) home = os::DefaultProgramHome(QCoreApplication::applicationDirPath());
   return QDir::cleanPath(QFileInfo(home).absoluteFilePath());
 }

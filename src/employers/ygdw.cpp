@@ -17,8 +17,10 @@
 #include "platform/widgets/behaviours.h"
 #include "platform/widgets/dbgrid.h"
 #include "platform/widgets/formkit.h"
+#include "platform/widgets/liststatus.h"
 #include "platform/widgets/modal.h"
 #include "platform/widgets/msgbox.h"
+#include "referrals/zyjs.h"
 #include "store/schema.h"
 #include "store/tessaryDM.h"
 
@@ -85,7 +87,14 @@ TygdwForm::TygdwForm(QWidget* parent) : QDialog(parent) {
 
   // The employer band: the grid, a movable splitter, the description column.
   Splitter1 = MakeNamed<QSplitter>(this, "Splitter1", Qt::Horizontal);
-  Splitter1->addWidget(DBGrid1);
+  ListStatus = MakeListStatus(this, tessaryDMForm ? tessaryDMForm->ADODS_dwdjds : nullptr, {});
+  auto* employers = new QWidget(Splitter1);
+  auto* employersBox = new QVBoxLayout(employers);
+  employersBox->setContentsMargins(0, 0, 0, 0);
+  employersBox->setSpacing(1);
+  employersBox->addWidget(DBGrid1, 1);
+  employersBox->addWidget(ListStatus);
+  Splitter1->addWidget(employers);
   Splitter1->addWidget(
       Pane(Heading(QStringLiteral("主营项目简介"), "rgb(255, 0, 0)", this), Memo1, Splitter1));
   Splitter1->setStretchFactor(0, 1);
@@ -116,6 +125,7 @@ TygdwForm::TygdwForm(QWidget* parent) : QDialog(parent) {
   Connect(BitBtn3, this, &TygdwForm::BitBtn3Click);
   Connect(BitBtn4, this, &TygdwForm::BitBtn4Click);
   Connect(BitBtn5, this, &TygdwForm::BitBtn5Click);
+  Connect(BitBtn6, this, &TygdwForm::BitBtn6Click);
   Connect(BitBtn7, this, &TygdwForm::BitBtn7Click);
   Connect(BitBtn8, this, &TygdwForm::BitBtn8Click);
   Connect(DBGrid1, &DBGrid::CellClick, this, &TygdwForm::DBGrid1CellClick);
@@ -324,6 +334,11 @@ void TygdwForm::BitBtn5Click() {
   if (ygdjForm)
     ygdjForm->OpenNew(employers->field(QStringLiteral("单位名称")).toString(),
                       CurrentEmployerBrief(), false);
+}
+
+// Automatic matching: the waiting seekers who want the current opening's job.
+void TygdwForm::BitBtn6Click() {
+  if (zyjsForm) zyjsForm->MatchSeekers();
 }
 
 // The printed employer list: the rows of ADODS_dwdjds, newest first.

@@ -127,8 +127,11 @@ TtessaryDMForm::~TtessaryDMForm() {
 }
 
 bool TtessaryDMForm::ADODS_qzdjdjsFilterRecord(const db::RecordRef& record) const {
-  QString jobTitle;
+  // Only a valid opening is matched: an invalid one takes no referrals.
+  QString jobTitle, status;
   if (!CurrentText(ADOQ_zgxx, QStringLiteral("岗位名称"), &jobTitle)) return false;
+  if (!CurrentText(ADOQ_zgxx, QStringLiteral("状态"), &status) || status != QStringLiteral("有效"))
+    return false;
   return JobMatches(jobTitle, record.field(QStringLiteral("欲从事岗位")).toString());
 }
 

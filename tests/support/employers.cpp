@@ -12,6 +12,8 @@
 #include "employers/ygdwxz.h"
 #include "platform/db/dataset.h"
 #include "platform/widgets/dbgrid.h"
+#include "referrals/zjdj.h"
+#include "referrals/zyjs.h"
 #include "seekers/qzry.h"
 #include "settings/gglsz.h"
 #include "store/tessaryDM.h"
@@ -27,10 +29,14 @@ std::unique_ptr<TestHome> OpenEmployerWindows() {
   dwmcxzForm = new TdwmcxzForm;
   ygdwreportForm = new TygdwreportForm;
   gglszForm = new TgglszForm;
+  zyjsForm = new TzyjsForm;
+  zjdjForm = new TzjdjForm;
   return home;
 }
 
 void CloseEmployerWindows(std::unique_ptr<TestHome>& home) {
+  delete zjdjForm;
+  delete zyjsForm;
   delete gglszForm;
   delete ygdwreportForm;
   delete dwmcxzForm;
@@ -69,7 +75,7 @@ void AddReferral(TestHome& h, const QString& seeker, const QString& employer, co
 
 QString Column(DBGrid* grid, const QString& column) {
   db::DataSet* ds = grid->dataSet();
-  if (!ds || !ds->active()) return QStringLiteral("(closed)");
+  if (!ds || !ds->active()) return QString();
   const int f = ds->fieldIndex(column);
   QStringList out;
   for (int r = 0; r < ds->recordCount(); ++r) out << ds->value(r, f).toString();

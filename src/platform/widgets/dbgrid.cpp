@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QStyledItemDelegate>
 
+#include "platform/widgets/appstyle.h"
 #include "platform/widgets/cellpaint.h"
 #include "platform/widgets/guard.h"
 
@@ -69,6 +70,7 @@ class DataSetModel : public QAbstractTableModel {
     if (!ds_ || !index.isValid() || index.row() >= rows_) return {};
     if (role == Qt::DisplayRole || role == Qt::ToolTipRole)
       return ds_->value(index.row(), index.column()).displayText();
+    if (role == Qt::TextAlignmentRole) return QVariant::fromValue(alignment(index.column()));
     return {};
   }
 
@@ -76,6 +78,22 @@ class DataSetModel : public QAbstractTableModel {
     if (o == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < cols())
       return names_.at(section);
     return {};
+  }
+
+  // Numbers and money read right-aligned, text and dates from the left.
+  Qt::Alignment alignment(int column) const {
+    if (ds_ && ds_->active() && column >= 0 && column < ds_->fieldCount()) {
+      switch (ds_->fieldInfo(column).kind) {
+        case db::ColumnKind::Integer:
+        case db::ColumnKind::Real:
+        case db::ColumnKind::AutoNumber:
+          return Qt::AlignRight | Qt::AlignVCenter;
+        case db::ColumnKind::Text:
+        case db::ColumnKind::Date:
+          break;
+      }
+    }
+    return Qt::AlignLeft | Qt::AlignVCenter;
   }
 
   Qt::ItemFlags flags(const QModelIndex& index) const override {
@@ -238,9 +256,7 @@ DBGrid::DBGrid(QWidget* parent) : QTableView(parent), model_(new DataSetModel(th
   // The title row shares the cells' font. Under an application style sheet a header does
   // not inherit its parent's font, so the grid hands it on (see eventFilter).
   installEventFilter(this);
-  QFont f(QStringLiteral("宋体"));
-  f.setPixelSize(12);
-  setFont(f);
+  setFont(SongFont(12));
 
   // The top-left corner belongs to the fixed cells too.
   if (auto* corner = findChild<QAbstractButton*>()) {
@@ -370,8 +386,8 @@ void DBGrid::applyFont() {
   verticalHeader()->setFont(f);
   const QFontMetrics fm(f);
   horizontalHeader()->setFixedHeight(fm.height() + 8);
-  verticalHeader()->setMinimumSectionSize(fm.height() + 3);
-  verticalHeader()->setDefaultSectionSize(fm.height() + 3);
+  verticalHeader()->setMinimumSectionSize(fm.height() + 5);
+  verticalHeader()->setDefaultSectionSize(fm.height() + 5);
 }
 
 bool DBGrid::eventFilter(QObject* obj, QEvent* e) {
@@ -388,6 +404,16 @@ bool DBGrid::eventFilter(QObject* obj, QEvent* e) {
     return true;
   }
   return QTableView::eventFilter(obj, e);
+}
+
+// Ctrl+Home and Ctrl+End go to the first and last record in the current column.
+QModelIndex DBGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) {
+  if ((action == MoveHome || action == MoveEnd) && (modifiers & Qt::ControlModifier) &&
+      model_->rowCount() > 0) {
+    const int column = currentIndex().isValid() ? currentIndex().column() : 0;
+    return model_->index(action == MoveHome ? 0 : model_->rowCount() - 1, column);
+  }
+  return QTableView::moveCursor(action, modifiers);
 }
 
 void DBGrid::mousePressEvent(QMouseEvent* e) {
