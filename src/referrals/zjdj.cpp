@@ -61,6 +61,7 @@ TzjdjForm::TzjdjForm(QWidget* parent) : QDialog(parent) {
   SpeedButton1 = MakeSpeedButton(this, "SpeedButton1", QStringLiteral("选择求职人员"));
   SpeedButton2 = MakeSpeedButton(this, "SpeedButton2", QStringLiteral("选择用工单位"));
   Memo1->setTabChangesFocus(true);
+  Memo1->setFixedHeight(96);
   BitBtn1 = MakeButton(this, "BitBtn1", QStringLiteral("介绍"));
   BitBtn2 = MakeButton(this, "BitBtn2", QStringLiteral("取消"));
 
