@@ -102,3 +102,4 @@ void RunListMemory(const BenchEnv& env);
 void RunReferralBenchmarks(const BenchEnv& env);
 int RunListMemoryChild(const BenchEnv& env);
 void RunReportBenchmarks(const BenchEnv& env);
+void RunEmployerBenchmarks(const BenchEnv& env);

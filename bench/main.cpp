@@ -332,6 +332,7 @@ int main(int argc, char** argv) {
   RunListMemory(env);
   RunReferralBenchmarks(env);
   RunReportBenchmarks(env);
+  RunEmployerBenchmarks(env);
 
   if (scale) {
     BenchEnv big = env;

@@ -1,8 +1,11 @@
 #include <QApplication>
 
+#include "app/commandline.h"
 #include "app/startup.h"
 
 int main(int argc, char* argv[]) {
+  // --help and --version answer without a display.
+  if (const auto rc = AnswerInfoOptions(argc, argv)) return *rc;
   QApplication app(argc, argv);
   if (!StartUp(ResolveHome(app.arguments()))) return 1;
   const int rc = app.exec();

@@ -30,6 +30,19 @@ int RedPixels(const QImage& img, const QRect& r) {
   return n;
 }
 
+// Leftmost and rightmost x of dark (text) pixels inside `r`; (-1, -1) when there are none.
+QPair<int, int> InkSpan(const QImage& img, const QRect& r) {
+  int left = -1, right = -1;
+  for (int x = r.left() + 1; x < r.right(); ++x)
+    for (int y = r.top() + 1; y < r.bottom(); ++y)
+      if (qGray(img.pixel(x, y)) < 110) {
+        if (left < 0) left = x;
+        right = x;
+        break;
+      }
+  return {left, right};
+}
+
 }  // namespace
 
 class TestGrid : public QObject {
@@ -54,6 +67,8 @@ class TestGrid : public QObject {
   void longValuesAndOtherColours();
   void fixedColour();
   void clicksKeysAndDoubleClicks();
+  void numbersRightAligned();
+  void ctrlHomeAndEndKeepTheColumn();
   void followsTheDataSet();
 };
 
@@ -260,6 +275,54 @@ void TestGrid::clicksKeysAndDoubleClicks() {
   QTest::mouseDClick(grid_->viewport(), Qt::LeftButton, {}, cellRect(1, 2).center());
   QCOMPARE(doubles.count(), 1);
   QCOMPARE(ds_->recNo(), 1);
+}
+
+// Number and money columns read from the right, text and dates from the left; the titles
+// keep their own (centred) alignment and the selected row its red text from (+2, +2).
+void TestGrid::numbersRightAligned() {
+  grid_->centerTitles();
+  grid_->setColumnLayout({{"编号", 60}, {"姓名", 80}, {"出生日期", 100}, {"交费", 100}, {"备注", 120}});
+  ds_->setRecNo(4);
+  const QImage img = shot();
+  struct Cell {
+    int col;
+    bool right;
+  };
+  for (const Cell& c : {Cell{0, true}, Cell{1, false}, Cell{2, false}, Cell{3, true}, Cell{4, false}}) {
+    const QRect r = cellRect(0, c.col);
+    const auto [left, right] = InkSpan(img, r);
+    QVERIFY2(left >= 0, qPrintable(QString::number(c.col)));
+    if (c.right) {
+      QVERIFY2(r.right() - right <= 8, qPrintable(QString::number(c.col)));
+      QVERIFY2(left - r.left() > 20, qPrintable(QString::number(c.col)));
+    } else {
+      QVERIFY2(left - r.left() <= 8, qPrintable(QString::number(c.col)));
+    }
+    QVERIFY(!grid_->model()->headerData(c.col, Qt::Horizontal, Qt::TextAlignmentRole).isValid());
+  }
+  QCOMPARE(grid_->horizontalHeader()->defaultAlignment(), Qt::AlignCenter);
+
+  // "7.00" on the current row: red from two pixels in, not pushed to the right.
+  ds_->setRecNo(4);
+  const QImage sel = shot();
+  const QRect money = cellRect(4, 3);
+  QVERIFY(RedPixels(sel, money) > 10);
+  QCOMPARE(RedPixels(sel, QRect(money.left(), money.top(), 2, money.height())), 0);
+  QVERIFY(RedPixels(sel, QRect(money.left() + 2, money.top(), 6, money.height())) > 0);
+  QCOMPARE(RedPixels(sel, QRect(money.right() - 30, money.top(), 30, money.height())), 0);
+}
+
+void TestGrid::ctrlHomeAndEndKeepTheColumn() {
+  grid_->setFocus();
+  QTest::mouseClick(grid_->viewport(), Qt::LeftButton, {}, cellRect(2, 3).center());
+  QCOMPARE(ds_->recNo(), 2);
+  QTest::keyClick(grid_, Qt::Key_End, Qt::ControlModifier);
+  QCOMPARE(ds_->recNo(), 4);
+  QCOMPARE(grid_->currentIndex().column(), 3);
+  QTest::keyClick(grid_, Qt::Key_Home, Qt::ControlModifier);
+  QCOMPARE(ds_->recNo(), 0);
+  QCOMPARE(grid_->currentIndex().column(), 3);
+  QCOMPARE(grid_->selectionModel()->selectedRows().size(), 1);
 }
 
 void TestGrid::followsTheDataSet() {

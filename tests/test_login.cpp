@@ -1,6 +1,9 @@
 // Login, shift change and password change, driven through the message and modal seams.
-#include <QLabel>
+#include <QApplication>
 #include <QComboBox>
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QLabel>
 #include <QLineEdit>
 #include <QAction>
 #include <QPushButton>
@@ -8,11 +11,13 @@
 #include <QtTest>
 
 #include "app/changemm.h"
+#include "app/gzrysingle.h"
 #include "app/login.h"
 #include "app/main.h"
 #include "app/relogin.h"
 #include "app/splash.h"
 #include "app/startup.h"
+#include "platform/widgets/appstyle.h"
 #include "settings/userinfo.h"
 #include "store/password.h"
 #include "store/tessaryDM.h"
@@ -92,6 +97,67 @@ class TestLogin : public QObject {
              QStringLiteral("Quovant中介管理系统5.3版     用户名称：阳光职业介绍所"));
     QCOMPARE(mainForm->StatusBar1->panelText(1), QStringLiteral(" 操作人员：张三"));
     QCOMPARE(mainForm->StatusBar1->panelText(2), QStringLiteral(" 本软件使用单位：阳光职业介绍所"));
+  }
+
+  // With an operator preselected the password field has the keyboard: typing the password
+  // and Enter logs in. The shift-change window opens with its password field focused too.
+  void typedPasswordAndEnterLogIn() {
+    Program p;
+    QVERIFY(p.start());
+    MessageRecorder messages;
+    QVERIFY(QTest::qWaitForWindowActive(LoginForm));
+    QCOMPARE(QApplication::focusWidget(), LoginForm->Edit1);
+    QTest::keyClicks(QApplication::focusWidget(), "5276");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCOMPARE(messages.count(), 0);
+    QVERIFY(mainForm->isVisible());
+    QCOMPARE(operatorName, kSuper);
+
+    int shown = 0;
+    ModalScript script([&](QDialog* w) {
+      if (w != reloginForm) return 0;
+      ++shown;
+      [&] { QCOMPARE(reloginForm->focusWidget(), reloginForm->Edit1); }();
+      return 0;
+    });
+    reloginForm->ComboBox1->setFocus();  // where an earlier refusal left it
+    mainForm->ToolButton15->click();
+    QCOMPARE(shown, 1);
+  }
+
+  // 宋体 never falls to another face in the login window, and every password field shows
+  // "*" for each typed character.
+  void songFaceAndStarredPasswords() {
+    Program p;
+    QVERIFY(p.start());
+    const QList<QWidget*> texts = {LoginForm->Label1, LoginForm->ComboBox1, LoginForm->Label2,
+                                   LoginForm->Edit1,  LoginForm->BitBtn1,   LoginForm->BitBtn2,
+                                   LoginForm->Panel2};
+    for (QWidget* w : texts) {
+      QCOMPARE(QFontInfo(w->font()).family(), QStringLiteral("AR PL UMing CN"));
+      QVERIFY2(w->font().pixelSize() == 14, qPrintable(w->objectName()));
+    }
+    // The half-width digits and blanks the layouts count on.
+    const QFontMetrics song(ProgramFont());
+    QCOMPARE(song.horizontalAdvance(QLatin1Char('0')), 6);
+    QCOMPARE(song.horizontalAdvance(QLatin1Char(' ')), 6);
+
+    for (QLineEdit* e : {LoginForm->Edit1, reloginForm->Edit1, changemmForm->Edit1,
+                         changemmForm->Edit2, changemmForm->Edit3, gzrysingleForm->Edit6}) {
+      e->setText(QStringLiteral("52 76"));
+      QCOMPARE(e->displayText(), QStringLiteral("*****"));
+      e->clear();
+    }
+  }
+
+  // Dates, calendars and Qt's own texts speak Chinese.
+  void chineseLocale() {
+    Program p;
+    QVERIFY(p.start());
+    QCOMPARE(QLocale().language(), QLocale::Chinese);
+    QCOMPARE(QLocale().territory(), QLocale::China);
+    QCOMPARE(QLocale().monthName(3), QStringLiteral("三月"));
+    QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("取消"));
   }
 
   void enterPressesTheDefaultOrTheFocusedButton() {

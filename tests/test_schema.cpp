@@ -146,6 +146,7 @@ void TestSchema::tablesColumnsAndTypes() {
 
 void TestSchema::indexes() {
   const QList<QPair<QString, QString>> wanted = {{"职介登记", "编号"},
+                                                 {"职介登记", "招工单位"},
                                                  {"用工登记", "工作地点"},
                                                  {"单位登记", "单位名称"},
                                                  {"收费登记", "编号"}};

@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QToolButton>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
@@ -105,6 +106,41 @@ class TestSeekerList : public QObject {
       QCOMPARE(grid->columnWidth(5), 120);
       QCOMPARE(grid->columnWidth(16), 150);
       QCOMPARE(grid->columnWidth(21), 150);
+      ran = true;
+    };
+    qzryForm->OpenList();
+    QVERIFY(ran);
+  }
+
+  // The line under the list counts what it shows and names the filter in force, through
+  // every category change, search and query.
+  void statusLine() {
+    AddNine();
+    Screens screens;
+    bool ran = false;
+    screens.on[qzrycxForm] = [&] {
+      qzrycxForm->Edit8->setText(QStringLiteral("电工"));
+      qzrycxForm->BitBtn1->click();
+    };
+    screens.on[qzryForm] = [&] {
+      QLabel* line = qzryForm->findChild<QLabel*>(QStringLiteral("ListStatus"));
+      QVERIFY(line);
+      QCOMPARE(line, qzryForm->ListStatus);
+      QCOMPARE(line->text(), QStringLiteral("共 9 条记录 · 所有求职人员"));
+      qzryForm->ComboBox1->setCurrentIndex(2);
+      QCOMPARE(line->text(), QStringLiteral("共 4 条记录 · 待介绍未交费人员"));
+      qzryForm->Edit1->setText(QStringLiteral(" 销售 "));
+      QCOMPARE(line->text(), QStringLiteral("共 2 条记录 · 待介绍未交费人员 · 求职内容：销售"));
+      qzryForm->ComboBox1->setCurrentIndex(0);
+      QCOMPARE(line->text(), QStringLiteral("共 2 条记录 · 所有求职人员 · 求职内容：销售"));
+      qzryForm->Edit1->clear();
+      QCOMPARE(line->text(), QStringLiteral("共 9 条记录 · 所有求职人员"));
+
+      qzryForm->BitBtn12->click();
+      QCOMPARE(Names(), QStringLiteral("戊 丙 甲"));
+      QCOMPARE(line->text(), QStringLiteral("共 3 条记录 · 综合查询结果"));
+      qzryForm->ComboBox1->setCurrentIndex(1);
+      QCOMPARE(line->text(), QStringLiteral("共 1 条记录 · 待介绍交费人员"));
       ran = true;
     };
     qzryForm->OpenList();

@@ -3,6 +3,7 @@
 #include <QToolButton>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
@@ -137,6 +138,43 @@ class TestSeekerQuery : public QObject {
   }
 
   // Typing ticks a box and emptying clears it; a range is ticked while either date holds text.
+  // The rows line up in their columns: a range's bounds under the left and right inputs,
+  // "至" between them with room on both sides; the boxes of a column share their left edge.
+  void rowsLineUp() {
+    Screens screens;
+    bool ran = false;
+    screens.on[qzrycxForm] = [&] {
+      auto left = [](QWidget* w) { return w->mapTo(qzrycxForm, QPoint(0, 0)).x(); };
+      auto right = [&](QWidget* w) { return left(w) + w->width(); };
+      const QList<QPair<DateEdit*, DateEdit*>> ranges = {
+          {qzrycxForm->DateEdit1, qzrycxForm->DateEdit2},
+          {qzrycxForm->DateEdit3, qzrycxForm->DateEdit4},
+          {qzrycxForm->DateEdit5, qzrycxForm->DateEdit6}};
+      for (const auto& [from, to] : ranges) {
+        QCOMPARE(left(from), left(qzrycxForm->Edit1));
+        QCOMPARE(right(from), right(qzrycxForm->Edit1));
+        QCOMPARE(left(to), left(qzrycxForm->ComboBox1));
+        QCOMPARE(right(to), right(qzrycxForm->ComboBox1));
+        QLabel* word = nullptr;
+        for (QLabel* l : qzrycxForm->findChildren<QLabel*>())
+          if (l->text() == QStringLiteral("至") && qAbs(l->geometry().center().y() -
+                                                         from->geometry().center().y()) < 4)
+            word = l;
+        QVERIFY(word);
+        const int ink = word->fontMetrics().horizontalAdvance(word->text());
+        const int centre = (right(from) + left(to)) / 2;
+        QVERIFY(qAbs(left(word) + word->width() / 2 - centre) <= 2);
+        QVERIFY(left(to) - right(from) >= ink + 12);
+      }
+      QCOMPARE(left(qzrycxForm->CheckBox17), left(qzrycxForm->CheckBox1));
+      QCOMPARE(left(qzrycxForm->Edit2), left(qzrycxForm->ComboBox1));
+      ran = true;
+      qzrycxForm->BitBtn2->click();
+    };
+    qzrycxForm->OpenQuery();
+    QVERIFY(ran);
+  }
+
   void ticking() {
     Screens screens;
     bool ran = false;

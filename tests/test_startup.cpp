@@ -1,10 +1,13 @@
 // Start-up, shut-down, the program directory and ending the program from the login window.
 #include <QAction>
 #include <QToolButton>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -20,9 +23,13 @@
 #include "app/splash.h"
 #include "app/startup.h"
 #include "app/xtjs.h"
+#include "platform/os/home.h"
 #include "platform/os/settings.h"
 #include "platform/widgets/behaviours.h"
+#include "platform/widgets/glyphs.h"
+#include "store/openfailure.h"
 #include "store/tessaryDM.h"
+#include "store/version.h"
 #include "support/app.h"
 #include "support/fixture.h"
 
@@ -62,6 +69,9 @@ class TestStartup : public QObject {
     }
     QVERIFY(splashForm && splashForm->isVisible());
     QCOMPARE(splashForm->size(), QSize(500, 228));
+    QVERIFY(!splashForm->starting);  // the login window is up
+    QCOMPARE(bqxxForm->Label2->text(), QStringLiteral("5.3版"));
+    QCOMPARE(VersionCaption(), QStringLiteral("5.3版"));
     QVERIFY(LoginForm->isVisible());
     QVERIFY(!mainForm->isVisible());
     QCOMPARE(ImeName(gzrysingleForm->Edit1), QStringLiteral("中文 (拼音)"));
@@ -74,20 +84,49 @@ class TestStartup : public QObject {
     QVERIFY(NoWindows());
   }
 
+  // Every push button of every window is at least 75 x 25; 确定, 取消 and the closing
+  // buttons each carry their kind's glyph and have the dialog size (the bar's 返回 the bar's).
+  void oneButtonStyle() {
+    TestHome home;
+    QVERIFY(StartUp(home.home()));
+    int kinds = 0;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+      for (QPushButton* b : window->findChildren<QPushButton*>()) {
+        const QString where = window->objectName() + QLatin1Char('.') + b->objectName();
+        const QSize size = b->sizeHint().expandedTo(b->minimumSize()).boundedTo(b->maximumSize());
+        QVERIFY2(size.width() >= 75 && size.height() >= 25, qPrintable(where));
+        const ButtonKind kind = KindOfCaption(b->text());
+        if (kind == ButtonKind::Other) continue;
+        ++kinds;
+        QVERIFY2(!b->icon().isNull(), qPrintable(where));
+        QVERIFY2(b->icon().pixmap(16).toImage() == ButtonGlyph(kind).pixmap(16).toImage(), qPrintable(where));
+        const bool bar = size == QSize(76, 40);
+        QVERIFY2(bar || (size.height() == 30 && size.width() >= 88), qPrintable(where));
+      }
+    }
+    QVERIFY(kinds >= 10);
+    ShutDown();
+  }
+
   void connectionFailureIsReported_data() {
     QTest::addColumn<QString>("damage");
     QTest::addColumn<QString>("engineText");
+    QTest::addColumn<QString>("sentence");
     QTest::newRow("missing file") << "missing"
-                                  << "unable to open database file";
+                                  << "unable to open database file"
+                                  << "文件不存在，或所在文件夹不能读写。";
     QTest::newRow("wrong password") << "password"
-                                    << "file is encrypted or is not a database";
+                                    << "file is encrypted or is not a database"
+                                    << "密码不对，或文件已损坏、不是本系统的数据库。";
     QTest::newRow("not a database") << "garbage"
-                                    << "file is encrypted or is not a database";
+                                    << "file is encrypted or is not a database"
+                                    << "密码不对，或文件已损坏、不是本系统的数据库。";
   }
 
   void connectionFailureIsReported() {
     QFETCH(QString, damage);
     QFETCH(QString, engineText);
+    QFETCH(QString, sentence);
     TestHome home;
     std::unique_ptr<ScopedEnv> wrongKey;
     if (damage == QLatin1String("missing")) {
@@ -104,9 +143,37 @@ class TestStartup : public QObject {
     QCOMPARE(messages.count(), 1);
     QCOMPARE(messages.last().caption, QStringLiteral("Quovant中介管理系统"));
     QCOMPARE(messages.last().icon, MsgIcon::Error);
-    QVERIFY2(messages.last().text.contains(engineText), qPrintable(messages.last().text));
+    // What happened and to which file, in Chinese, then the engine's own words.
+    QCOMPARE(messages.last().text, QStringLiteral("无法打开数据库文件：") +
+                                       QDir::toNativeSeparators(home.dbFile()) +
+                                       QLatin1Char('\n') + sentence + QStringLiteral("\n（") +
+                                       engineText + QStringLiteral("）"));
     QVERIFY(NoWindows());
     if (damage == QLatin1String("missing")) QVERIFY(!QFile::exists(home.dbFile()));
+  }
+
+  // The engine's other refusals, each in its own sentence; an unknown one still says
+  // which file and what the engine said.
+  void openFailureSentences_data() {
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<QString>("sentence");
+    QTest::newRow("malformed") << "database disk image is malformed"
+                               << "文件已损坏，请用备份恢复。";
+    QTest::newRow("locked") << "database is locked"
+                            << "文件正被另一个程序使用（已锁定），请关闭它后再试。";
+    QTest::newRow("read-only") << "attempt to write a readonly database"
+                               << "文件是只读的，不能写入。";
+    QTest::newRow("newer wording") << "file is not a database"
+                                   << "密码不对，或文件已损坏、不是本系统的数据库。";
+    QTest::newRow("unknown") << "something else went wrong"
+                             << "数据库引擎报告了错误。";
+  }
+  void openFailureSentences() {
+    QFETCH(QString, engine);
+    QFETCH(QString, sentence);
+    QCOMPARE(OpenFailureText(QStringLiteral("/srv/qv/data/tessary.zrd"), engine),
+             QStringLiteral("无法打开数据库文件：/srv/qv/data/tessary.zrd\n") + sentence +
+                 QStringLiteral("\n（") + engine + QStringLiteral("）"));
   }
 
   void closingTheLoginWindowEndsWithoutBackup() {
@@ -133,6 +200,59 @@ class TestStartup : public QObject {
     QVERIFY(!LoginForm->isVisible());
     QVERIFY(!tessaryDMForm->mainADOC->isOpen());
     ShutDown();
+  }
+
+  // An installed program, or one whose folder takes no files, keeps its directory in the
+  // user's data folder; a folder that takes files is the program directory itself.
+  void defaultProgramHome() {
+    QTemporaryDir data;
+    ScopedEnv xdg("XDG_DATA_HOME", data.path().toUtf8());
+    const QString user = QDir(data.path()).filePath(QStringLiteral("quovant"));
+    QCOMPARE(os::UserDataHome(), user);
+
+    QTemporaryDir writable;
+    QCOMPARE(os::DefaultProgramHome(writable.path()), QDir::cleanPath(writable.path()));
+    // Nobody, not even the super user, creates files in /proc.
+    QVERIFY(!os::CanCreateFilesIn(QStringLiteral("/proc")));
+    QCOMPARE(os::DefaultProgramHome(QStringLiteral("/proc")), user);
+    // A read-only folder (only binding for an ordinary user).
+    QTemporaryDir readOnly;
+    QVERIFY(QFile::setPermissions(readOnly.path(), QFile::ReadOwner | QFile::ExeOwner));
+    if (!os::CanCreateFilesIn(readOnly.path()))
+      QCOMPARE(os::DefaultProgramHome(readOnly.path()), user);
+    QVERIFY(QFile::setPermissions(readOnly.path(),
+                                  QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    for (const char* installed : {"/usr/bin", "/usr/local/bin", "/opt/quovant/bin"}) {
+      QVERIFY(os::IsInstalledProgramDir(QString::fromLatin1(installed)));
+      QCOMPARE(os::DefaultProgramHome(QString::fromLatin1(installed)), user);
+    }
+    QVERIFY(!os::IsInstalledProgramDir(writable.path()));
+  }
+
+  // --help and --version answer on standard output and end, without any display.
+  void helpAndVersion() {
+    const QString program = QCoreApplication::applicationDirPath() + QStringLiteral("/quovant");
+    QVERIFY2(QFile::exists(program), "quovant is not built");
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("DISPLAY"));
+    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    p.setProcessEnvironment(env);
+    p.start(program, {QStringLiteral("--help")});
+    QVERIFY(p.waitForFinished(60000));
+    QCOMPARE(p.exitCode(), 0);
+    const QString help = QString::fromUtf8(p.readAllStandardOutput());
+    QVERIFY2(help.startsWith(QStringLiteral("用法：quovant [--home 目录]")), qPrintable(help));
+    for (const char* part : {"--home", "--help", "--version", "QUOVANT_HOME", "quovant-initdb"})
+      QVERIFY2(help.contains(QLatin1String(part)), part);
+
+    for (const char* option : {"--version", "-v"}) {
+      p.start(program, {QStringLiteral("--home"), QStringLiteral("/nowhere"), QString::fromLatin1(option)});
+      QVERIFY(p.waitForFinished(60000));
+      QCOMPARE(p.exitCode(), 0);
+      QCOMPARE(QString::fromUtf8(p.readAllStandardOutput()), QStringLiteral("quovant 5.3\n"));
+    }
   }
 
   void programDirectory() {

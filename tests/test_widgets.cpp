@@ -4,7 +4,10 @@
 #include <QCalendarWidget>
 #include <QComboBox>
 #include <QDialog>
+#include <QDir>
 #include <QFile>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -22,7 +25,9 @@
 #include "platform/db/error.h"
 #include "platform/db/value.h"
 #include "platform/os/inputmethod.h"
+#include "platform/widgets/appstyle.h"
 #include "platform/widgets/behaviours.h"
+#include "platform/widgets/choosers.h"
 #include "platform/widgets/currencyedit.h"
 #include "platform/widgets/dateedit.h"
 #include "platform/widgets/guard.h"
@@ -77,6 +82,9 @@ class TestWidgets : public QObject {
   void currencyEdit();
   void stringGridMouseDownAndCells();
   void inputMethodFollowsFocus();
+  void songAndKaiFaces_data();
+  void songAndKaiFaces();
+  void choosersStartInAFolderThatExists();
 };
 
 void TestWidgets::initTestCase() {
@@ -553,6 +561,67 @@ void TestWidgets::inputMethodFollowsFocus() {
   QCOMPARE(logLines().last(), QStringLiteral("engine libpinyin"));
   QVERIFY(logLines().size() <= 5);
   QVERIFY(ime.engines().contains(QStringLiteral("智能拼音")));
+}
+
+
+// The substitutes keep 宋体's half-width Latin: an 18-digit ID number fits the 120-pixel
+// 身份证号 column with the cell's margins, a telephone number its 80-pixel column, and a
+// caption padded with blanks is as wide as a four-character one.
+void TestWidgets::songAndKaiFaces_data() {
+  QTest::addColumn<QString>("family");
+  QTest::addColumn<bool>("bold");
+  QTest::addColumn<QString>("face");
+  QTest::newRow("宋体") << "宋体" << false << "AR PL UMing CN";
+  QTest::newRow("宋体 bold") << "宋体" << true << "AR PL UMing CN";
+  QTest::newRow("华文中宋 bold") << "华文中宋" << true << "AR PL UMing CN";
+  QTest::newRow("楷体_GB2312") << "楷体_GB2312" << false << "AR PL UKai CN";
+}
+
+void TestWidgets::songAndKaiFaces() {
+  QFETCH(QString, family);
+  QFETCH(bool, bold);
+  QFETCH(QString, face);
+  InstallFontSubstitutions();
+  QFont f(family);
+  f.setPixelSize(12);
+  f.setBold(bold);
+  QCOMPARE(QFontInfo(f).family(), face);
+  const QFontMetrics fm(f);
+  QVERIFY(fm.horizontalAdvance(QStringLiteral("330106198503127719")) <= 120 - 8);
+  QVERIFY(fm.horizontalAdvance(QStringLiteral("0571-12345678")) <= 80 - 2);
+  QCOMPARE(fm.horizontalAdvance(QStringLiteral("姓    名：")),
+           fm.horizontalAdvance(QStringLiteral("身份证号：")));
+  QCOMPARE(SongFaces().first(), QStringLiteral("AR PL UMing CN"));
+  QVERIFY(SongFaces().indexOf(QStringLiteral("Noto Serif CJK SC")) > 0);
+}
+
+// A chooser never starts in a folder that does not exist (the dialog would type its name
+// into the file-name box): a missing folder falls back to the nearest one above it that
+// exists, a file to its own folder, nothing to the documents or home folder.
+void TestWidgets::choosersStartInAFolderThatExists() {
+  QTemporaryDir dir;
+  const QString base = QDir::cleanPath(dir.path());
+  QVERIFY(QDir(base).mkpath(QStringLiteral("背景图片")));
+  QFile file(base + QStringLiteral("/背景图片/a.png"));
+  QVERIFY(file.open(QIODevice::WriteOnly));
+  file.close();
+  QCOMPARE(StartFolder(base + QStringLiteral("/背景图片")), base + QStringLiteral("/背景图片"));
+  QCOMPARE(StartFolder(base + QStringLiteral("/背景图片/a.png")), base + QStringLiteral("/背景图片"));
+  QCOMPARE(StartFolder(base + QStringLiteral("/没有/这里")), base);
+  QVERIFY(QFileInfo(DocumentsFolder()).isDir());
+  QCOMPARE(StartFolder(QString()), DocumentsFolder());
+  QCOMPARE(StartFolder(QStringLiteral("/没有这个文件夹/照片")), DocumentsFolder());
+
+  QList<Choice> asked;
+  SetChooserResponder([&](const Choice& c) {
+    asked << c;
+    return QString();
+  });
+  QVERIFY(ChooseOpenFile({QStringLiteral("选择图片"), base + QStringLiteral("/不存在"), QString()})
+              .isEmpty());
+  SetChooserResponder({});
+  QCOMPARE(asked.size(), 1);
+  QCOMPARE(asked.first().directory, base);
 }
 
 QTEST_MAIN(TestWidgets)

@@ -8,6 +8,8 @@
 #include <QRadialGradient>
 #include <QtMath>
 
+#include "store/version.h"
+
 namespace art {
 namespace {
 
@@ -482,7 +484,7 @@ QIcon AppIcon() {
   return icon;
 }
 
-QPixmap SplashPicture() {
+QPixmap SplashPicture(bool starting) {
   const int w = 500, h = 228;
   QPixmap pm(w, h);
   QPainter p(&pm);
@@ -538,7 +540,7 @@ QPixmap SplashPicture() {
 
   // Version pill.
   p.setFont(SansFont(12, true));
-  const QString ver = QStringLiteral("版本 1.0");
+  const QString ver = VersionCaption();
   const int vw = QFontMetrics(p.font()).horizontalAdvance(ver) + 20;
   p.setPen(Qt::NoPen);
   p.setBrush(QColor(255, 255, 255, 40));
@@ -550,8 +552,9 @@ QPixmap SplashPicture() {
   p.fillRect(QRect(0, h - 28, w, 28), QColor(6, 22, 44, 150));
   p.setFont(SansFont(12));
   p.setPen(QColor(255, 255, 255, 200));
-  p.drawText(QRect(16, h - 28, 240, 28), Qt::AlignLeft | Qt::AlignVCenter,
-             QStringLiteral("正在启动，请稍候……"));
+  if (starting)
+    p.drawText(QRect(16, h - 28, 240, 28), Qt::AlignLeft | Qt::AlignVCenter,
+               QStringLiteral("正在启动，请稍候……"));
   p.setPen(QColor(255, 255, 255, 150));
   p.drawText(QRect(w - 276, h - 28, 260, 28), Qt::AlignRight | Qt::AlignVCenter,
              QStringLiteral("© 2026 Quovant软件工作室"));

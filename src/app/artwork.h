@@ -38,8 +38,8 @@ QPixmap ToolPixmap(Tool t, int size);
 QPixmap Emblem(int size);
 // The application's window icon.
 QIcon AppIcon();
-// The 500 x 228 splash picture.
-QPixmap SplashPicture();
+// The 500 x 228 splash picture; `starting` adds the line "正在启动，请稍候……".
+QPixmap SplashPicture(bool starting = true);
 // One repeat of the animated strip's band, `height` pixels high.
 QPixmap StripTile(int height);
 // A banner for the about windows.

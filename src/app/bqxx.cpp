@@ -9,6 +9,7 @@
 #include "app/artwork.h"
 #include "platform/widgets/behaviours.h"
 #include "platform/widgets/formkit.h"
+#include "store/version.h"
 
 TbqxxForm* bqxxForm = nullptr;
 
@@ -23,14 +24,14 @@ TbqxxForm::TbqxxForm(QWidget* parent) : QDialog(parent) {
 
   Label1 = new QLabel(QStringLiteral("Quovant中介管理系统"), this);
   Label1->setObjectName(QStringLiteral("Label1"));
-  QFont name;
-  name.setFamilies({QStringLiteral("华文中宋"), QStringLiteral("Noto Serif CJK SC")});
+  QFont name(QStringLiteral("华文中宋"));
   name.setPixelSize(24);
   name.setBold(true);
+  name.setStyleStrategy(QFont::PreferAntialias);
   Label1->setFont(name);
   Label1->setStyleSheet(QStringLiteral("color: #1d4b82;"));
 
-  Label2 = new QLabel(QStringLiteral("版本 1.0"), this);
+  Label2 = new QLabel(VersionCaption(), this);
   Label2->setObjectName(QStringLiteral("Label2"));
   Label3 = new QLabel(QStringLiteral("© 2026 Quovant软件工作室 保留所有权利"), this);
   Label3->setObjectName(QStringLiteral("Label3"));

@@ -6,7 +6,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/artwork.h"
 #include "store/session.h"
 #include "platform/widgets/behaviours.h"
 #include "platform/widgets/formkit.h"
@@ -36,7 +35,6 @@ TchangemmForm::TchangemmForm(QWidget* parent) : QDialog(parent) {
   Label3->setObjectName(QStringLiteral("Label3"));
   Edit3 = field("Edit3");
   BitBtn1 = MakeButton(this, "BitBtn1", QStringLiteral("确定"));
-  BitBtn1->setIcon(art::ToolIcon(art::Tool::Password));
   BitBtn2 = MakeButton(this, "BitBtn2", QStringLiteral("取消"));
 
   auto* grid = new QGridLayout;

@@ -40,7 +40,7 @@ TgzryForm::TgzryForm(QWidget* parent) : QDialog(parent) {
 
   auto button = [this](const char* name, const QString& caption, art::Tool icon) {
     QPushButton* b = MakeButton(this, name, caption);
-    b->setIcon(art::ToolIcon(icon));
+    if (b->icon().isNull()) b->setIcon(art::ToolIcon(icon));  // 退出 keeps the kit's door
     return b;
   };
   BitBtn1 = button("BitBtn1", QStringLiteral("增加"), art::Tool::Add);

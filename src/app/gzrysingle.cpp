@@ -6,7 +6,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/artwork.h"
 #include "platform/widgets/behaviours.h"
 #include "platform/widgets/formkit.h"
 #include "platform/widgets/modal.h"
@@ -60,7 +59,6 @@ TgzrysingleForm::TgzrysingleForm(QWidget* parent) : QDialog(parent) {
   for (QLineEdit* e : {Edit1, Edit2, Edit3, Edit4, Edit5, Edit6}) e->setMinimumWidth(190);
 
   BitBtn1 = MakeButton(this, "BitBtn1", QStringLiteral("确定"));
-  BitBtn1->setIcon(art::ToolIcon(art::Tool::UserInfo));
   BitBtn2 = MakeButton(this, "BitBtn2", QStringLiteral("取消"));
   auto* box = new QVBoxLayout(this);
   box->setContentsMargins(26, 20, 26, 16);

@@ -16,6 +16,7 @@
 #include "app/artwork.h"
 #include "app/main.h"
 #include "app/splash.h"
+#include "platform/widgets/appstyle.h"
 #include "platform/widgets/behaviours.h"
 #include "platform/widgets/formkit.h"
 #include "platform/widgets/msgbox.h"
@@ -23,6 +24,7 @@
 #include "store/password.h"
 #include "store/schema.h"
 #include "store/tessaryDM.h"
+#include "store/version.h"
 
 QString& TLoginForm::operatorName = ::operatorName;
 int& TLoginForm::pictureWidth = ::pictureWidth;
@@ -37,9 +39,7 @@ const int kBannerHeight = 78;
 TLoginForm::TLoginForm(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("LoginForm"));
   setWindowTitle(QStringLiteral("欢迎使用Quovant中介管理系统"));
-  QFont f(QStringLiteral("宋体"));
-  f.setPixelSize(14);
-  setFont(f);
+  setFont(SongFont(14));
 
   Label1 = MakeNamed<QLabel>(this, "Label1", QStringLiteral("操作人员"));
   ComboBox1 = MakeNamed<QComboBox>(this, "ComboBox1");
@@ -54,8 +54,6 @@ TLoginForm::TLoginForm(QWidget* parent) : QDialog(parent) {
   BitBtn2 = MakeButton(this, "BitBtn2", QStringLiteral("关闭系统"));
   // Enter on the focused button presses it; elsewhere Enter presses the default button.
   BitBtn2->setAutoDefault(true);
-  BitBtn2->setIcon(art::ToolIcon(art::Tool::Exit));
-  for (QPushButton* b : {BitBtn1, BitBtn2}) b->setMinimumSize(104, 32);
   Panel2 = new QLabel(QStringLiteral("系统超级用户初始密码为") + QStringLiteral("\"5276\"") +
                           QStringLiteral("，请更改此密码。"),
                       this);
@@ -65,7 +63,9 @@ TLoginForm::TLoginForm(QWidget* parent) : QDialog(parent) {
   Panel2->setFrameShadow(QFrame::Sunken);
   Panel2->setMinimumHeight(30);
   Panel2->setStyleSheet(QStringLiteral(
-      "QLabel#Panel2 { background: #fff6d8; color: #9c2e27; border: 1px solid #d9c48a; }"));
+      "QLabel#Panel2 { background: #fff6d8; color: #9c2e27; border: 1px solid #d9c48a; padding: 0 10px; }"));
+  // A widget with a style sheet of its own no longer inherits the window's font.
+  Panel2->setFont(font());
 
   auto* grid = new QGridLayout;
   grid->setHorizontalSpacing(12);
@@ -98,6 +98,7 @@ void TLoginForm::FormCreate() {
   ComboBox1->blockSignals(false);
   operatorName = ComboBox1->currentText();
   Edit1->clear();
+  (ComboBox1->currentIndex() >= 0 ? static_cast<QWidget*>(Edit1) : ComboBox1)->setFocus();
 }
 
 void TLoginForm::ComboBox1Change() {
@@ -172,12 +173,17 @@ void TLoginForm::closeEvent(QCloseEvent* e) {
   e->accept();
 }
 
+void TLoginForm::showEvent(QShowEvent* e) {
+  QDialog::showEvent(e);
+  if (ComboBox1->currentIndex() >= 0) Edit1->setFocus(Qt::OtherFocusReason);
+}
+
 void TLoginForm::paintEvent(QPaintEvent* e) {
   QDialog::paintEvent(e);
   QPainter p(this);
   const QSize banner(width(), kBannerHeight);
   if (banner_.size() != banner)
     banner_ = art::AboutBanner(banner, QStringLiteral("Quovant中介管理系统"),
-                               QStringLiteral("职业介绍机构业务管理 · 版本 1.0"));
+                               QStringLiteral("职业介绍机构业务管理 · ") + VersionCaption());
   p.drawPixmap(0, 0, banner_);
 }

@@ -50,6 +50,8 @@ class TLoginForm : public QDialog {
  protected:
   void closeEvent(QCloseEvent* e) override;
   void paintEvent(QPaintEvent* e) override;
+  // With an operator preselected the password field takes the first keystrokes.
+  void showEvent(QShowEvent* e) override;
 
  private:
   QPixmap banner_;

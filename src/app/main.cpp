@@ -26,6 +26,10 @@
 #include "app/gzry.h"
 #include "app/relogin.h"
 #include "app/xtjs.h"
+#include "platform/widgets/appstyle.h"
+#include "employers/ygdj.h"
+#include "employers/ygdw.h"
+#include "employers/ygdwdj.h"
 #include "platform/widgets/formkit.h"
 #include "platform/widgets/guard.h"
 #include "platform/widgets/modal.h"
@@ -34,6 +38,7 @@
 #include "referrals/zjlb.h"
 #include "seekers/qzdj.h"
 #include "seekers/qzry.h"
+#include "store/version.h"
 #include "store/session.h"
 
 TmainForm* mainForm = nullptr;
@@ -119,10 +124,7 @@ CaptionPanel::CaptionPanel(const QString& caption, bool pressEffect, QWidget* pa
     : QLabel(caption, parent), pressEffect_(pressEffect) {
   setAlignment(Qt::AlignCenter);
   setCursor(Qt::PointingHandCursor);
-  QFont f(QStringLiteral("宋体"));
-  f.setPixelSize(14);
-  f.setBold(true);
-  setFont(f);
+  setFont(SongFont(14, true));
 }
 
 void CaptionPanel::setPressed(bool on) {
@@ -449,7 +451,8 @@ void TmainForm::ShowPicture(const QString& file, int mode) {
 }
 
 void TmainForm::ShowAgencyName(const QString& name) {
-  setWindowTitle(QStringLiteral("Quovant中介管理系统5.3版     用户名称：") + name);
+  setWindowTitle(QStringLiteral("Quovant中介管理系统") + VersionCaption() +
+                 QStringLiteral("     用户名称：") + name);
   StatusBar1->setPanelText(2, QStringLiteral(" 本软件使用单位：") + name);
 }
 
@@ -522,8 +525,8 @@ void TmainForm::closeEvent(QCloseEvent* e) {
 
 // Tool bar. The dialogs behind the unconnected buttons come with their screens.
 void TmainForm::ToolButton1Click() { qzdjForm->OpenNew(true); }
-void TmainForm::ToolButton2Click() {}
-void TmainForm::ToolButton3Click() {}
+void TmainForm::ToolButton2Click() { ygdwdjForm->OpenNew(true); }
+void TmainForm::ToolButton3Click() { ygdjForm->OpenNew(QString(), QString(), true); }
 void TmainForm::ToolButton5Click() { zjdjForm->OpenStandalone(); }
 void TmainForm::ToolButton6Click() {}
 void TmainForm::ToolButton7Click() {}
@@ -544,7 +547,10 @@ void TmainForm::Panel2Click() {
   HideMaintenanceBar();
   qzryForm->OpenList();
 }
-void TmainForm::Panel3Click() { HideMaintenanceBar(); }
+void TmainForm::Panel3Click() {
+  HideMaintenanceBar();
+  ygdwForm->OpenList();
+}
 void TmainForm::Panel4Click() {
   HideMaintenanceBar();
   zjlbForm->OpenList();
@@ -580,7 +586,10 @@ void TmainForm::N1Click() {
   HideMaintenanceBar();
   qzryForm->OpenList();
 }
-void TmainForm::N2Click() { HideMaintenanceBar(); }
+void TmainForm::N2Click() {
+  HideMaintenanceBar();
+  ygdwForm->OpenList();
+}
 void TmainForm::N3Click() {
   HideMaintenanceBar();
   zjlbForm->OpenList();

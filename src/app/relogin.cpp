@@ -66,6 +66,12 @@ void TreloginForm::FillOperators() {
   ComboBox1->addItems(tessaryDMForm->ReadList(schema::kOperators, QStringLiteral("职员姓名")));
   ComboBox1->setCurrentIndex(ComboBox1->count() > 0 ? 0 : -1);
   Edit1->clear();
+  (ComboBox1->currentIndex() >= 0 ? static_cast<QWidget*>(Edit1) : ComboBox1)->setFocus();
+}
+
+void TreloginForm::showEvent(QShowEvent* e) {
+  QDialog::showEvent(e);
+  if (ComboBox1->currentIndex() >= 0) Edit1->setFocus(Qt::OtherFocusReason);
 }
 
 void TreloginForm::OpenShiftChange() {

@@ -28,6 +28,10 @@ class TreloginForm : public QDialog {
   void ComboBox1Change();
   void BitBtn1Click();
   void BitBtn2Click();
+
+ protected:
+  // With an operator preselected the password field takes the first keystrokes.
+  void showEvent(QShowEvent* e) override;
 };
 
 extern TreloginForm* reloginForm;

@@ -17,3 +17,9 @@ TsplashForm::TsplashForm(QWidget* parent) : QDialog(parent, Qt::Tool | Qt::Frame
   Image1->setPixmap(art::SplashPicture());
   CentreOnScreen(this);
 }
+
+void TsplashForm::StartupDone() {
+  if (!starting) return;
+  starting = false;
+  Image1->setPixmap(art::SplashPicture(false));
+}

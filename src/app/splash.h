@@ -9,6 +9,9 @@ class TsplashForm : public QDialog {
  public:
   explicit TsplashForm(QWidget* parent = nullptr);
   QLabel* Image1;
+  // The login window is up: the picture no longer says that the program is starting.
+  void StartupDone();
+  bool starting = true;
 };
 
 extern TsplashForm* splashForm;

@@ -22,10 +22,16 @@
 #include "app/xtjs.h"
 #include "employers/ygdwreport.h"
 #include "platform/db/error.h"
+#include "platform/os/home.h"
 #include "platform/os/settings.h"
 #include "platform/widgets/appstyle.h"
 #include "platform/widgets/msgbox.h"
 #include "printing/mypreview.h"
+#include "employers/dwmcxz.h"
+#include "employers/ygdj.h"
+#include "employers/ygdw.h"
+#include "employers/ygdwdj.h"
+#include "employers/ygdwxz.h"
 #include "seekers/gzxz.h"
 #include "seekers/qzdj.h"
 #include "seekers/qzry.h"
@@ -42,6 +48,7 @@
 #include "referrals/zyjs.h"
 #include "store/backup.h"
 #include "store/dbfiles.h"
+#include "store/openfailure.h"
 #include "store/tessaryDM.h"
 
 namespace {
@@ -104,10 +111,10 @@ void CreateWindows() {
   Create(PravelPreview);    // 21 TPravelPreview
                             // 22 TsfjllbForm
                             // 23 TsftjreportForm
-                            // 24 TygdwForm
-                            // 25 TygdwdjForm
-                            // 26 TygdjForm
-                            // 27 TygdwxzForm
+  Create(ygdwForm);         // 24 TygdwForm
+  Create(ygdwdjForm);       // 25 TygdwdjForm
+  Create(ygdjForm);         // 26 TygdjForm
+  Create(ygdwxzForm);       // 27 TygdwxzForm
   Create(zjdjForm);         // 28 TzjdjForm
   Create(ygdwreportForm);   // 29 TygdwreportForm
   Create(zyjsForm);         // 30 TzyjsForm
@@ -117,7 +124,7 @@ void CreateWindows() {
   Create(jgsdForm);         // 34 TjgsdForm
                             // 35 TsjqlForm
   Create(gzxzForm);         // 36 TgzxzForm
-                            // 37 TdwmcxzForm
+  Create(dwmcxzForm);       // 37 TdwmcxzForm
                             // 38 TqtszForm
   Create(tjxreportForm);    // 39 TtjxreportForm
   Create(qzrycxForm);       // 40 TqzrycxForm
@@ -188,11 +195,14 @@ bool StartUp(const QString& home) {
   QCoreApplication::processEvents();
 
   tessaryDMForm = new TtessaryDMForm;
+  bool opened = false;
   try {
     db::Connection* c = tessaryDMForm->mainADOC;
     if (c->isOpen()) c->close();
     c->setConnectionString(TtessaryDMForm::BuildConnectionString(home, os::DatabasePassword(home)));
     c->open();
+    // From here on the messages are our own sentences, shown as they are.
+    opened = true;
     const QString refusal = Refusal(*c, locked);
     if (!refusal.isEmpty()) throw db::DbError(refusal);
     CreateWindows();
@@ -201,7 +211,7 @@ bool StartUp(const QString& home) {
       if (LoginForm) LoginForm->close();
     });
   } catch (const db::DbError& e) {
-    ShowErrorBox(e.message());
+    ShowErrorBox(opened ? e.message() : OpenFailureText(os::DatabaseFile(home), e.message()));
     ShutDown();
     return false;
   }
@@ -210,6 +220,7 @@ bool StartUp(const QString& home) {
   LoginForm->show();
   LoginForm->raise();
   LoginForm->activateWindow();
+  if (splashForm) splashForm->StartupDone();
   return true;
 }
 
@@ -256,6 +267,6 @@ QString ResolveHome(const QStringList& arguments) {
     }
   }
   if (home.isEmpty()) home = qEnvironmentVariable("QUOVANT_HOME");
-  if (home.isEmpty()) home = QCoreApplication::applicationDirPath();
+  if (home.isEmpty()) home = os::DefaultProgramHome(QCoreApplication::applicationDirPath());
   return QDir::cleanPath(QFileInfo(home).absoluteFilePath());
 }

@@ -12,5 +12,7 @@ void ShutDown();
 void ExitBackup();
 // The program directory given to StartUp.
 QString ProgramHome();
-// The program directory from the command line (--home DIR), QUOVANT_HOME or the executable's.
+// The program directory from the command line (--home DIR), QUOVANT_HOME or the default
+// for the executable's folder (os::DefaultProgramHome: the folder itself, or the user's
+// data folder for an installed program).
 QString ResolveHome(const QStringList& arguments);

@@ -207,7 +207,6 @@ TPravelPreview::TPravelPreview(QWidget* parent) : QDialog(parent) {
   ToolButton13 = ToolButton(ToolBar1, "ToolButton13", QStringLiteral("导出PDF"), Icon::Pdf);
   ToolButton12 = Divider(ToolBar1, "ToolButton12");
   BitBtn1 = MakeButton(ToolBar1, "BitBtn1", QStringLiteral("关闭"), ButtonRole::Plain);
-  BitBtn1->setMinimumSize(72, 28);
   ToolBar1->addWidget(BitBtn1);
 
   auto* coolLayout = new QHBoxLayout(CoolBar1);

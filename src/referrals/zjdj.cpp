@@ -9,6 +9,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "employers/ygdwxz.h"
 #include "platform/db/dataset.h"
 #include "platform/widgets/behaviours.h"
 #include "platform/widgets/formkit.h"
@@ -162,7 +163,12 @@ void TzjdjForm::SpeedButton1Click() {
   if (qzryxzForm) qzryxzForm->OpenPicker(2, [this](const SeekerPick& p) { PickSeeker(p); });
 }
 
-void TzjdjForm::SpeedButton2Click() {}
+void TzjdjForm::SpeedButton2Click() {
+  if (ygdwxzForm)
+    ygdwxzForm->OpenPicker(1, [this](const QString& employer, const QString& job) {
+      PickOpening(employer, job);
+    });
+}
 
 void TzjdjForm::Edit2Change() {
   contactPerson.clear();

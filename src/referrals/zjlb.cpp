@@ -31,14 +31,14 @@ TzjlbForm::TzjlbForm(QWidget* parent) : QDialog(parent) {
   Panel1 = MakeNamed<QFrame>(this, "Panel1");
   Panel1->setFrameShape(QFrame::StyledPanel);
   Panel1->setFixedHeight(60);
-  BitBtn1 = MakeButton(Panel1, "BitBtn1", QStringLiteral("求职结果设置"), ButtonRole::Plain);
-  BitBtn3 = MakeButton(Panel1, "BitBtn3", QStringLiteral("查询纪录"), ButtonRole::Plain);
-  BitBtn2 = MakeButton(Panel1, "BitBtn2", QStringLiteral("返回"), ButtonRole::Plain);
+  BitBtn1 = MakeButton(Panel1, "BitBtn1", QStringLiteral("求职结果设置"), ButtonRole::Dialog);
+  BitBtn3 = MakeButton(Panel1, "BitBtn3", QStringLiteral("查询纪录"), ButtonRole::Dialog);
+  BitBtn2 = MakeButton(Panel1, "BitBtn2", QStringLiteral("返回"), ButtonRole::Dialog);
   auto* buttons = new QHBoxLayout(Panel1);
   buttons->setContentsMargins(12, 8, 12, 8);
   buttons->setSpacing(12);
   for (QPushButton* b : {BitBtn1, BitBtn3, BitBtn2}) {
-    b->setMinimumSize(110, 36);
+    b->setMinimumWidth(110);
     buttons->addWidget(b);
   }
   buttons->addStretch(1);

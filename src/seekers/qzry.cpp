@@ -15,8 +15,10 @@
 #include "platform/widgets/behaviours.h"
 #include "platform/widgets/dbgrid.h"
 #include "platform/widgets/formkit.h"
+#include "platform/widgets/liststatus.h"
 #include "platform/widgets/modal.h"
 #include "platform/widgets/msgbox.h"
+#include "employers/ygdwxz.h"
 #include "referrals/zjdj.h"
 #include "referrals/zyjs.h"
 #include "seekers/qzdj.h"
@@ -98,6 +100,8 @@ TqzryForm::TqzryForm(QWidget* parent) : QDialog(parent) {
   filterBar->addStretch(1);
 
   DBGrid1 = Grid(this, "DBGrid1");
+  ListStatus = MakeListStatus(this, tessaryDMForm ? tessaryDMForm->ADODS_qzdj : nullptr,
+                              [this] { return ListStatusParts(); });
   DBGrid2 = Grid(this, "DBGrid2");
   DBGrid3 = Grid(this, "DBGrid3");
 
@@ -107,7 +111,13 @@ TqzryForm::TqzryForm(QWidget* parent) : QDialog(parent) {
   Splitter2->setChildrenCollapsible(false);
 
   Splitter1 = MakeNamed<QSplitter>(this, "Splitter1", Qt::Vertical);
-  Splitter1->addWidget(DBGrid1);
+  auto* seekers = new QWidget(Splitter1);
+  auto* seekersBox = new QVBoxLayout(seekers);
+  seekersBox->setContentsMargins(0, 0, 0, 0);
+  seekersBox->setSpacing(1);
+  seekersBox->addWidget(DBGrid1, 1);
+  seekersBox->addWidget(ListStatus);
+  Splitter1->addWidget(seekers);
   Splitter1->addWidget(Splitter2);
   Splitter1->setStretchFactor(0, 3);
   Splitter1->setStretchFactor(1, 1);
@@ -129,6 +139,7 @@ TqzryForm::TqzryForm(QWidget* parent) : QDialog(parent) {
   Connect(BitBtn9, this, &TqzryForm::BitBtn9Click);
   Connect(BitBtn10, this, &TqzryForm::BitBtn10Click);
   Connect(BitBtn12, this, &TqzryForm::BitBtn12Click);
+  Connect(BitBtn13, this, &TqzryForm::BitBtn13Click);
   Connect(DBGrid1, &DBGrid::CellClick, this, &TqzryForm::DBGrid1CellClick);
   Connect(DBGrid1, &DBGrid::DblClick, this, &TqzryForm::DBGrid1DblClick);
   Connect(ComboBox1, &QComboBox::currentIndexChanged, this, &TqzryForm::ComboBox1Change);
@@ -271,11 +282,7 @@ void TqzryForm::DBGrid1DblClick() {
   if (qzdjForm) qzdjForm->OpenModify();
 }
 
-void TqzryForm::ComboBox1Change() {
-  db::DataSet* ds = tessaryDMForm->ADODS_qzdj;
-  if (!ds->active()) return;
-  // The whole expression is built first and applied once: with many seekers every
-  // filter pass and grid refresh counts.
+QString TqzryForm::ListFilter() const {
   QString expression = CategoryFilter(ComboBox1->currentIndex());
   const QString text = Edit1->text().trimmed();
   if (!text.isEmpty()) {
@@ -283,6 +290,27 @@ void TqzryForm::ComboBox1Change() {
     expression =
         expression.isEmpty() ? condition : expression + QStringLiteral(" and ") + condition;
   }
+  return expression;
+}
+
+QStringList TqzryForm::ListStatusParts() const {
+  const db::DataSet* ds = tessaryDMForm ? tessaryDMForm->ADODS_qzdj : nullptr;
+  if (!ds) return {};
+  // A filter that the category and the search text do not make is a query's.
+  const QString inForce = ds->filtered() ? ds->filter() : QString();
+  if (inForce != ListFilter()) return {QStringLiteral("综合查询结果")};
+  QStringList parts{ComboBox1->currentText()};
+  const QString text = Edit1->text().trimmed();
+  if (!text.isEmpty()) parts << QStringLiteral("求职内容：") + text;
+  return parts;
+}
+
+void TqzryForm::ComboBox1Change() {
+  db::DataSet* ds = tessaryDMForm->ADODS_qzdj;
+  if (!ds->active()) return;
+  // The whole expression is built first and applied once: with many seekers every
+  // filter pass and grid refresh counts.
+  const QString expression = ListFilter();
   if (expression.isEmpty()) {
     ds->setFiltered(false);
   } else if (ds->filtered()) {
@@ -293,6 +321,7 @@ void TqzryForm::ComboBox1Change() {
   }
   SetSeekerStatusButton(QStringLiteral("失效"));
   ShowSeekerRecords();
+  RefreshListStatus(ListStatus);
 }
 
 void TqzryForm::BitBtn1Click() {
@@ -407,4 +436,9 @@ void TqzryForm::BitBtn8Click() {
 
 void TqzryForm::BitBtn9Click() {
   if (zyjsForm) zyjsForm->MatchOpenings();
+}
+
+// The opening browser: a double-click shows the opening read-only.
+void TqzryForm::BitBtn13Click() {
+  if (ygdwxzForm) ygdwxzForm->OpenPicker(2);
 }

@@ -4,6 +4,7 @@
 #include <QString>
 
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QKeyEvent;
@@ -35,6 +36,7 @@ class TqzryForm : public QDialog {
   QPushButton* BitBtn12;  // 求职人员查询
   QPushButton* BitBtn13;  // 招工信息选择
   DBGrid* DBGrid1;        // seekers
+  QLabel* ListStatus;     // under DBGrid1: how many seekers and which filter
   DBGrid* DBGrid2;        // fee records
   DBGrid* DBGrid3;        // referral records
   QSplitter* Splitter1;   // seekers above, records below
@@ -53,6 +55,11 @@ class TqzryForm : public QDialog {
 
   // The filter expression of a category index (empty for all seekers).
   static QString CategoryFilter(int index);
+  // The filter of the chosen category and the search text (empty for all seekers).
+  QString ListFilter() const;
+  // What ListStatus names: the category and the search text, or "综合查询结果" when the
+  // list shows a comprehensive query's result.
+  QStringList ListStatusParts() const;
 
  public slots:
   void FormCreate();
@@ -70,6 +77,7 @@ class TqzryForm : public QDialog {
   void BitBtn9Click();
   void BitBtn10Click();
   void BitBtn12Click();
+  void BitBtn13Click();
 
  protected:
 

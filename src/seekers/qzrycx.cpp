@@ -134,13 +134,13 @@ TqzrycxForm::TqzrycxForm(QWidget* parent) : QDialog(parent) {
   }
   int row = int(texts_.size() + 1) / 2;
   for (const DateCriterion& d : dates_) {
-    auto* range = new QHBoxLayout;
-    range->setContentsMargins(0, 0, 0, 0);
-    range->addWidget(d.from, 1);
-    range->addWidget(new QLabel(QStringLiteral("至"), this));
-    range->addWidget(d.to, 1);
+    // The range's bounds sit in the two input columns, "至" centred between them.
+    auto* to = new QLabel(QStringLiteral("至"), this);
+    to->setAlignment(Qt::AlignCenter);
     grid->addWidget(d.box, row, 0);
-    grid->addLayout(range, row, 1, 1, 3);
+    grid->addWidget(d.from, row, 1);
+    grid->addWidget(to, row, 2);
+    grid->addWidget(d.to, row, 3);
     ++row;
     order << d.box << d.from->lineEdit() << d.to->lineEdit();
   }

@@ -153,6 +153,7 @@ void Fill(Builder& b) {
   // in stored order, and a covering index would return them sorted by code point instead.
   const std::pair<QString, QString> indexes[] = {
       {QStringLiteral("职介登记"), QStringLiteral("编号")},
+      {QStringLiteral("职介登记"), QStringLiteral("招工单位")},
       {QStringLiteral("用工登记"), QStringLiteral("工作地点")},
       {QStringLiteral("单位登记"), QStringLiteral("单位名称")},
       {QStringLiteral("收费登记"), QStringLiteral("编号")},

@@ -23,13 +23,6 @@ int AddEmployer(TestHome& h, const QString& name, const QString& contact, const 
   return h.scalar(QStringLiteral("select max([编号]) from [单位登记]")).toInt();
 }
 
-int AddOpening(TestHome& h, const QString& employer, const QString& job, const QString& status) {
-  h.exec(QStringLiteral("insert into [用工登记] ([工作地点],[岗位名称],[状态],[登记时间]) "
-                        "values (?,?,?,?)"),
-         {employer, job, status, QStringLiteral("2021-05-02")});
-  return h.scalar(QStringLiteral("select max([编号]) from [用工登记]")).toInt();
-}
-
 int AddReferral(TestHome& h, int seekerNo, const QString& seeker, const QString& result,
                 const QString& date, const QString& employer, const QString& job,
                 const QString& remark) {
@@ -42,13 +35,4 @@ int AddReferral(TestHome& h, int seekerNo, const QString& seeker, const QString&
 QString StatusOf(TestHome& h, int seekerNo) {
   return h.scalar(QStringLiteral("select [状态] from [求职登记] where [编号]=?"), {seekerNo})
       .toString();
-}
-
-QString Column(DBGrid* grid, const QString& column) {
-  db::DataSet* ds = grid->dataSet();
-  QStringList out;
-  if (!ds || !ds->active()) return QString();
-  const int f = ds->fieldIndex(column);
-  for (int r = 0; r < ds->recordCount(); ++r) out << ds->value(r, f).toString();
-  return out.join(QLatin1Char(' '));
 }

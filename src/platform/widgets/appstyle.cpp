@@ -5,6 +5,7 @@
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QPalette>
+#include <QProxyStyle>
 #include <QStyleFactory>
 #include <QTranslator>
 
@@ -72,28 +73,77 @@ QToolBar QToolButton:hover { border-color: #8fa9cc; background: #eef4fc; }
 QToolBar QToolButton:pressed { background: #c9d8ec; }
 QStatusBar { background: #dfe6ef; border-top: 1px solid #a9b6c8; }
 QStatusBar::item { border: 1px solid #b1bdcc; border-radius: 0px; }
+QToolTip {
+  color: #101010;
+  background: #fffbe0;
+  border: 1px solid #8796ac;
+  padding: 2px 4px;
+  font-family: "宋体";
+  font-size: 12px;
+}
 )";
+
+// Fusion with the program's own hints: password fields show "*".
+class LookStyle : public QProxyStyle {
+ public:
+  explicit LookStyle(QStyle* base) : QProxyStyle(base) {}
+  int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                QStyleHintReturn* data) const override {
+    if (hint == SH_LineEdit_PasswordCharacter) return '*';
+    return QProxyStyle::styleHint(hint, option, widget, data);
+  }
+};
 
 }  // namespace
 
-void InstallFontSubstitutions() {
-  QFont::insertSubstitutions(QStringLiteral("宋体"), {QStringLiteral("Noto Serif CJK SC"),
-                                                      QStringLiteral("AR PL UMing CN"),
-                                                      QStringLiteral("Noto Sans CJK SC")});
-  QFont::insertSubstitutions(QStringLiteral("楷体_GB2312"), {QStringLiteral("AR PL UKai CN"),
-                                                            QStringLiteral("AR PL UKai TW"),
-                                                            QStringLiteral("Noto Serif CJK SC")});
-  QFont::insertSubstitutions(QStringLiteral("楷体"), {QStringLiteral("AR PL UKai CN"),
-                                                      QStringLiteral("Noto Serif CJK SC")});
-  QFont::insertSubstitutions(QStringLiteral("华文中宋"), {QStringLiteral("Noto Serif CJK SC"),
-                                                          QStringLiteral("AR PL UMing CN")});
+// The layouts rely on 宋体's half-width Latin letters, digits and space (6 px at 12 px):
+// AR PL UMing has them, Noto Serif CJK does not (its digits are wider and its space
+// narrower). The AR PL faces also keep a PDF's text layer readable, so the Noto faces
+// are only the last resort.
+const QStringList& SongFaces() {
+  static const QStringList faces = {QStringLiteral("AR PL UMing CN"), QStringLiteral("AR PL UMing TW"),
+                                    QStringLiteral("Noto Serif CJK SC"),
+                                    QStringLiteral("Noto Sans CJK SC")};
+  return faces;
 }
+
+const QStringList& KaiFaces() {
+  static const QStringList faces = {QStringLiteral("AR PL UKai CN"), QStringLiteral("AR PL UKai TW"),
+                                    QStringLiteral("AR PL UMing CN"),
+                                    QStringLiteral("Noto Serif CJK SC")};
+  return faces;
+}
+
+void InstallFontSubstitutions() {
+  for (const QString& song : {QStringLiteral("宋体"), QStringLiteral("华文中宋"),
+                              QStringLiteral("SimSun"), QStringLiteral("STZhongsong")}) {
+    QFont::removeSubstitutions(song);
+    QFont::insertSubstitutions(song, SongFaces());
+  }
+  for (const QString& kai : {QStringLiteral("楷体_GB2312"), QStringLiteral("楷体"),
+                             QStringLiteral("KaiTi_GB2312"), QStringLiteral("KaiTi")}) {
+    QFont::removeSubstitutions(kai);
+    QFont::insertSubstitutions(kai, KaiFaces());
+  }
+}
+
+QFont SongFont(int pixels, bool bold) {
+  QFont font(QStringLiteral("宋体"));
+  font.setPixelSize(pixels);
+  font.setBold(bold);
+  // Up to 16 pixels the Song face carries hand-tuned bitmaps, crisp only without smoothing.
+  font.setStyleStrategy(pixels <= 16 ? QFont::NoAntialias : QFont::PreferAntialias);
+  return font;
+}
+
+QFont ProgramFont() { return SongFont(12); }
 
 void ApplyApplicationLook(QApplication& app) {
   InstallFontSubstitutions();
-  if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion"))) app.setStyle(fusion);
+  if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion")))
+    app.setStyle(new LookStyle(fusion));
   app.setPalette(LookPalette());
-  app.setStyleSheet(QString::fromLatin1(kStyleSheet));
+  app.setStyleSheet(QString::fromUtf8(kStyleSheet));
 
   QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
   auto* qtTexts = new QTranslator(&app);
@@ -103,7 +153,5 @@ void ApplyApplicationLook(QApplication& app) {
   else
     delete qtTexts;
 
-  QFont font(QStringLiteral("Noto Sans CJK SC"));
-  font.setPointSize(9);
-  app.setFont(font);
+  app.setFont(ProgramFont());
 }

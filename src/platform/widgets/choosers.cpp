@@ -1,7 +1,9 @@
 #include "platform/widgets/choosers.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 namespace {
@@ -14,9 +16,11 @@ std::function<QString(const Choice&)>& Responder() {
 }  // namespace
 
 QString ChooseOpenFile(const Choice& c) {
-  if (auto& responder = Responder()) return responder(c);
-  return QFileDialog::getOpenFileName(QApplication::activeWindow(), c.caption, c.directory,
-                                      c.filter);
+  Choice choice = c;
+  choice.directory = StartFolder(c.directory);
+  if (auto& responder = Responder()) return responder(choice);
+  return QFileDialog::getOpenFileName(QApplication::activeWindow(), choice.caption,
+                                      choice.directory, choice.filter);
 }
 
 QString ChooseSaveFile(const Choice& c) {
@@ -32,5 +36,21 @@ void SetChooserResponder(std::function<QString(const Choice&)> responder) {
 }
 
 QString DocumentsFolder() {
-  return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  if (!documents.isEmpty() && QFileInfo(documents).isDir()) return QDir::cleanPath(documents);
+  return QDir::cleanPath(QDir::homePath());
+}
+
+QString StartFolder(const QString& wanted) {
+  if (wanted.isEmpty()) return DocumentsFolder();
+  const QString asked = QDir::cleanPath(QFileInfo(wanted).absoluteFilePath());
+  QString dir = asked;
+  while (!QFileInfo(dir).isDir()) {
+    const QString up = QFileInfo(dir).path();
+    if (up == dir) return DocumentsFolder();
+    dir = up;
+  }
+  // A path missing all the way up to the root says nothing about where to look.
+  if (dir != asked && QDir(dir).isRoot()) return DocumentsFolder();
+  return dir;
 }

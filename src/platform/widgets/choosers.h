@@ -7,9 +7,14 @@ struct Choice {
   bool save = false;  // set by ChooseSaveFile
 };
 // The system's file-open dialog unless a responder is set. Empty means cancelled.
+// The dialog (and the responder) gets StartFolder(directory): always a folder that
+// exists, so the dialog never pre-types a missing folder's name as the file name.
 QString ChooseOpenFile(const Choice& c);
 // The system's file-save dialog (asking before replacing a file) unless a responder is set.
 QString ChooseSaveFile(const Choice& c);
 void SetChooserResponder(std::function<QString(const Choice&)> responder);
-// The user's documents folder ("我的文档").
+// The user's documents folder ("我的文档"), or the home folder when there is none.
 QString DocumentsFolder();
+// Where a chooser asked to start in `wanted` starts: `wanted` when it is a folder, else the
+// nearest folder above it that exists (a file's own folder), else DocumentsFolder().
+QString StartFolder(const QString& wanted);

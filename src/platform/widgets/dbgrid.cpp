@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QStyledItemDelegate>
 
+#include "platform/widgets/appstyle.h"
 #include "platform/widgets/cellpaint.h"
 #include "platform/widgets/guard.h"
 
@@ -69,6 +70,7 @@ class DataSetModel : public QAbstractTableModel {
     if (!ds_ || !index.isValid() || index.row() >= rows_) return {};
     if (role == Qt::DisplayRole || role == Qt::ToolTipRole)
       return ds_->value(index.row(), index.column()).displayText();
+    if (role == Qt::TextAlignmentRole) return QVariant::fromValue(alignment(index.column()));
     return {};
   }
 
@@ -76,6 +78,22 @@ class DataSetModel : public QAbstractTableModel {
     if (o == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < cols())
       return names_.at(section);
     return {};
+  }
+
+  // Numbers and money read right-aligned, text and dates from the left.
+  Qt::Alignment alignment(int column) const {
+    if (ds_ && ds_->active() && column >= 0 && column < ds_->fieldCount()) {
+      switch (ds_->fieldInfo(column).kind) {
+        case db::ColumnKind::Integer:
+        case db::ColumnKind::Real:
+        case db::ColumnKind::AutoNumber:
+          return Qt::AlignRight | Qt::AlignVCenter;
+        case db::ColumnKind::Text:
+        case db::ColumnKind::Date:
+          break;
+      }
+    }
+    return Qt::AlignLeft | Qt::AlignVCenter;
   }
 
   Qt::ItemFlags flags(const QModelIndex& index) const override {
@@ -238,9 +256,7 @@ DBGrid::DBGrid(QWidget* parent) : QTableView(parent), model_(new DataSetModel(th
   // The title row shares the cells' font. Under an application style sheet a header does
   // not inherit its parent's font, so the grid hands it on (see eventFilter).
   installEventFilter(this);
-  QFont f(QStringLiteral("宋体"));
-  f.setPixelSize(12);
-  setFont(f);
+  setFont(SongFont(12));
 
   // The top-left corner belongs to the fixed cells too.
   if (auto* corner = findChild<QAbstractButton*>()) {
@@ -270,11 +286,32 @@ void DBGrid::setDataSet(db::DataSet* ds) {
 
 db::DataSet* DBGrid::dataSet() const { return model_->dataSet(); }
 
+namespace {
+// The current cell moves off a hidden column to the row's first shown one: the arrow keys
+// start from a hidden current cell as if there were none, at the first row.
+template <class Model>
+void keepCurrentVisible(QTableView* view, Model* model, bool& syncing) {
+  const QModelIndex cur = view->currentIndex();
+  if (!cur.isValid() || !view->isColumnHidden(cur.column())) return;
+  for (int c = 0; c < model->columnCount(); ++c) {
+    if (view->isColumnHidden(c)) continue;
+    syncing = true;
+    view->selectionModel()->setCurrentIndex(model->index(cur.row(), c),
+                                            QItemSelectionModel::NoUpdate);
+    syncing = false;
+    return;
+  }
+}
+}  // namespace
+
 void DBGrid::followCurrent() {
   const int row = model_->currentRow();
   syncing_ = true;
   if (row >= 0 && row < model_->rowCount()) {
-    const QModelIndex idx = model_->index(row, qMax(0, currentIndex().column()));
+    int col = qMax(0, currentIndex().column());
+    for (int c = 0; isColumnHidden(col) && c < model_->columnCount(); ++c)
+      if (!isColumnHidden(c)) col = c;
+    const QModelIndex idx = model_->index(row, col);
     selectionModel()->setCurrentIndex(idx, QItemSelectionModel::ClearAndSelect |
                                                QItemSelectionModel::Rows);
     scrollTo(idx);
@@ -292,6 +329,7 @@ void DBGrid::hideColumnByName(const QString& name) {
   if (db::DataSet* ds = dataSet(); ds && ds->active()) {
     const int pos = ds->fieldIndex(name);
     if (pos >= 0) QTableView::setColumnHidden(pos, true);
+    keepCurrentVisible(this, model_, syncing_);
   }
 }
 
@@ -311,6 +349,7 @@ void DBGrid::setColumnLayout(std::initializer_list<ColumnWidth> columns) {
     QTableView::setColumnHidden(pos, c.width < 0);
     if (c.width >= 0) setColumnWidth(pos, c.width);
   }
+  keepCurrentVisible(this, model_, syncing_);
 }
 
 void DBGrid::setCommonPainting(bool on) {
@@ -365,6 +404,16 @@ bool DBGrid::eventFilter(QObject* obj, QEvent* e) {
     return true;
   }
   return QTableView::eventFilter(obj, e);
+}
+
+// Ctrl+Home and Ctrl+End go to the first and last record in the current column.
+QModelIndex DBGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) {
+  if ((action == MoveHome || action == MoveEnd) && (modifiers & Qt::ControlModifier) &&
+      model_->rowCount() > 0) {
+    const int column = currentIndex().isValid() ? currentIndex().column() : 0;
+    return model_->index(action == MoveHome ? 0 : model_->rowCount() - 1, column);
+  }
+  return QTableView::moveCursor(action, modifiers);
 }
 
 void DBGrid::mousePressEvent(QMouseEvent* e) {

@@ -14,11 +14,18 @@
 #include "platform/widgets/behaviours.h"
 #include "platform/widgets/choosers.h"
 #include "platform/widgets/dbgrid.h"
+#include "platform/widgets/glyphs.h"
 #include "platform/widgets/msgbox.h"
 
 QPushButton* MakeButton(QWidget* parent, const char* name, const QString& text, ButtonRole role) {
   auto* b = MakeNamed<QPushButton>(parent, name, text);
   b->setAutoDefault(false);
+  const ButtonKind kind = KindOfCaption(text);
+  if (kind != ButtonKind::Other) {
+    b->setIcon(ButtonGlyph(kind));
+    b->setIconSize(QSize(16, 16));
+    if (role == ButtonRole::Plain) role = ButtonRole::Dialog;
+  }
   switch (role) {
     case ButtonRole::Dialog:
       b->setMinimumSize(88, 30);
@@ -27,9 +34,10 @@ QPushButton* MakeButton(QWidget* parent, const char* name, const QString& text, 
       b->setFixedSize(76, 40);
       break;
     case ButtonRole::Small:
-      b->setFixedSize(100, 24);
+      b->setFixedSize(100, 25);
       break;
     case ButtonRole::Plain:
+      b->setMinimumSize(75, 25);
       break;
   }
   return b;

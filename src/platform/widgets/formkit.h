@@ -42,16 +42,18 @@ W* MakeNamed(QWidget* parent, const QString& name, Args&&... args) {
   return w;
 }
 
-// Sizes of the push buttons, one per role.
+// Sizes of the push buttons, one per role (pixels at 96 dpi).
 enum class ButtonRole {
   Dialog,  // 确定, 取消, 关闭 … of dialogs: at least 88 × 30
   Bar,     // the large buttons of a list window's button bar: 76 × 40
-  Small,   // the small buttons of a filter bar: 100 × 24
-  Plain,   // the style's own size
+  Small,   // the small buttons of a filter bar: 100 × 25
+  Plain,   // the style's own size, at least 75 × 25; 确定, 取消, 关闭, 返回, 退出 are Dialog
 };
 
 // A push button that never becomes the dialog's default button (Enter stays with the
-// window's own key handling).
+// window's own key handling). Buttons of the standard kinds carry their glyph (确定 a
+// check, 取消 a cross, 关闭 / 返回 / 退出 a door: platform/widgets/glyphs.h), every one of
+// them; other buttons carry none unless the window gives one.
 QPushButton* MakeButton(QWidget* parent, const char* name, const QString& text,
                         ButtonRole role = ButtonRole::Dialog);
 
