@@ -101,5 +101,7 @@ void RunListMemory(const BenchEnv& env);
 // match_openings_ms and referral_ms (adds openings and employers to the database).
 void RunReferralBenchmarks(const BenchEnv& env);
 int RunListMemoryChild(const BenchEnv& env);
+// fee_query_ms.
+void RunFeeBenchmarks(const BenchEnv& env);
 void RunReportBenchmarks(const BenchEnv& env);
 void RunEmployerBenchmarks(const BenchEnv& env);

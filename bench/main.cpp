@@ -331,6 +331,7 @@ int main(int argc, char** argv) {
   RunListBenchmarks(env, legacy);
   RunListMemory(env);
   RunReferralBenchmarks(env);
+  RunFeeBenchmarks(env);
   RunReportBenchmarks(env);
   RunEmployerBenchmarks(env);
 

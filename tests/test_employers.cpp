@@ -6,6 +6,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QToolButton>
+#include <QLabel>
 #include <QtTest>
 #include <memory>
 
@@ -147,7 +148,9 @@ class TestEmployers : public QObject {
     Screens screens;
     int step = 0;
     screens.on[ygdwForm] = [&] {
+      QCOMPARE(ygdwForm->ListStatus->text(), QStringLiteral("共 2 条记录"));
       ygdwForm->BitBtn1->click();
+      QCOMPARE(ygdwForm->ListStatus->text(), QStringLiteral("共 3 条记录"));
       db::DataSet* list = tessaryDMForm->ADODS_dwdjds;
       QCOMPARE(list->recNo(), 0);
       QCOMPARE(list->field(QStringLiteral("单位名称")).toString(), QStringLiteral("丙厂"));

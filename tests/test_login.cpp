@@ -1,11 +1,11 @@
 // Login, shift change and password change, driven through the message and modal seams.
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
-#include <QAction>
 #include <QPushButton>
 #include <QToolButton>
 #include <QtTest>

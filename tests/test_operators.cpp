@@ -1,4 +1,5 @@
 // The operators list and dialog, driven through the modal and message seams.
+#include <QLabel>
 #include <QAction>
 #include <QToolButton>
 #include <QPushButton>
@@ -134,7 +135,11 @@ class TestOperators : public QObject {
     MessageRecorder messages;
     Screens s;
     int step = 0;
+    int operators = 0;
     s.list = [&] {
+      operators = tessaryDMForm->ADODS_gzry->recordCount();
+      QVERIFY(operators > 0);
+      QCOMPARE(gzryForm->ListStatus->text(), QStringLiteral("共 %1 条记录").arg(operators));
       // A modify first leaves the name field disabled; adding enables and empties it.
       Select(QStringLiteral("张三"));
       gzryForm->BitBtn2->click();
@@ -171,6 +176,7 @@ class TestOperators : public QObject {
       QCOMPARE(messages.count(), 3);
       QVERIFY(!d->isVisible());
       CheckLayout();
+      QCOMPARE(gzryForm->ListStatus->text(), QStringLiteral("共 %1 条记录").arg(operators + 1));
     };
     mainForm->N7->trigger();
     QCOMPARE(step, 2);

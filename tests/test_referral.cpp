@@ -156,7 +156,7 @@ class TestReferral : public QObject {
       QCOMPARE(zjdjForm->focusWidget(), zjdjForm->Edit2);
       QCOMPARE(Referrals(*home), QString());
 
-      zjdjForm->SpeedButton2->click();
+      QTest::mouseClick(zjdjForm->SpeedButton2, Qt::LeftButton);
       QCOMPARE(zjdjForm->Edit2->text(), QStringLiteral("宏达机械"));
       QCOMPARE(zjdjForm->Edit3->text(), QStringLiteral("电工"));
       QCOMPARE(zjdjForm->contactPerson, QStringLiteral("刘经理"));

@@ -27,7 +27,6 @@ TbqxxForm::TbqxxForm(QWidget* parent) : QDialog(parent) {
   QFont name(QStringLiteral("华文中宋"));
   name.setPixelSize(24);
   name.setBold(true);
-  name.setStyleStrategy(QFont::PreferAntialias);
   Label1->setFont(name);
   Label1->setStyleSheet(QStringLiteral("color: #1d4b82;"));
 

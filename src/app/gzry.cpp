@@ -2,6 +2,7 @@
 
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -11,6 +12,7 @@
 #include "platform/widgets/behaviours.h"
 #include "platform/widgets/dbgrid.h"
 #include "platform/widgets/formkit.h"
+#include "platform/widgets/liststatus.h"
 #include "platform/widgets/modal.h"
 #include "platform/widgets/msgbox.h"
 #include "store/schema.h"
@@ -58,6 +60,8 @@ TgzryForm::TgzryForm(QWidget* parent) : QDialog(parent) {
   box->setContentsMargins(8, 8, 8, 10);
   box->setSpacing(10);
   box->addWidget(Panel1);
+  ListStatus = MakeListStatus(this, tessaryDMForm->ADODS_gzry, {});
+  box->addWidget(ListStatus);
   box->addLayout(buttons);
 
   Connect(BitBtn1, this, &TgzryForm::BitBtn1Click);

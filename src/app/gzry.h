@@ -3,6 +3,7 @@
 #include <QDialog>
 
 class QFrame;
+class QLabel;
 class QPushButton;
 class DBGrid;
 
@@ -13,6 +14,7 @@ class TgzryForm : public QDialog {
 
   QFrame* Panel1;
   DBGrid* DBGrid1;
+  QLabel* ListStatus;  // under the grid: how many operators
   QPushButton* BitBtn1;
   QPushButton* BitBtn2;
   QPushButton* BitBtn3;

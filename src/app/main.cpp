@@ -30,6 +30,7 @@
 #include "employers/ygdj.h"
 #include "employers/ygdw.h"
 #include "employers/ygdwdj.h"
+#include "fees/sfdj.h"
 #include "platform/widgets/formkit.h"
 #include "platform/widgets/guard.h"
 #include "platform/widgets/modal.h"
@@ -37,6 +38,11 @@
 #include "referrals/zjdj.h"
 #include "referrals/zjlb.h"
 #include "seekers/qzdj.h"
+#include "settings/backselect.h"
+#include "settings/gzsz.h"
+#include "settings/qtsz.h"
+#include "settings/srf.h"
+#include "settings/userinfo.h"
 #include "seekers/qzry.h"
 #include "store/version.h"
 #include "store/session.h"
@@ -440,11 +446,18 @@ void TmainForm::PlacePicture() {
 }
 
 void TmainForm::ShowPicture(const QString& file, int mode) {
+  const QSize outer = frameGeometry().size();
+  ShowPictureAt(file,
+                QRect((outer.width() - pictureWidth) / 2 + 40,
+                      (outer.height() - (pictureHeight + 20)) / 2, pictureWidth, pictureHeight),
+                mode == 2 || mode == 3);
+}
+
+void TmainForm::ShowPictureAt(const QString& file, const QRect& area, bool stretch) {
   if (!file.isEmpty() && QFileInfo(file).isFile()) {
     Image1->setPixmap(QPixmap(file));
-    Image1->setScaledContents(mode == 2 || mode == 3);
-    Image1->resize(pictureWidth, pictureHeight);
-    PlacePicture();
+    Image1->setScaledContents(stretch);
+    Image1->setGeometry(area);
   } else {
     Image1->clear();
   }
@@ -480,6 +493,12 @@ void TmainForm::OpenShiftChange() {
   // operatorName is the new operator after a change, the same one otherwise.
   ShowOperatorName(operatorName);
   Panel8->setPressed(false);
+}
+
+void TmainForm::OpenBackgroundPicture() {
+  BackSelectForm->OpenPicture(this, [this](const QString& file, const QRect& area, bool stretch) {
+    ShowPictureAt(file, area, stretch);
+  });
 }
 
 void TmainForm::OpenOperators() {
@@ -528,17 +547,19 @@ void TmainForm::ToolButton1Click() { qzdjForm->OpenNew(true); }
 void TmainForm::ToolButton2Click() { ygdwdjForm->OpenNew(true); }
 void TmainForm::ToolButton3Click() { ygdjForm->OpenNew(QString(), QString(), true); }
 void TmainForm::ToolButton5Click() { zjdjForm->OpenStandalone(); }
-void TmainForm::ToolButton6Click() {}
-void TmainForm::ToolButton7Click() {}
-void TmainForm::ToolButton9Click() {}
-void TmainForm::ToolButton18Click() {}
+void TmainForm::ToolButton6Click() { if (sfdjForm) sfdjForm->OpenStandalone(FeeKind::Receive); }
+void TmainForm::ToolButton7Click() { if (sfdjForm) sfdjForm->OpenStandalone(FeeKind::Refund); }
+void TmainForm::ToolButton9Click() { gzszForm->OpenList(); }
+void TmainForm::ToolButton18Click() { qtszForm->OpenLists(); }
 
 void TmainForm::ToolButton11Click() {
   changemmForm->OpenChange(operatorName);
 }
 
-void TmainForm::ToolButton12Click() {}
-void TmainForm::ToolButton13Click() {}
+void TmainForm::ToolButton12Click() { OpenBackgroundPicture(); }
+void TmainForm::ToolButton13Click() {
+  userinfoForm->OpenInfo([this](const QString& name) { ShowAgencyName(name); });
+}
 void TmainForm::ToolButton15Click() { OpenShiftChange(); }
 void TmainForm::ToolButton16Click() { ExitSystem(); }
 
@@ -565,7 +586,7 @@ void TmainForm::Panel5Click() {
 void TmainForm::Panel6Click() { ShowModal(bqxxForm); }
 void TmainForm::Panel8Click() { OpenShiftChange(); }
 void TmainForm::Panel9Click() { ExitSystem(); }
-void TmainForm::Panel10Click() {}
+void TmainForm::Panel10Click() { OpenBackgroundPicture(); }
 void TmainForm::Panel11Click() { ShowModal(xtjsForm); }
 
 // Maintenance bar.
@@ -608,5 +629,5 @@ void TmainForm::N11Click() {
 
 void TmainForm::N12Click() { ShowModal(bqxxForm); }
 void TmainForm::N14Click() { ShowModal(xtjsForm); }
-void TmainForm::N15Click() {}
+void TmainForm::N15Click() { srfForm->OpenChoice(); }
 void TmainForm::N6Click() { ExitSystem(); }

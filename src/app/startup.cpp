@@ -21,6 +21,9 @@
 #include "app/splash.h"
 #include "app/xtjs.h"
 #include "employers/ygdwreport.h"
+#include "fees/sfdj.h"
+#include "fees/sfjllb.h"
+#include "fees/sftjreport.h"
 #include "platform/db/error.h"
 #include "platform/os/home.h"
 #include "platform/os/settings.h"
@@ -46,6 +49,12 @@
 #include "referrals/zjdj.h"
 #include "referrals/zjlb.h"
 #include "referrals/zyjs.h"
+#include "settings/backselect.h"
+#include "settings/gzsz.h"
+#include "settings/gzszsingle.h"
+#include "settings/qtsz.h"
+#include "settings/srf.h"
+#include "settings/userinfo.h"
 #include "store/backup.h"
 #include "store/dbfiles.h"
 #include "store/openfailure.h"
@@ -94,8 +103,8 @@ void CreateWindows() {
   Create(bqxxForm);         //  4 TbqxxForm
   Create(gzrysingleForm);   //  5 TgzrysingleForm
   Create(gzryForm);         //  6 TgzryForm
-                            //  7 TuserinfoForm
-                            //  8 TBackSelectForm
+  Create(userinfoForm);     //  7 TuserinfoForm
+  Create(BackSelectForm);   //  8 TBackSelectForm
   Create(reloginForm);      //  9 TreloginForm
   Create(changemmForm);     // 10 TchangemmForm
                             // 11 TbackupForm
@@ -105,12 +114,12 @@ void CreateWindows() {
                             // 15 TysgcForm
   Create(qzryForm);         // 16 TqzryForm
   Create(qzdjForm);         // 17 TqzdjForm
-                            // 18 TsfdjForm
+  Create(sfdjForm);         // 18 TsfdjForm
   Create(qzryxzForm);       // 19 TqzryxzForm
   Create(qzryreportForm);   // 20 TqzryreportForm
   Create(PravelPreview);    // 21 TPravelPreview
-                            // 22 TsfjllbForm
-                            // 23 TsftjreportForm
+  Create(sfjllbForm);       // 22 TsfjllbForm
+  Create(sftjreportForm);   // 23 TsftjreportForm
   Create(ygdwForm);         // 24 TygdwForm
   Create(ygdwdjForm);       // 25 TygdwdjForm
   Create(ygdjForm);         // 26 TygdjForm
@@ -118,20 +127,20 @@ void CreateWindows() {
   Create(zjdjForm);         // 28 TzjdjForm
   Create(ygdwreportForm);   // 29 TygdwreportForm
   Create(zyjsForm);         // 30 TzyjsForm
-                            // 31 TgzszForm
-                            // 32 TgzszsingleForm
+  Create(gzszForm);         // 31 TgzszForm
+  Create(gzszsingleForm);   // 32 TgzszsingleForm
   Create(zjlbForm);         // 33 TzjlbForm
   Create(jgsdForm);         // 34 TjgsdForm
                             // 35 TsjqlForm
   Create(gzxzForm);         // 36 TgzxzForm
   Create(dwmcxzForm);       // 37 TdwmcxzForm
-                            // 38 TqtszForm
+  Create(qtszForm);         // 38 TqtszForm
   Create(tjxreportForm);    // 39 TtjxreportForm
   Create(qzrycxForm);       // 40 TqzrycxForm
   Create(gglreportForm);    // 41 TgglreportForm
   Create(zjcxForm);         // 42 TzjcxForm
   Create(gglszForm);        // 43 TgglszForm
-                            // 44 TsrfForm
+  Create(srfForm);          // 44 TsrfForm
   // clang-format on
 }
 
@@ -170,6 +179,7 @@ QString Refusal(db::Connection& c, bool locked) {
 
 bool StartUp(const QString& home) {
   g_home = home;
+  os::SetProgramDirectory(home);
   // The application name is the title the error box and the task bar show. The display
   // name is left unset: Qt would append it to every window title.
   QCoreApplication::setApplicationName(kTitle);

@@ -16,6 +16,7 @@
 #include "platform/widgets/behaviours.h"
 #include "platform/widgets/dbgrid.h"
 #include "platform/widgets/formkit.h"
+#include "platform/widgets/liststatus.h"
 #include "platform/widgets/modal.h"
 #include "platform/widgets/msgbox.h"
 #include "referrals/zyjs.h"
@@ -85,7 +86,14 @@ TygdwForm::TygdwForm(QWidget* parent) : QDialog(parent) {
 
   // The employer band: the grid, a movable splitter, the description column.
   Splitter1 = MakeNamed<QSplitter>(this, "Splitter1", Qt::Horizontal);
-  Splitter1->addWidget(DBGrid1);
+  ListStatus = MakeListStatus(this, tessaryDMForm ? tessaryDMForm->ADODS_dwdjds : nullptr, {});
+  auto* employers = new QWidget(Splitter1);
+  auto* employersBox = new QVBoxLayout(employers);
+  employersBox->setContentsMargins(0, 0, 0, 0);
+  employersBox->setSpacing(1);
+  employersBox->addWidget(DBGrid1, 1);
+  employersBox->addWidget(ListStatus);
+  Splitter1->addWidget(employers);
   Splitter1->addWidget(
       Pane(Heading(QStringLiteral("主营项目简介"), "rgb(255, 0, 0)", this), Memo1, Splitter1));
   Splitter1->setStretchFactor(0, 1);

@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <QString>
 
+class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 class QSplitter;
@@ -27,6 +28,7 @@ class TygdwForm : public QDialog {
   QPushButton* BitBtn7;   // 打印
   QPushButton* BitBtn8;   // 返回
   DBGrid* DBGrid1;        // employers (ADODS_dwdjds)
+  QLabel* ListStatus;     // under DBGrid1: how many employers
   QPlainTextEdit* Memo1;  // 主营项目简介 of the employer clicked last
   DBGrid* DBGrid2;        // openings (ADOQ_zgxx)
   DBGrid* DBGrid3;        // referral records (ADOQ_zjdjdwgz)

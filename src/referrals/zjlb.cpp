@@ -31,16 +31,17 @@ TzjlbForm::TzjlbForm(QWidget* parent) : QDialog(parent) {
   Panel1 = MakeNamed<QFrame>(this, "Panel1");
   Panel1->setFrameShape(QFrame::StyledPanel);
   Panel1->setFixedHeight(60);
-  BitBtn1 = MakeButton(Panel1, "BitBtn1", QStringLiteral("求职结果设置"), ButtonRole::Dialog);
-  BitBtn3 = MakeButton(Panel1, "BitBtn3", QStringLiteral("查询纪录"), ButtonRole::Dialog);
-  BitBtn2 = MakeButton(Panel1, "BitBtn2", QStringLiteral("返回"), ButtonRole::Dialog);
+  BitBtn1 = MakeButton(Panel1, "BitBtn1", QStringLiteral("求职结果设置"), ButtonRole::Plain);
+  BitBtn3 = MakeButton(Panel1, "BitBtn3", QStringLiteral("查询纪录"), ButtonRole::Plain);
+  BitBtn2 = MakeButton(Panel1, "BitBtn2", QStringLiteral("返回"), ButtonRole::Bar);
   auto* buttons = new QHBoxLayout(Panel1);
   buttons->setContentsMargins(12, 8, 12, 8);
   buttons->setSpacing(12);
-  for (QPushButton* b : {BitBtn1, BitBtn3, BitBtn2}) {
-    b->setMinimumWidth(110);
+  for (QPushButton* b : {BitBtn1, BitBtn3}) {
+    b->setMinimumSize(110, 40);
     buttons->addWidget(b);
   }
+  buttons->addWidget(BitBtn2);
   buttons->addStretch(1);
 
   PageControl1 = MakeNamed<QTabWidget>(this, "PageControl1");

@@ -11,6 +11,8 @@
 #include <QSplitter>
 #include <QVBoxLayout>
 
+#include "fees/sfdj.h"
+#include "fees/sfjllb.h"
 #include "platform/db/filter.h"
 #include "platform/widgets/behaviours.h"
 #include "platform/widgets/dbgrid.h"
@@ -137,6 +139,9 @@ TqzryForm::TqzryForm(QWidget* parent) : QDialog(parent) {
   Connect(BitBtn5, this, &TqzryForm::BitBtn5Click);
   Connect(BitBtn8, this, &TqzryForm::BitBtn8Click);
   Connect(BitBtn9, this, &TqzryForm::BitBtn9Click);
+  Connect(BitBtn6, this, &TqzryForm::BitBtn6Click);
+  Connect(BitBtn7, this, &TqzryForm::BitBtn7Click);
+  Connect(BitBtn11, this, &TqzryForm::BitBtn11Click);
   Connect(BitBtn10, this, &TqzryForm::BitBtn10Click);
   Connect(BitBtn12, this, &TqzryForm::BitBtn12Click);
   Connect(BitBtn13, this, &TqzryForm::BitBtn13Click);
@@ -407,6 +412,18 @@ void TqzryForm::BitBtn5Click() {
       throw;
     }
   });
+}
+
+void TqzryForm::BitBtn6Click() {
+  if (sfdjForm) sfdjForm->OpenForCurrentSeeker(FeeKind::Receive);
+}
+
+void TqzryForm::BitBtn7Click() {
+  if (sfdjForm) sfdjForm->OpenForCurrentSeeker(FeeKind::Refund);
+}
+
+void TqzryForm::BitBtn11Click() {
+  if (sfjllbForm) sfjllbForm->OpenToday();
 }
 
 void TqzryForm::BitBtn12Click() {

@@ -75,6 +75,9 @@ class TqzryForm : public QDialog {
   void BitBtn5Click();
   void BitBtn8Click();
   void BitBtn9Click();
+  void BitBtn6Click();
+  void BitBtn7Click();
+  void BitBtn11Click();
   void BitBtn10Click();
   void BitBtn12Click();
   void BitBtn13Click();

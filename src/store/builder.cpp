@@ -161,6 +161,11 @@ void Fill(Builder& b) {
   for (const auto& [table, column] : indexes)
     b.exec(QStringLiteral("CREATE INDEX %1 ON %2 (%3)")
                .arg(Bracket(table + QLatin1Char('_') + column), Bracket(table), Bracket(column)));
+  // The fee records of a period: the list by date, and each direction's count and sum read
+  // from the index alone.
+  b.exec(QStringLiteral("CREATE INDEX [收费登记_发生时间] ON [收费登记] ([发生时间])"));
+  b.exec(QStringLiteral(
+      "CREATE INDEX [收费登记_收退] ON [收费登记] ([收退],[发生时间],[金额],[求职人员])"));
 
   const QString empty;
   b.insert(QStringLiteral("INSERT INTO [用户信息] ([用户名称],[联系电话],[电子邮箱],[公司网址],"

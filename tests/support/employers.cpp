@@ -63,7 +63,7 @@ void AddReferral(TestHome& h, const QString& seeker, const QString& employer, co
 
 QString Column(DBGrid* grid, const QString& column) {
   db::DataSet* ds = grid->dataSet();
-  if (!ds || !ds->active()) return QStringLiteral("(closed)");
+  if (!ds || !ds->active()) return QString();
   const int f = ds->fieldIndex(column);
   QStringList out;
   for (int r = 0; r < ds->recordCount(); ++r) out << ds->value(r, f).toString();

@@ -18,5 +18,5 @@ int AddOpening(TestHome& h, const QString& employer, const QString& job,
                const QString& status = QStringLiteral("有效"));
 void AddReferral(TestHome& h, const QString& seeker, const QString& employer, const QString& job);
 
-// Column `column` of every visible row of the grid's data set, joined by blanks.
+// Column `column` of every visible row of the grid's data set, joined by blanks ("" when closed).
 QString Column(DBGrid* grid, const QString& column);

@@ -5,6 +5,7 @@
 
 #include "platform/db/dataset.h"
 #include "platform/widgets/dbgrid.h"
+#include "support/employers.h"
 #include "support/fixture.h"
 
 int AddSeeker(TestHome& h, const QString& name, const QString& status, const QString& jobs,

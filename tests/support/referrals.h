@@ -3,7 +3,7 @@
 // and pressing grid rows as an operator does.
 #include <QString>
 
-#include "support/employers.h"  // AddOpening, Column
+#include "support/employers.h"
 
 class DBGrid;
 class TestHome;
@@ -16,4 +16,3 @@ int AddReferral(TestHome& h, int seekerNo, const QString& seeker, const QString&
                 const QString& employer = QStringLiteral("某厂"),
                 const QString& job = QStringLiteral("电工"), const QString& remark = QString());
 QString StatusOf(TestHome& h, int seekerNo);
-

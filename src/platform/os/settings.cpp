@@ -171,6 +171,13 @@ QString BackupDirectory(const QString& home) {
 #endif
 }
 
+namespace {
+QString g_programDirectory;
+}  // namespace
+
+void SetProgramDirectory(const QString& home) { g_programDirectory = home; }
+QString ProgramDirectory() { return g_programDirectory; }
+
 QString InputMethodName(const QString& home) { return ReadIniValue(home, QStringLiteral("Input")); }
 
 }  // namespace os

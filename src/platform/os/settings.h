@@ -19,6 +19,10 @@ QString BackupDirectory(const QString& home);
 // The input-method name (key Input), empty when missing.
 QString InputMethodName(const QString& home);
 
+// The program directory of this run (start-up sets it), for windows that name files under it.
+void SetProgramDirectory(const QString& home);
+QString ProgramDirectory();
+
 // The database file under a program directory: "<home>/data/tessary.zrd".
 QString DatabaseFile(const QString& home);
 

@@ -11,8 +11,11 @@ void InstallFontSubstitutions();
 // (楷体_GB2312), best first.
 const QStringList& SongFaces();
 const QStringList& KaiFaces();
-// 宋体 at `pixels` (drawn from the face's bitmaps, unsmoothed, up to 16 pixels).
+// 宋体 at `pixels`.
 QFont SongFont(int pixels, bool bold = false);
-// The windows' font: 宋体 at 12 pixels. Widgets inherit it; a widget with a larger font
-// of its own sets it through SongFont or asks for smoothing (QFont::PreferAntialias).
+// The windows' font: 宋体 at 12 pixels.
 QFont ProgramFont();
+// The AR PL faces are drawn from their own bitmaps, unsmoothed, up to 16 pixels (as 宋体 is
+// on the screens the layouts were made for); larger text is smoothed. Part of
+// ApplyApplicationLook.
+void PreferSongBitmaps();

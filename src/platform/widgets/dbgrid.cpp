@@ -97,8 +97,31 @@ class DataSetModel : public QAbstractTableModel {
   }
 
   Qt::ItemFlags flags(const QModelIndex& index) const override {
-    return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
+    if (!index.isValid()) return Qt::NoItemFlags;
+    Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    if (editable && ds_ && ds_->active() && index.column() < ds_->fieldCount() &&
+        ds_->fieldInfo(index.column()).kind != db::ColumnKind::AutoNumber)
+      f |= Qt::ItemIsEditable;
+    return f;
   }
+
+  bool setData(const QModelIndex& index, const QVariant& value, int role) override {
+    if (!editable || role != Qt::EditRole || !ds_ || !ds_->active() || !index.isValid())
+      return false;
+    bool done = false;
+    RunGuarded([&] {
+      if (ds_->recNo() != index.row()) ds_->setRecNo(index.row());
+      const QString text = value.toString();
+      if (ds_->value(index.row(), index.column()).displayText() == text)
+        return;  // an editor closed unchanged edits nothing (a new row stays untouched)
+      if (ds_->state() == db::DataSetState::Browse) ds_->edit();
+      ds_->setField(index.column(), text.isEmpty() ? db::Value() : db::Value(text));
+      done = true;
+    });
+    return done;
+  }
+
+  bool editable = false;
 
  private:
   int cols() const { return int(names_.size()); }
@@ -180,7 +203,8 @@ class DBGridDelegate : public QStyledItemDelegate {
   void paint(QPainter* p, const QStyleOptionViewItem& option,
              const QModelIndex& index) const override {
     auto* m = static_cast<DataSetModel*>(grid_->model());
-    const bool current = index.row() == m->currentRow();
+    const bool current = index.row() == m->currentRow() &&
+                         (!grid_->editable_ || index.column() == grid_->currentIndex().column());
     QStyleOptionViewItem opt(option);
     opt.state &= ~QStyle::State_HasFocus;
     opt.palette.setColor(QPalette::Text, grid_->textColor_);
@@ -203,6 +227,13 @@ class DBGridDelegate : public QStyledItemDelegate {
       return;
     }
     PaintCellWithEdges(*this, p, opt, index);
+  }
+
+  QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                        const QModelIndex& index) const override {
+    QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+    grid_->editor_ = editor;
+    return editor;
   }
 
  private:
@@ -312,8 +343,9 @@ void DBGrid::followCurrent() {
     for (int c = 0; isColumnHidden(col) && c < model_->columnCount(); ++c)
       if (!isColumnHidden(c)) col = c;
     const QModelIndex idx = model_->index(row, col);
-    selectionModel()->setCurrentIndex(idx, QItemSelectionModel::ClearAndSelect |
-                                               QItemSelectionModel::Rows);
+    selectionModel()->setCurrentIndex(
+        idx, editable_ ? QItemSelectionModel::ClearAndSelect
+                       : QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     scrollTo(idx);
   } else {
     selectionModel()->clear();
@@ -352,6 +384,37 @@ void DBGrid::setColumnLayout(std::initializer_list<ColumnWidth> columns) {
   keepCurrentVisible(this, model_, syncing_);
 }
 
+void DBGrid::setEditable(bool on) {
+  editable_ = on;
+  model_->editable = on;
+  setSelectionBehavior(on ? QAbstractItemView::SelectItems : QAbstractItemView::SelectRows);
+  setEditTriggers(on ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                           QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked
+                     : QAbstractItemView::NoEditTriggers);
+}
+
+void DBGrid::editCell(const QString& name) {
+  db::DataSet* ds = dataSet();
+  if (!ds || !ds->active() || ds->recNo() < 0) return;
+  const int pos = ds->fieldIndex(name);
+  if (pos < 0) return;
+  const QModelIndex idx = model_->index(ds->recNo(), pos);
+  syncing_ = true;
+  selectionModel()->setCurrentIndex(idx, QItemSelectionModel::ClearAndSelect);
+  syncing_ = false;
+  scrollTo(idx);
+  setFocus();
+  if (editable_) edit(idx);
+}
+
+void DBGrid::commitEdit() {
+  if (QWidget* editor = editor_.data()) {
+    commitData(editor);
+    closeEditor(editor, QAbstractItemDelegate::NoHint);
+  }
+  editor_.clear();
+}
+
 void DBGrid::setCommonPainting(bool on) {
   commonPainting_ = on;
   viewport()->update();
@@ -386,8 +449,8 @@ void DBGrid::applyFont() {
   verticalHeader()->setFont(f);
   const QFontMetrics fm(f);
   horizontalHeader()->setFixedHeight(fm.height() + 8);
-  verticalHeader()->setMinimumSectionSize(fm.height() + 3);
-  verticalHeader()->setDefaultSectionSize(fm.height() + 3);
+  verticalHeader()->setMinimumSectionSize(fm.height() + 5);
+  verticalHeader()->setDefaultSectionSize(fm.height() + 5);
 }
 
 bool DBGrid::eventFilter(QObject* obj, QEvent* e) {

@@ -31,6 +31,18 @@ class DBGrid : public QTableView {
   };
   void setColumnLayout(std::initializer_list<ColumnWidth> columns);
 
+  // In-place editing (off by default): the cells of every column but the table's key take
+  // typing; a changed cell edits the data set's current record, which the data set posts
+  // when the current record moves. Editable grids select single cells.
+  void setEditable(bool on);
+  bool editable() const { return editable_; }
+  // Puts the cursor on the current record's column `name` and opens its cell for typing.
+  void editCell(const QString& name);
+  // Hands the text of an open cell editor to the data set and closes the editor.
+  void commitEdit();
+  // The open cell editor, if any.
+  QWidget* cellEditor() const { return editor_.data(); }
+
   // The common cell painting (selected: green fill, red text at +2,+2; others: normal,
   // then orange bottom and right lines). On by default.
   void setCommonPainting(bool on);
@@ -65,6 +77,8 @@ class DBGrid : public QTableView {
   QColor fixedColor_;
   QColor textColor_ = Qt::black;
   bool commonPainting_ = true;
+  bool editable_ = false;
+  QPointer<QWidget> editor_;
   bool pressOnCell_ = false;
   bool syncing_ = false;
 };
