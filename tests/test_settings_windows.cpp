@@ -20,7 +20,9 @@
 #include "platform/widgets/behaviours.h"
 #include "platform/widgets/choosers.h"
 #include "platform/widgets/dbgrid.h"
+#include "platform/report/report.h"
 #include "platform/widgets/modal.h"
+#include "referrals/tjxreport.h"
 #include "settings/backselect.h"
 #include "settings/gzsz.h"
 #include "settings/gzszsingle.h"
@@ -310,6 +312,12 @@ class TestSettingsWindows : public QObject {
     QCOMPARE(mainForm->windowTitle(),
              QStringLiteral("Quovant中介管理系统5.3版     用户名称：新华职业介绍所"));
     QCOMPARE(mainForm->StatusBar1->panelText(2), QStringLiteral(" 本软件使用单位：新华职业介绍所"));
+    // The next recommendation letter carries the new name and telephone.
+    tjxreportForm->Fill(LetterFacts{QDate(2026, 3, 1), QStringLiteral("张三"), {},
+                                    QStringLiteral("甲公司"), QStringLiteral("电工"), {}, {}});
+    QCOMPARE(tjxreportForm->QRLabel14->text(), QStringLiteral("新华职业介绍所"));
+    QCOMPARE(tjxreportForm->QRLabel37->text(),
+             QStringLiteral("新华职业介绍所联系电话：0571-1234567"));
 
     // Cancel writes nothing; the next opening reloads the row.
     screens.on[userinfoForm] = [&] {

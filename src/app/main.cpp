@@ -26,6 +26,10 @@
 #include "app/gzry.h"
 #include "app/relogin.h"
 #include "app/xtjs.h"
+#include "maintenance/databackup.h"
+#include "maintenance/datarestore.h"
+#include "maintenance/sjql.h"
+#include "maintenance/sjys.h"
 #include "platform/widgets/appstyle.h"
 #include "employers/ygdj.h"
 #include "employers/ygdw.h"
@@ -591,15 +595,16 @@ void TmainForm::Panel11Click() { ShowModal(xtjsForm); }
 
 // Maintenance bar.
 void TmainForm::BitBtn1Click() { OpenOperators(); }
-void TmainForm::BitBtn2Click() {}
-void TmainForm::BitBtn3Click() {}
-void TmainForm::BitBtn4Click() {}
+void TmainForm::BitBtn2Click() { backupForm->OpenBackup(); }
+void TmainForm::BitBtn3Click() { restoreForm->OpenRestore(); }
+void TmainForm::BitBtn4Click() { sjysForm->OpenCompaction(); }
 
 void TmainForm::BitBtn5Click() {
   if (!IsSuperUser()) {
     ShowMessage(kInfo, QStringLiteral("非超级用户不能进行此项操作！"), MsgIcon::Error);
     return;
   }
+  sjqlForm->OpenCleanup();
 }
 
 // Menu.
@@ -616,15 +621,16 @@ void TmainForm::N3Click() {
   zjlbForm->OpenList();
 }
 void TmainForm::N7Click() { OpenOperators(); }
-void TmainForm::N8Click() {}
-void TmainForm::N9Click() {}
-void TmainForm::N10Click() {}
+void TmainForm::N8Click() { backupForm->OpenBackup(); }
+void TmainForm::N9Click() { restoreForm->OpenRestore(); }
+void TmainForm::N10Click() { sjysForm->OpenCompaction(); }
 
 void TmainForm::N11Click() {
   if (!IsSuperUser()) {
     ShowMessage(kInfo, QStringLiteral("非超级用户不能进行此项操作！"), MsgIcon::Error);
     return;
   }
+  sjqlForm->OpenCleanup();
 }
 
 void TmainForm::N12Click() { ShowModal(bqxxForm); }

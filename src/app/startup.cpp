@@ -24,6 +24,12 @@
 #include "fees/sfdj.h"
 #include "fees/sfjllb.h"
 #include "fees/sftjreport.h"
+#include "maintenance/databackup.h"
+#include "maintenance/datarestore.h"
+#include "maintenance/selectdirecory.h"
+#include "maintenance/sjql.h"
+#include "maintenance/sjys.h"
+#include "maintenance/ysgc.h"
 #include "platform/db/error.h"
 #include "platform/os/home.h"
 #include "platform/os/settings.h"
@@ -107,11 +113,11 @@ void CreateWindows() {
   Create(BackSelectForm);   //  8 TBackSelectForm
   Create(reloginForm);      //  9 TreloginForm
   Create(changemmForm);     // 10 TchangemmForm
-                            // 11 TbackupForm
-                            // 12 TrestoreForm
-                            // 13 TselctdirectoryForm
-                            // 14 TsjysForm
-                            // 15 TysgcForm
+  Create(backupForm);       // 11 TbackupForm
+  Create(restoreForm);      // 12 TrestoreForm
+  Create(selctdirectoryForm); // 13 TselctdirectoryForm
+  Create(sjysForm);         // 14 TsjysForm
+  Create(ysgcForm);         // 15 TysgcForm
   Create(qzryForm);         // 16 TqzryForm
   Create(qzdjForm);         // 17 TqzdjForm
   Create(sfdjForm);         // 18 TsfdjForm
@@ -131,7 +137,7 @@ void CreateWindows() {
   Create(gzszsingleForm);   // 32 TgzszsingleForm
   Create(zjlbForm);         // 33 TzjlbForm
   Create(jgsdForm);         // 34 TjgsdForm
-                            // 35 TsjqlForm
+  Create(sjqlForm);         // 35 TsjqlForm
   Create(gzxzForm);         // 36 TgzxzForm
   Create(dwmcxzForm);       // 37 TdwmcxzForm
   Create(qtszForm);         // 38 TqtszForm

@@ -1,7 +1,5 @@
 #include "store/builder.h"
 
-#include <sqlite3.h>
-
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -9,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/db/connection.h"
 #include "platform/db/engine.h"
 #include "platform/db/error.h"
 #include "store/password.h"
@@ -82,59 +81,25 @@ const Rows& JobTypes() {
   return rows;
 }
 
+// The delivered file, written through the data layer's connection in create mode.
 class Builder {
  public:
-  Builder(const QString& file, const QString& key) : file_(file) {
-    const QByteArray path = QFile::encodeName(file);
-    const int rc = sqlite3_open_v2(path.constData(), &db_,
-                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    if (rc != SQLITE_OK) fail();
-    const QByteArray k = key.toUtf8();
-    if (sqlite3_key(db_, k.constData(), int(k.size())) != SQLITE_OK) fail();
-    exec(QStringLiteral("PRAGMA cipher_page_size = %1").arg(db::engine::kPageSize));
-  }
-  ~Builder() { sqlite3_close(db_); }
+  Builder(const QString& file, const QString& key) { c_.create(file, key); }
 
-  void exec(const QString& sql) {
-    char* err = nullptr;
-    if (sqlite3_exec(db_, sql.toUtf8().constData(), nullptr, nullptr, &err) != SQLITE_OK) {
-      const QString msg = err ? QString::fromUtf8(err) : QString::fromUtf8(sqlite3_errmsg(db_));
-      sqlite3_free(err);
-      throw db::DbError(msg);
-    }
-  }
+  void exec(const QString& sql) { c_.exec(sql); }
 
   // One statement with ? placeholders: ints bound as integers, everything else as text.
   void insert(const QString& sql, const QList<QVariant>& values) {
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db_, sql.toUtf8().constData(), -1, &st, nullptr) != SQLITE_OK) fail();
+    db::engine::Statement st(c_.handle(), sql);
     for (int i = 0; i < values.size(); ++i) {
       const QVariant& v = values[i];
-      int rc;
-      if (v.typeId() == QMetaType::Int) {
-        rc = sqlite3_bind_int(st, i + 1, v.toInt());
-      } else {
-        const QByteArray t = v.toString().toUtf8();
-        rc = sqlite3_bind_text(st, i + 1, t.constData(), int(t.size()), SQLITE_TRANSIENT);
-      }
-      if (rc != SQLITE_OK) {
-        sqlite3_finalize(st);
-        fail();
-      }
+      st.bind(i + 1, v.typeId() == QMetaType::Int ? db::Value(v.toInt()) : db::Value(v.toString()));
     }
-    const int rc = sqlite3_step(st);
-    sqlite3_finalize(st);
-    if (rc != SQLITE_DONE) fail();
-  }
-
-  [[noreturn]] void fail() {
-    throw db::DbError(db_ ? QString::fromUtf8(sqlite3_errmsg(db_))
-                          : QStringLiteral("unable to open database file: ") + file_);
+    st.step();
   }
 
  private:
-  QString file_;
-  sqlite3* db_ = nullptr;
+  db::Connection c_;
 };
 
 QString Bracket(const QString& name) { return QLatin1Char('[') + name + QLatin1Char(']'); }
@@ -208,7 +173,6 @@ void BuildDeliveredDatabase(const QString& file, const QString& key) {
   }
   try {
     Builder b(file, key);
-    b.exec(QStringLiteral("PRAGMA journal_mode=DELETE"));
     b.exec(QStringLiteral("BEGIN"));
     Fill(b);
     b.exec(QStringLiteral("COMMIT"));

@@ -37,6 +37,14 @@ void Connection::open(const QString& file, const QString& key) {
   emit opened();
 }
 
+void Connection::create(const QString& file, const QString& key) {
+  close();
+  handle_ = engine::CreateFile(file, key);
+  pageSize_ = engine::kPageSize;
+  file_ = file;
+  emit opened();
+}
+
 bool Connection::readOnly() const {
   if (!handle_) return false;
   if (sqlite3_db_readonly(handle_, "main") == 1) return true;

@@ -28,6 +28,9 @@ class Connection : public QObject {
   // runs at once, so a wrong key, a non-database file or a missing file throw DbError.
   void open();
   void open(const QString& file, const QString& key);
+  // Create mode: a new, missing or empty file written from nothing with the key and the
+  // program's cipher page size (for the delivered-database builder).
+  void create(const QString& file, const QString& key);
   void close();
   bool isOpen() const { return handle_ != nullptr; }
   bool connected() const { return isOpen(); }

@@ -312,29 +312,11 @@ QStringList DataSet::paramNames() const { return paramOrder_; }
 
 void DataSet::clearParams() { params_.clear(); }
 
-void DataSet::bindParams(sqlite3_stmt* stmt) const {
-  const int count = sqlite3_bind_parameter_count(stmt);
+void DataSet::bindParams(engine::Statement& stmt) const {
+  const int count = sqlite3_bind_parameter_count(stmt.get());
   for (int i = 1; i <= count; ++i) {
-    const char* name = sqlite3_bind_parameter_name(stmt, i);
-    const Value v = name ? params_.value(ParamKey(QString::fromUtf8(name))) : Value();
-    int rc = SQLITE_OK;
-    switch (v.type()) {
-      case ValueType::Null:
-        rc = sqlite3_bind_null(stmt, i);
-        break;
-      case ValueType::Integer:
-        rc = sqlite3_bind_int64(stmt, i, v.toInt());
-        break;
-      case ValueType::Real:
-        rc = sqlite3_bind_double(stmt, i, v.toDouble());
-        break;
-      default: {
-        const QByteArray text = v.toString().toUtf8();
-        rc = sqlite3_bind_text64(stmt, i, text.constData(), sqlite3_uint64(text.size()),
-                                 SQLITE_TRANSIENT, SQLITE_UTF8);
-      }
-    }
-    if (rc != SQLITE_OK) engine::Fail(sqlite3_db_handle(stmt));
+    const char* name = sqlite3_bind_parameter_name(stmt.get(), i);
+    stmt.bind(i, name ? params_.value(ParamKey(QString::fromUtf8(name))) : Value());
   }
 }
 
@@ -389,7 +371,7 @@ void DataSet::open() {
   try {
     Statement st(connection_->handle(), sql_);
     if (st.empty()) throw DbError(QStringLiteral("数据集没有查询语句"));
-    bindParams(st.get());
+    bindParams(st);
 
     const int n = sqlite3_column_count(st.get());
     fields_.assign(size_t(n), FieldInfo{});
@@ -1040,7 +1022,7 @@ int Query::execSQL() {
     Statement st(c->handle(), p, int(end - p), &tail);
     p = tail ? tail : end;
     if (st.empty()) continue;
-    bindParams(st.get());
+    bindParams(st);
     while (st.step()) {
     }
     if (!sqlite3_stmt_readonly(st.get())) total += sqlite3_changes(c->handle());

@@ -17,6 +17,9 @@ namespace db {
 
 class Connection;
 class FilterExpr;
+namespace engine {
+class Statement;
+}
 
 // How a column's values are typed, from its declared type.
 enum class ColumnKind { Integer, Real, Text, Date, AutoNumber };
@@ -148,7 +151,7 @@ class DataSet : public QObject {
   void setCurrent(int row, bool notify = true);
   void requireActive() const;
   void checkBrowse();
-  void bindParams(sqlite3_stmt* stmt) const;
+  void bindParams(engine::Statement& stmt) const;
   std::shared_ptr<FilterExpr> compileFilter() const;
   void findKey();
   bool writable(int pos) const;

@@ -109,6 +109,31 @@ sqlite3* TryOpen(const QByteArray& name, const QByteArray& key, int flags, int p
 
 }  // namespace
 
+sqlite3* CreateFile(const QString& file, const QString& key) {
+  if (file.trimmed().isEmpty()) Fail(QStringLiteral("unable to open database file"));
+  if (QFileInfo(file).size() > 0) Fail(QStringLiteral("数据库文件已存在，不能覆盖：%1").arg(file));
+  sqlite3* h = nullptr;
+  const QByteArray name = QFile::encodeName(file);
+  if (sqlite3_open_v2(name.constData(), &h, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                      nullptr) != SQLITE_OK) {
+    const QString message = h ? QString::fromUtf8(sqlite3_errmsg(h))
+                              : QStringLiteral("unable to open database file");
+    sqlite3_close(h);
+    Fail(message);
+  }
+  const QByteArray k = key.toUtf8();
+  const QByteArray pragmas = QStringLiteral("PRAGMA cipher_page_size = %1; PRAGMA journal_mode=DELETE;")
+                                 .arg(kPageSize)
+                                 .toUtf8();
+  if (sqlite3_key(h, k.constData(), int(k.size())) != SQLITE_OK ||
+      sqlite3_exec(h, pragmas.constData(), nullptr, nullptr, nullptr) != SQLITE_OK) {
+    const QString message = QString::fromUtf8(sqlite3_errmsg(h));
+    sqlite3_close(h);
+    Fail(message);
+  }
+  return h;
+}
+
 sqlite3* OpenFile(const QString& file, const QString& key, bool readOnly, int* pageSize) {
   // An empty name would give the engine's private temporary database.
   if (file.trimmed().isEmpty()) Fail(QStringLiteral("unable to open database file"));

@@ -47,6 +47,10 @@ constexpr int kBusyTimeoutMs = 5000;
 // `pageSize` receives the size in use. Throws DbError.
 sqlite3* OpenFile(const QString& file, const QString& key, bool readOnly, int* pageSize = nullptr);
 
+// Opens a new database file for writing it from nothing (a missing or empty file): the key,
+// the cipher page size of every file the program writes, rollback journal. Throws DbError.
+sqlite3* CreateFile(const QString& file, const QString& key);
+
 // "[name]" with any ']' doubled.
 QString QuoteName(const QString& name);
 

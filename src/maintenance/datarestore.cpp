@@ -1,0 +1,92 @@
+#include "maintenance/datarestore.h"
+
+#include <QDir>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "maintenance/look.h"
+#include "platform/widgets/behaviours.h"
+#include "platform/widgets/choosers.h"
+#include "platform/widgets/formkit.h"
+#include "platform/widgets/modal.h"
+#include "platform/widgets/msgbox.h"
+#include "store/maintenance.h"
+#include "store/tessaryDM.h"
+
+TrestoreForm* restoreForm = nullptr;
+
+TrestoreForm::TrestoreForm(QWidget* parent) : QDialog(parent) {
+  setObjectName(QStringLiteral("restoreForm"));
+  setWindowTitle(QStringLiteral("数据恢复"));
+
+  Label2 = maintenancelook::MakeHeading(this, "Label2", QStringLiteral("数据恢复"));
+  Label1 = MakeNamed<QLabel>(this, "Label1", QStringLiteral("恢复文件"));
+  Edit1 = MakeNamed<QLineEdit>(this, "Edit1");
+  BitBtn2 = MakeButton(this, "BitBtn2", QStringLiteral("选择文件"));
+  BitBtn1 = MakeButton(this, "BitBtn1", QStringLiteral("恢复"));
+  BitBtn3 = MakeButton(this, "BitBtn3", QStringLiteral("取消"));
+
+  auto* row = new QHBoxLayout;
+  row->setSpacing(6);
+  row->addWidget(Label1);
+  row->addWidget(Edit1, 1);
+  row->addWidget(BitBtn2);
+  auto* box = new QVBoxLayout(this);
+  box->setContentsMargins(16, 8, 16, 12);
+  box->setSpacing(10);
+  box->addWidget(Label2);
+  box->addLayout(row);
+  box->addStretch(1);
+  box->addLayout(CenteredButtons(BitBtn1, BitBtn3, 40));
+
+  setTabOrder(Edit1, BitBtn2);
+  setTabOrder(BitBtn2, BitBtn1);
+  setTabOrder(BitBtn1, BitBtn3);
+
+  Connect(BitBtn1, this, &TrestoreForm::BitBtn1Click);
+  Connect(BitBtn2, this, &TrestoreForm::BitBtn2Click);
+  Connect(BitBtn3, this, &TrestoreForm::BitBtn3Click);
+  InstallEnterNavigation(this, EnterVariant::ButtonsOnly);
+  InstallEscButton(this, BitBtn3);
+  MakeFixedDialog(this);
+  resize(390, 166);
+}
+
+TrestoreForm::~TrestoreForm() {
+  if (restoreForm == this) restoreForm = nullptr;
+}
+
+void TrestoreForm::OpenRestore() {
+  Edit1->setText(QDir::toNativeSeparators(
+      maintenance::DefaultBackupFolder(maintenance::ProgramDirectory(*tessaryDMForm))));
+  ShowModal(this);
+}
+
+void TrestoreForm::BitBtn2Click() {
+  const QString file = ChooseOpenFile(
+      {QStringLiteral("打开"),
+       maintenance::DefaultBackupFolder(maintenance::ProgramDirectory(*tessaryDMForm)),
+       OpenDialog1Filter});
+  if (file.isEmpty()) return;
+  Edit1->setText(QDir::toNativeSeparators(file));
+}
+
+void TrestoreForm::BitBtn1Click() {
+  if (Edit1->text().trimmed().isEmpty())
+    return void(Refuse(Edit1, QStringLiteral("恢复文件名称不能为空！"), MsgIcon::Error));
+  // The name as typed: blanks around it are part of it.
+  const QString file = Edit1->text();
+  QString why;
+  if (!maintenance::RestoreDatabase(*tessaryDMForm, file, &why)) {
+    Refuse(Edit1, QStringLiteral("数据恢复失败，原来的数据没有改动。\n恢复文件：%1\n原因：%2")
+                      .arg(QDir::toNativeSeparators(file), why));
+    return;
+  }
+  ShowMessage(kPromptCaption, QStringLiteral("恭喜，您已经恢复数据成功！"), MsgIcon::Warning);
+  close();
+}
+
+void TrestoreForm::BitBtn3Click() { close(); }

@@ -1,0 +1,86 @@
+#include "maintenance/sjql.h"
+
+#include <QDateTime>
+#include <QPushButton>
+#include <QTextEdit>
+#include <QVBoxLayout>
+
+#include "maintenance/look.h"
+#include "maintenance/ysgc.h"
+#include "platform/widgets/behaviours.h"
+#include "platform/widgets/formkit.h"
+#include "platform/widgets/modal.h"
+#include "platform/widgets/msgbox.h"
+#include "store/maintenance.h"
+#include "store/tessaryDM.h"
+
+TsjqlForm* sjqlForm = nullptr;
+
+const QStringList TsjqlForm::NoteLines = {
+    QStringLiteral("      "),
+    QStringLiteral("    系统数据只能清理一次，请慎重使"),
+    QStringLiteral("用本功能。本功能只清除各项单据及帐"),
+    QStringLiteral("务数据，系统各项基本档案各项数据不"),
+    QStringLiteral("在清理范围，继续保留。如需清除请用"),
+    QStringLiteral("户自行删除。"),
+};
+
+const QStringList TsjqlForm::DeleteSql = {
+    QStringLiteral("Delete From [求职登记]"), QStringLiteral("Delete From [单位登记]"),
+    QStringLiteral("Delete From [用工登记]"), QStringLiteral("Delete From [职介登记]"),
+    QStringLiteral("Delete From [收费登记]"),
+};
+
+TsjqlForm::TsjqlForm(QWidget* parent) : QDialog(parent) {
+  setObjectName(QStringLiteral("sjqlForm"));
+  setWindowTitle(QStringLiteral("数据清理"));
+
+  BitBtn1 = maintenancelook::MakeActionButton(this, "BitBtn1", QStringLiteral("开始清理"),
+                                              QColor(255, 0, 0));
+  Memo1 = maintenancelook::MakeNote(this, "Memo1", NoteLines);
+
+  auto* box = new QVBoxLayout(this);
+  box->setContentsMargins(4, 4, 4, 4);
+  box->setSpacing(4);
+  box->addWidget(BitBtn1);
+  box->addWidget(Memo1, 1);
+
+  Connect(BitBtn1, this, &TsjqlForm::BitBtn1Click);
+  InstallEnterNavigation(this, EnterVariant::ButtonsOnly);
+  MakeFixedDialog(this);
+  resize(224, 164);
+}
+
+TsjqlForm::~TsjqlForm() {
+  if (sjqlForm == this) sjqlForm = nullptr;
+}
+
+void TsjqlForm::OpenCleanup() { ShowModal(this); }
+
+void TsjqlForm::BitBtn1Click() {
+  {
+    ProgressShown progress(QStringLiteral("清理数据"), QStringLiteral("正在清理，请稍候......"));
+    // A checked copy first: nothing is deleted without it.
+    QString saved, why;
+    if (!maintenance::SaveBeforeCleanup(*tessaryDMForm, QDateTime::currentDateTime(), &saved,
+                                        &why)) {
+      ysgcForm->Finish();
+      ShowMessage(kPromptCaption,
+                  QStringLiteral("清理前的安全备份没有做成，没有清除任何数据。\n原因：%1").arg(why),
+                  MsgIcon::Warning);
+      return;
+    }
+    TtessaryDMForm* dm = tessaryDMForm;
+    dm->Write({dm->ADODS_qzdj, dm->ADODS_qzry, dm->ADODS_qzdjdjs, dm->ADODS_dwdj, dm->ADODS_dwdjds,
+               dm->ADODS_ygdjyx1, dm->ADODS_ygdjyx, dm->ADODS_zjlb},
+              [&] {
+                for (const QString& sql : DeleteSql) {
+                  dm->ADOQ_change->close();
+                  dm->ADOQ_change->setSQL(sql);
+                  dm->ADOQ_change->execSQL();
+                }
+              });
+  }
+  ShowMessage(kPromptCaption, QStringLiteral("数据清理完毕！"), MsgIcon::Warning);
+  close();
+}

@@ -1,0 +1,598 @@
+// Data maintenance from the main window: backup into a chosen folder, restore of a checked
+// file, compaction and cleanup, each replacing the live file only by a checked one.
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <QAction>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileSystemModel>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTextEdit>
+#include <QTreeView>
+#include <QtTest>
+
+#include "app/main.h"
+#include "maintenance/databackup.h"
+#include "maintenance/datarestore.h"
+#include "maintenance/selectdirecory.h"
+#include "maintenance/sjql.h"
+#include "maintenance/sjys.h"
+#include "maintenance/ysgc.h"
+#include "platform/widgets/choosers.h"
+#include "platform/widgets/modal.h"
+#include "seekers/qzry.h"
+#include "store/builder.h"
+#include "store/maintenance.h"
+#include "store/session.h"
+#include "store/tessaryDM.h"
+#include "support/app.h"
+#include "support/fixture.h"
+
+namespace {
+
+const QString kSeekers = QStringLiteral("select count(*) from [求职登记]");
+
+QByteArray Bytes(const QString& file) {
+  QFile f(file);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The files in the data folder beside the program's lock.
+QStringList DataFiles(const TestHome& h) {
+  QStringList files =
+      QDir(h.home() + QStringLiteral("/data")).entryList(QDir::Files | QDir::Hidden);
+  files.removeIf([](const QString& f) { return f.endsWith(QLatin1String(".lock")); });
+  return files;
+}
+
+void AddSeeker(TestHome& h, const QString& name) {
+  h.exec(QStringLiteral("insert into [求职登记] ([姓名],[状态],[性别],[交费],[登记时间]) "
+                        "values (?,'待介绍','男',0,'2021-06-01')"),
+         {name});
+}
+
+// Row count of a table in a closed file, read with the key.
+qint64 CountIn(const QString& file, const QString& key, const QString& table) {
+  db::Connection c;
+  c.open(file, key);
+  db::Query q(&c);
+  q.setSQL(QStringLiteral("select count(*) from [%1]").arg(table));
+  q.open();
+  return q.value(0, 0).toInt();
+}
+
+// A folder that nobody may write into, for the scope (root included: the immutable flag).
+struct ReadOnlyFolder {
+  explicit ReadOnlyFolder(const QString& path) : path_(path) {
+    QFile::setPermissions(path,
+                          QFile::ReadOwner | QFile::ExeOwner | QFile::ReadUser | QFile::ExeUser);
+    if (::geteuid() == 0)
+      immutable_ = QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("+i"), path}) == 0;
+  }
+  ~ReadOnlyFolder() {
+    if (immutable_) QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("-i"), path_});
+    QFile::setPermissions(path_, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  }
+  bool effective() const { return ::geteuid() != 0 || immutable_; }
+  QString path_;
+  bool immutable_ = false;
+};
+
+// A keyed (or, with an empty key, plain) database file holding one table.
+void WriteForeignDatabase(const QString& file, const QByteArray& key) {
+  sqlite3* h = nullptr;
+  QVERIFY(sqlite3_open_v2(QFile::encodeName(file).constData(), &h,
+                          SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) == SQLITE_OK);
+  if (!key.isEmpty()) QCOMPARE(sqlite3_key(h, key.constData(), int(key.size())), SQLITE_OK);
+  QCOMPARE(
+      sqlite3_exec(h, "create table t(a); insert into t values(1);", nullptr, nullptr, nullptr),
+      SQLITE_OK);
+  sqlite3_close(h);
+}
+
+// A started program logged in as the super user, with the maintenance bar open.
+struct Maintained : Program {
+  Maintained() {
+    if (!start()) qFatal("program did not start");
+    loginAsSuperUser();
+    mainForm->Panel5Click();
+  }
+};
+
+}  // namespace
+
+class TestMaintenance : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void backupGoesToTheFolderChosenInTheTree() {
+    Maintained p;
+    QTemporaryDir folder;
+    MessageRecorder messages;
+    int shown = 0;
+    ModalScript script([&](QDialog* w) {
+      if (w == backupForm) {
+        ++shown;
+        [&] { QCOMPARE(backupForm->Edit1->text(), p.home.home() + QStringLiteral("/backup")); }();
+        backupForm->BitBtn2->click();
+        backupForm->BitBtn1->click();
+      } else if (w == selctdirectoryForm) {
+        QTreeView* tree = selctdirectoryForm->ShellTreeView1;
+        tree->setCurrentIndex(selctdirectoryForm->model->index(folder.path()));
+        selctdirectoryForm->BitBtn1->click();
+      }
+      return 0;
+    });
+
+    AddSeeker(p.home, QStringLiteral("甲"));
+    mainForm->BitBtn2->click();
+    AddSeeker(p.home, QStringLiteral("乙"));
+    mainForm->N8->trigger();
+
+    QCOMPARE(shown, 2);
+    QCOMPARE(messages.count(), 2);
+    QCOMPARE(messages.last().caption, QStringLiteral("提示信息"));
+    QCOMPARE(messages.last().text, QStringLiteral("恭喜，您已经备份数据成功！"));
+    QCOMPARE(messages.last().icon, MsgIcon::Warning);
+    // One file, the later copy, nothing else left in the folder.
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden),
+             QStringList{QStringLiteral("tessary.zrb")});
+    const QString copy = folder.path() + QStringLiteral("/tessary.zrb");
+    QCOMPARE(CountIn(copy, p.home.key(), QStringLiteral("求职登记")),
+             p.home.scalar(kSeekers).toLongLong());
+    QCOMPARE(CountIn(copy, p.home.key(), QStringLiteral("求职登记")), 2);
+    QVERIFY(tessaryDMForm->mainADOC->isOpen());
+  }
+
+  void folderChooserButtons() {
+    Maintained p;
+    QTemporaryDir folder;
+    QString action;
+    ModalScript script([&](QDialog* w) {
+      if (w == backupForm) {
+        backupForm->BitBtn2->click();
+      } else if (w == selctdirectoryForm) {
+        QTreeView* tree = selctdirectoryForm->ShellTreeView1;
+        [&] {
+          QVERIFY(!tree->rootIsDecorated());
+          QCOMPARE(selctdirectoryForm->GroupBox1->title(), QStringLiteral("选择路径"));
+          QVERIFY(selctdirectoryForm->model->filter() & QDir::Dirs);
+          QVERIFY(!(selctdirectoryForm->model->filter() & QDir::Files));
+        }();
+        if (action == QLatin1String("right-click")) {
+          const QModelIndex index = selctdirectoryForm->model->index(QDir::homePath());
+          tree->scrollTo(index);
+          QTest::mouseClick(tree->viewport(), Qt::RightButton, {},
+                            tree->visualRect(index).center());
+          selctdirectoryForm->BitBtn1->click();
+        } else if (action == QLatin1String("nothing")) {
+          selctdirectoryForm->BitBtn1->click();
+        } else {
+          tree->setCurrentIndex(selctdirectoryForm->model->index(folder.path()));
+          selctdirectoryForm->BitBtn2->click();
+        }
+      }
+      return 0;
+    });
+
+    action = QStringLiteral("cancel");
+    mainForm->BitBtn2->click();
+    QCOMPARE(backupForm->Edit1->text(), p.home.home() + QStringLiteral("/backup"));
+    action = QStringLiteral("nothing");
+    mainForm->BitBtn2->click();
+    QCOMPARE(backupForm->Edit1->text(), QString());
+    action = QStringLiteral("right-click");
+    selctdirectoryForm->resize(392, 316);
+    selctdirectoryForm->show();
+    mainForm->BitBtn2->click();
+    selctdirectoryForm->hide();
+    QCOMPARE(backupForm->Edit1->text(), QDir::homePath());
+  }
+
+  void backupRefusals_data() {
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("empty") << QString() << QStringLiteral("备份路径不能为空");
+    QTest::newRow("missing") << QStringLiteral("missing") << QStringLiteral("文件夹不存在");
+    QTest::newRow("a file") << QStringLiteral("a-file") << QStringLiteral("不是文件夹");
+    QTest::newRow("unwritable") << QStringLiteral("locked") << QStringLiteral("不能");
+  }
+  void backupRefusals() {
+    QFETCH(QString, folder);
+    QFETCH(QString, reason);
+    Maintained p;
+    QTemporaryDir scratch;
+    QString path;
+    if (!folder.isEmpty()) path = scratch.filePath(folder);
+    QDir(scratch.path()).mkpath(QStringLiteral("locked"));
+    QFile(scratch.filePath(QStringLiteral("a-file"))).open(QIODevice::WriteOnly);
+    ReadOnlyFolder locked(scratch.filePath(QStringLiteral("locked")));
+    if (!locked.effective()) QSKIP("a read-only folder cannot be made here");
+
+    MessageRecorder messages;
+    bool stillOpen = false;
+    ModalScript script([&](QDialog* w) {
+      if (w == backupForm) {
+        backupForm->Edit1->setText(path);
+        backupForm->BitBtn1->click();
+        stillOpen = backupForm->isVisible() || IsShownModally(backupForm);
+      }
+      return 0;
+    });
+    mainForm->BitBtn2->click();
+
+    QCOMPARE(messages.count(), 1);
+    QCOMPARE(messages.last().caption, QStringLiteral("提示信息"));
+    QVERIFY2(messages.last().text.contains(reason), qPrintable(messages.last().text));
+    if (!path.isEmpty()) QVERIFY(messages.last().text.contains(path));
+    QVERIFY(stillOpen);
+    QVERIFY(!QFile::exists(scratch.filePath(QStringLiteral("locked/tessary.zrb"))));
+    QVERIFY(!QFile::exists(scratch.filePath(QStringLiteral("missing"))));
+  }
+
+  void badRestoreFilesAreRefusedAndTheLiveFileStays_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("directory") << "directory" << QStringLiteral("文件夹");
+    QTest::newRow("empty") << "empty" << QStringLiteral("空");
+    QTest::newRow("random bytes") << "random" << QStringLiteral("不是本系统的数据库");
+    QTest::newRow("truncated") << "truncated" << QString();
+    QTest::newRow("plain SQLite") << "plain" << QStringLiteral("不是本系统的数据库");
+    QTest::newRow("other password") << "password" << QStringLiteral("不是本系统的数据库");
+    QTest::newRow("other schema") << "schema" << QStringLiteral("缺少");
+    QTest::newRow("missing") << "missing" << QStringLiteral("不存在");
+  }
+  void badRestoreFilesAreRefusedAndTheLiveFileStays() {
+    QFETCH(QString, kind);
+    QFETCH(QString, reason);
+    Maintained p;
+    AddSeeker(p.home, QStringLiteral("甲"));
+    QTemporaryDir scratch;
+    QString file = scratch.filePath(QStringLiteral("bad.zrb"));
+    if (kind == QLatin1String("directory")) {
+      file = scratch.path();
+    } else if (kind == QLatin1String("empty")) {
+      QFile(file).open(QIODevice::WriteOnly);
+    } else if (kind == QLatin1String("random")) {
+      QFile f(file);
+      QVERIFY(f.open(QIODevice::WriteOnly));
+      QByteArray junk;
+      for (int i = 0; i < 8192; ++i) junk.append(char((i * 7919 + 13) % 251));
+      f.write(junk);
+    } else if (kind == QLatin1String("truncated")) {
+      const QByteArray whole = Bytes(p.home.dbFile());
+      QFile f(file);
+      QVERIFY(f.open(QIODevice::WriteOnly));
+      f.write(whole.left(whole.size() / 2 + 100));
+    } else if (kind == QLatin1String("plain")) {
+      WriteForeignDatabase(file, QByteArray());
+    } else if (kind == QLatin1String("password")) {
+      BuildDeliveredDatabase(file, QStringLiteral("another-password"));
+    } else if (kind == QLatin1String("schema")) {
+      WriteForeignDatabase(file, p.home.key().toUtf8());
+    }
+    const QByteArray live = Bytes(p.home.dbFile());
+
+    MessageRecorder messages;
+    ModalScript script([&](QDialog* w) {
+      if (w == restoreForm) {
+        restoreForm->Edit1->setText(file);
+        restoreForm->BitBtn1->click();
+      }
+      return 0;
+    });
+    mainForm->BitBtn3->click();
+
+    QCOMPARE(messages.count(), 1);
+    QCOMPARE(messages.last().caption, QStringLiteral("提示信息"));
+    QVERIFY2(messages.last().text.contains(reason), qPrintable(messages.last().text));
+    QVERIFY(messages.last().text != QStringLiteral("恭喜，您已经恢复数据成功！"));
+    QVERIFY(Bytes(p.home.dbFile()) == live);
+    QVERIFY(tessaryDMForm->mainADOC->isOpen());
+    QCOMPARE(DataFiles(p.home), QStringList{QStringLiteral("tessary.zrd")});
+
+    // The seeker list still opens on the same data.
+    int listed = -1;
+    ModalScript list([&](QDialog* w) {
+      if (w == qzryForm) listed = tessaryDMForm->ADODS_qzdj->recordCount();
+      return 0;
+    });
+    mainForm->Panel2Click();
+    QCOMPARE(listed, 1);
+  }
+
+  void goodBackupIsRestored() {
+    Maintained p;
+    AddSeeker(p.home, QStringLiteral("甲"));
+    AddSeeker(p.home, QStringLiteral("乙"));
+    QTemporaryDir folder;
+    QVERIFY(maintenance::BackupDatabase(*tessaryDMForm, folder.path(), nullptr));
+    p.home.exec(QStringLiteral("delete from [求职登记]"));
+    const QString backup = folder.path() + QStringLiteral("/tessary.zrb");
+    QDir(p.home.home()).mkpath(QStringLiteral("backup"));
+
+    MessageRecorder messages;
+    QList<Choice> choices;
+    SetChooserResponder([&](const Choice& c) {
+      choices.append(c);
+      return choices.size() == 1 ? QString() : backup;
+    });
+    QString afterCancel;
+    ModalScript script([&](QDialog* w) {
+      if (w == restoreForm) {
+        restoreForm->BitBtn2->click();  // cancelled
+        afterCancel = restoreForm->Edit1->text();
+        restoreForm->BitBtn2->click();
+        restoreForm->BitBtn1->click();
+      }
+      return 0;
+    });
+    mainForm->N9->trigger();
+    SetChooserResponder({});
+
+    QCOMPARE(afterCancel, p.home.home() + QStringLiteral("/backup"));
+    QCOMPARE(choices.size(), 2);
+    QCOMPARE(choices.first().directory, p.home.home() + QStringLiteral("/backup"));
+    QCOMPARE(choices.first().filter, QStringLiteral("*.zrb"));
+    QCOMPARE(restoreForm->Edit1->text(), backup);
+    QCOMPARE(messages.count(), 1);
+    QCOMPARE(messages.last().text, QStringLiteral("恭喜，您已经恢复数据成功！"));
+    QCOMPARE(messages.last().icon, MsgIcon::Warning);
+    QVERIFY(tessaryDMForm->mainADOC->isOpen());
+    QVERIFY(tessaryDMForm->mainADOC->connectionString().contains(
+        QStringLiteral("Persist Security Info=True")));
+    QCOMPARE(DataFiles(p.home), QStringList{QStringLiteral("tessary.zrd")});
+
+    // The next window shows the restored rows.
+    int listed = -1;
+    ModalScript list([&](QDialog* w) {
+      if (w == qzryForm) listed = tessaryDMForm->ADODS_qzdj->recordCount();
+      return 0;
+    });
+    mainForm->Panel2Click();
+    QCOMPARE(listed, 2);
+  }
+
+  void restoreWithoutAName() {
+    Maintained p;
+    MessageRecorder messages;
+    bool focused = false;
+    ModalScript script([&](QDialog* w) {
+      if (w == restoreForm) {
+        restoreForm->show();
+        restoreForm->Edit1->setText(QStringLiteral("   "));
+        restoreForm->BitBtn3->setFocus();
+        restoreForm->BitBtn1->click();
+        focused = restoreForm->focusWidget() == restoreForm->Edit1;
+        restoreForm->hide();
+      }
+      return 0;
+    });
+    mainForm->BitBtn3->click();
+    QCOMPARE(messages.count(), 1);
+    QCOMPARE(messages.last().text, QStringLiteral("恢复文件名称不能为空！"));
+    QCOMPARE(messages.last().icon, MsgIcon::Error);
+    QVERIFY(focused);
+  }
+
+  void compactionKeepsDataAndPasswordAndShrinksTheFile() {
+    Maintained p;
+    for (int i = 0; i < 600; ++i) AddSeeker(p.home, QStringLiteral("人员%1").arg(i));
+    p.home.exec(QStringLiteral("delete from [求职登记] where [编号] > 5"));
+    const qint64 seekers = p.home.scalar(kSeekers).toLongLong();
+    const qint64 sizeBefore = QFileInfo(p.home.dbFile()).size();
+    // A leftover working copy from an earlier attempt.
+    const QString leftover = p.home.home() + QStringLiteral("/data/tessary1.zrd");
+    {
+      QFile f(leftover);
+      QVERIFY(f.open(QIODevice::WriteOnly));
+      f.write("half a file");
+    }
+
+    MessageRecorder messages;
+    QString progressCaption, progressText;
+    bool progressShown = false;
+    auto watch = connect(tessaryDMForm->mainADOC, &db::Connection::opened, this, [&] {
+      progressShown = ysgcForm->isVisible();
+      progressCaption = ysgcForm->windowTitle();
+      progressText = ysgcForm->Panel1->text();
+    });
+    bool closedAfter = false;
+    ModalScript script([&](QDialog* w) {
+      if (w == sjysForm) {
+        sjysForm->show();
+        sjysForm->BitBtn1->click();
+        closedAfter = !sjysForm->isVisible();
+      }
+      return 0;
+    });
+    mainForm->BitBtn4->click();
+    disconnect(watch);
+
+    QCOMPARE(messages.count(), 1);
+    QCOMPARE(messages.last().text, QStringLiteral("恭喜，您已经压缩数据成功！"));
+    QCOMPARE(messages.last().icon, MsgIcon::Warning);
+    QVERIFY(closedAfter);
+    QVERIFY(progressShown);
+    QCOMPARE(progressCaption, QStringLiteral("压缩数据"));
+    QCOMPARE(progressText, QStringLiteral("正在压缩，请稍候......"));
+    QVERIFY(!ysgcForm->isVisible());
+    QVERIFY(!QFile::exists(leftover));
+    QVERIFY(QFileInfo(p.home.dbFile()).size() < sizeBefore);
+    QVERIFY(tessaryDMForm->mainADOC->isOpen());
+    QCOMPARE(p.home.scalar(kSeekers).toLongLong(), seekers);
+    tessaryDMForm->mainADOC->close();
+    QCOMPARE(CountIn(p.home.dbFile(), p.home.key(), QStringLiteral("求职登记")), seekers);
+    QCOMPARE(CountIn(p.home.dbFile(), p.home.key(), QStringLiteral("工作人员")), 1);
+  }
+
+  void failedCompactionLeavesTheLiveFile() {
+    Maintained p;
+    AddSeeker(p.home, QStringLiteral("甲"));
+    const QByteArray live = Bytes(p.home.dbFile());
+    MessageRecorder messages;
+    bool stillOpen = false;
+    {
+      ReadOnlyFolder data(p.home.home() + QStringLiteral("/data"));
+      if (!data.effective()) QSKIP("a read-only folder cannot be made here");
+      ModalScript script([&](QDialog* w) {
+        if (w == sjysForm) {
+          sjysForm->show();
+          sjysForm->BitBtn1->click();
+          stillOpen = sjysForm->isVisible();
+          sjysForm->hide();
+        }
+        return 0;
+      });
+      mainForm->N10->trigger();
+    }
+    QCOMPARE(messages.count(), 1);
+    QCOMPARE(messages.last().text,
+             QStringLiteral("压缩失败,可能是其它程序也打开了此数据库，请退出其它程序后再试。"));
+    QCOMPARE(messages.last().icon, MsgIcon::Warning);
+    QVERIFY(stillOpen);
+    QVERIFY(Bytes(p.home.dbFile()) == live);
+    QVERIFY(tessaryDMForm->mainADOC->isOpen());
+    QCOMPARE(p.home.scalar(kSeekers).toInt(), 1);
+    QVERIFY(!ysgcForm->isVisible());
+  }
+
+  void cleanupEmptiesTheFiveTablesAfterASafetyCopy() {
+    Maintained p;
+    AddSeeker(p.home, QStringLiteral("甲"));
+    p.home.exec(QStringLiteral("insert into [单位登记] ([单位名称]) values ('某厂')"));
+    p.home.exec(
+        QStringLiteral("insert into [用工登记] ([工作地点],[状态]) values ('某厂','有效')"));
+    p.home.exec(QStringLiteral("insert into [职介登记] ([编号],[求职人员]) values (1,'甲')"));
+    p.home.exec(
+        QStringLiteral("insert into [收费登记] ([编号],[求职人员],[收退],[金额]) "
+                       "values (1,'甲','收',50)"));
+    const QStringList business = {QStringLiteral("求职登记"), QStringLiteral("单位登记"),
+                                  QStringLiteral("用工登记"), QStringLiteral("职介登记"),
+                                  QStringLiteral("收费登记")};
+    const QStringList kept = {QStringLiteral("工种设置"), QStringLiteral("工作人员"),
+                              QStringLiteral("用户信息"), QStringLiteral("学历"),
+                              QStringLiteral("交通")};
+    QList<qint64> keptBefore;
+    for (const QString& t : kept)
+      keptBefore << p.home.scalar(QStringLiteral("select count(*) from [%1]").arg(t)).toLongLong();
+
+    MessageRecorder messages;
+    ModalScript script([&](QDialog* w) {
+      if (w == sjqlForm) sjqlForm->BitBtn1->click();
+      return 0;
+    });
+    mainForm->BitBtn5->click();
+
+    QCOMPARE(messages.count(), 1);
+    QCOMPARE(messages.last().text, QStringLiteral("数据清理完毕！"));
+    QCOMPARE(messages.last().icon, MsgIcon::Warning);
+    QCOMPARE(ysgcForm->windowTitle(), QStringLiteral("清理数据"));
+    QCOMPARE(ysgcForm->Panel1->text(), QStringLiteral("正在清理，请稍候......"));
+    for (const QString& t : business)
+      QCOMPARE(p.home.scalar(QStringLiteral("select count(*) from [%1]").arg(t)).toInt(), 0);
+    for (int i = 0; i < kept.size(); ++i)
+      QCOMPARE(p.home.scalar(QStringLiteral("select count(*) from [%1]").arg(kept[i])).toLongLong(),
+               keptBefore[i]);
+    const QStringList copies = QDir(p.home.home() + QStringLiteral("/backup"))
+                                   .entryList({QStringLiteral("tessary-before-clean-*.zrb")});
+    QCOMPARE(copies.size(), 1);
+    QCOMPARE(copies.first().size(), QStringLiteral("tessary-before-clean-2612210455.zrb").size());
+    const QString copy = p.home.home() + QStringLiteral("/backup/") + copies.first();
+    for (const QString& t : business) QCOMPARE(CountIn(copy, p.home.key(), t), 1);
+  }
+
+  void cleanupThatFailsDeletesNothing() {
+    Maintained p;
+    AddSeeker(p.home, QStringLiteral("甲"));
+    p.home.exec(
+        QStringLiteral("insert into [收费登记] ([编号],[求职人员],[收退],[金额]) "
+                       "values (1,'甲','收',50)"));
+    // The last of the five deletes fails.
+    p.home.exec(
+        QStringLiteral("create trigger keep_fees before delete on [收费登记] "
+                       "begin select raise(abort, 'fees are kept'); end"));
+    MessageRecorder messages;
+    ModalScript script([&](QDialog* w) {
+      if (w == sjqlForm) sjqlForm->BitBtn1->click();
+      return 0;
+    });
+    mainForm->BitBtn5->click();
+    QCOMPARE(messages.count(), 1);
+    QVERIFY2(messages.last().text.contains(QStringLiteral("fees are kept")),
+             qPrintable(messages.last().text));
+    QCOMPARE(messages.last().icon, MsgIcon::Error);
+    QCOMPARE(p.home.scalar(kSeekers).toInt(), 1);
+    QCOMPARE(p.home.scalar(QStringLiteral("select count(*) from [收费登记]")).toInt(), 1);
+    QVERIFY(!ysgcForm->isVisible());
+  }
+
+  void cleanupWithoutASafetyCopyDeletesNothing() {
+    Maintained p;
+    AddSeeker(p.home, QStringLiteral("甲"));
+    // "backup" is a file, so the folder for the copy cannot be made.
+    QFile(p.home.home() + QStringLiteral("/backup")).open(QIODevice::WriteOnly);
+    MessageRecorder messages;
+    ModalScript script([&](QDialog* w) {
+      if (w == sjqlForm) sjqlForm->BitBtn1->click();
+      return 0;
+    });
+    mainForm->N11->trigger();
+    QCOMPARE(messages.count(), 1);
+    QCOMPARE(messages.last().caption, QStringLiteral("提示信息"));
+    QVERIFY2(messages.last().text.contains(QStringLiteral("没有清除任何数据")),
+             qPrintable(messages.last().text));
+    QCOMPARE(p.home.scalar(kSeekers).toInt(), 1);
+    QVERIFY(!ysgcForm->isVisible());
+  }
+
+  void cleanupIsForTheSuperUserOnly() {
+    Maintained p;
+    operatorName = QStringLiteral("张三");
+    MessageRecorder messages;
+    int shown = 0;
+    ModalScript script([&](QDialog* w) {
+      if (w == sjqlForm) ++shown;
+      if (w == sjysForm) ++shown;
+      return 0;
+    });
+    mainForm->BitBtn5->click();
+    mainForm->N11->trigger();
+    QCOMPARE(shown, 0);
+    QCOMPARE(messages.count(), 2);
+    for (const Message& m : messages.messages) {
+      QCOMPARE(m.text, QStringLiteral("非超级用户不能进行此项操作！"));
+      QCOMPARE(m.icon, MsgIcon::Error);
+    }
+    mainForm->BitBtn4->click();  // compaction is open to every operator
+    QCOMPARE(shown, 1);
+  }
+
+  void windowsLook() {
+    Maintained p;
+    QCOMPARE(backupForm->windowTitle(), QStringLiteral("数据备份"));
+    QCOMPARE(restoreForm->windowTitle(), QStringLiteral("数据恢复"));
+    QCOMPARE(selctdirectoryForm->windowTitle(), QStringLiteral("硬盘备份路径选择"));
+    QCOMPARE(sjysForm->windowTitle(), QStringLiteral("数据压缩"));
+    QCOMPARE(sjqlForm->windowTitle(), QStringLiteral("数据清理"));
+    QCOMPARE(backupForm->Label2->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+    QCOMPARE(sjysForm->BitBtn1->text(), QStringLiteral("开始压缩"));
+    QCOMPARE(sjqlForm->BitBtn1->text(), QStringLiteral("开始清理"));
+    QVERIFY(sjysForm->Memo1->isReadOnly());
+    QCOMPARE(sjysForm->Memo1->toPlainText().split(QLatin1Char('\n')), TsjysForm::NoteLines);
+    QCOMPARE(sjqlForm->Memo1->toPlainText().split(QLatin1Char('\n')), TsjqlForm::NoteLines);
+    QVERIFY(ysgcForm->windowFlags() & Qt::FramelessWindowHint);
+    QCOMPARE(ysgcForm->size(), QSize(292, 46));
+    QCOMPARE(ysgcForm->Panel1->palette().color(QPalette::Window), QColor(192, 220, 192));
+  }
+};
+
+QTEST_MAIN(TestMaintenance)
+#include "test_maintenance.moc"
