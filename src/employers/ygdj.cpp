@@ -17,6 +17,7 @@
 #include "platform/widgets/modal.h"
 #include "platform/widgets/msgbox.h"
 #include "store/schema.h"
+#include "settings/gglsz.h"
 #include "store/tessaryDM.h"
 
 TygdjForm* ygdjForm = nullptr;
@@ -243,6 +244,5 @@ void TygdjForm::BitBtn1Click() {
 void TygdjForm::BitBtn2Click() { done(QDialog::Rejected); }
 
 void TygdjForm::OpenBulletinBoard() {
-  // The bulletin-board dialog is wired here once it is part of the program: its title box
-  // takes Edit1, its company description employerBrief, its job ComboBox1 (all trimmed).
+  gglszForm->ComposeNotice(Edit1->text().trimmed(), employerBrief, ComboBox1->currentText().trimmed());
 }

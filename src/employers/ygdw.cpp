@@ -12,6 +12,7 @@
 #include "employers/columns.h"
 #include "employers/ygdj.h"
 #include "employers/ygdwdj.h"
+#include "employers/ygdwreport.h"
 #include "platform/db/dataset.h"
 #include "platform/widgets/behaviours.h"
 #include "platform/widgets/dbgrid.h"
@@ -125,6 +126,7 @@ TygdwForm::TygdwForm(QWidget* parent) : QDialog(parent) {
   Connect(BitBtn4, this, &TygdwForm::BitBtn4Click);
   Connect(BitBtn5, this, &TygdwForm::BitBtn5Click);
   Connect(BitBtn6, this, &TygdwForm::BitBtn6Click);
+  Connect(BitBtn7, this, &TygdwForm::BitBtn7Click);
   Connect(BitBtn8, this, &TygdwForm::BitBtn8Click);
   Connect(DBGrid1, &DBGrid::CellClick, this, &TygdwForm::DBGrid1CellClick);
   Connect(DBGrid1, &DBGrid::DblClick, this, &TygdwForm::DBGrid1DblClick);
@@ -340,6 +342,8 @@ void TygdwForm::FormClose() {
   tessaryDMForm->ADOQ_zgxx->close();
   tessaryDMForm->ADOQ_zjdjdwgz->close();
 }
+
+void TygdwForm::BitBtn7Click() { ygdwreportForm->Print(); }
 
 void TygdwForm::BitBtn8Click() {
   FormClose();

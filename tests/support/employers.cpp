@@ -8,10 +8,13 @@
 #include "employers/ygdj.h"
 #include "employers/ygdw.h"
 #include "employers/ygdwdj.h"
+#include "employers/ygdwreport.h"
 #include "employers/ygdwxz.h"
 #include "platform/db/dataset.h"
 #include "platform/widgets/dbgrid.h"
 #include "seekers/qzry.h"
+#include "settings/gglreport.h"
+#include "settings/gglsz.h"
 #include "store/tessaryDM.h"
 
 std::unique_ptr<TestHome> OpenEmployerWindows() {
@@ -23,10 +26,16 @@ std::unique_ptr<TestHome> OpenEmployerWindows() {
   ygdjForm = new TygdjForm;
   ygdwxzForm = new TygdwxzForm;
   dwmcxzForm = new TdwmcxzForm;
+  ygdwreportForm = new TygdwreportForm;
+  gglreportForm = new TgglreportForm;
+  gglszForm = new TgglszForm;
   return home;
 }
 
 void CloseEmployerWindows(std::unique_ptr<TestHome>& home) {
+  delete gglszForm;
+  delete gglreportForm;
+  delete ygdwreportForm;
   delete dwmcxzForm;
   delete ygdwxzForm;
   delete ygdjForm;
