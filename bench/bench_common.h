@@ -103,5 +103,6 @@ void RunReferralBenchmarks(const BenchEnv& env);
 int RunListMemoryChild(const BenchEnv& env);
 // fee_query_ms.
 void RunFeeBenchmarks(const BenchEnv& env);
+// The seeker list report's figures: report_pdf_s and preview_open_ms.
 void RunReportBenchmarks(const BenchEnv& env);
 void RunEmployerBenchmarks(const BenchEnv& env);

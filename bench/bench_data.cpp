@@ -1,6 +1,7 @@
 // Figures of the data-access layer against the bare engine on the same database.
 #include <sqlite3.h>
 
+#include <QCoreApplication>
 #include <cstdio>
 
 #include "bench_common.h"
@@ -35,8 +36,13 @@ void RunDataBenchmarks(const BenchEnv& env) {
   std::vector<double> bare, layer, ratios;
   for (int i = 0; i < kPairs; ++i) {
     bare.push_back(MedianMs(1, [&] { sink += BareRead(h, kSeekerList); }));
+    // Closed, then the event loop runs once, as between two openings in the program.
     layer.push_back(MedianMs(
-        1, [&] { ds.open(); }, [&] { ds.close(); }));
+        1, [&] { ds.open(); },
+        [&] {
+          ds.close();
+          QCoreApplication::processEvents();
+        }));
     ratios.push_back(layer.back() / bare.back());
   }
   auto median = [](std::vector<double> v) {

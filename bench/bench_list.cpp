@@ -61,7 +61,8 @@ double Keystrokes(int* rowsForWelder) {
   return ms;
 }
 
-// Milliseconds from OpenList until the window is about to show.
+// Milliseconds from OpenList until the window is about to show. The window is then closed
+// (untimed) as the operator closes it, so each opening starts from a closed list.
 double TimeOpenList() {
   QElapsedTimer clock;
   double ms = 0;
@@ -71,8 +72,9 @@ double TimeOpenList() {
   });
   clock.start();
   qzryForm->OpenList();
-  QApplication::processEvents();
   SetModalHandler({});
+  qzryForm->FormClose();
+  QApplication::processEvents();
   return ms;
 }
 
@@ -106,15 +108,21 @@ void RunListBenchmarks(const BenchEnv& env, const QString& legacyFile) {
 
   // page_gain_ratio: the same list on the delivered 4096-byte pages and on a 1024-byte-page
   // copy of the same data, alternately, each on a connection opened afresh.
-  std::vector<double> full, legacy;
+  std::vector<double> full, legacy, bareFull, bareLegacy;
   for (int i = 0; i < kRuns; ++i) {
     tessaryDMForm->mainADOC->open(legacyFile, env.key);
     legacy.push_back(TimeOpenList());
+    bareLegacy.push_back(
+        MedianMs(1, [&] { sink += BareRead(tessaryDMForm->mainADOC->handle(), kSeekerList); }));
     tessaryDMForm->mainADOC->open(env.dbFile, env.key);
     full.push_back(TimeOpenList());
+    bareFull.push_back(
+        MedianMs(1, [&] { sink += BareRead(tessaryDMForm->mainADOC->handle(), kSeekerList); }));
   }
-  std::fprintf(stderr, "list open: %.1f ms on 4096-byte pages, %.1f ms on 1024-byte pages\n",
-               Median(full), Median(legacy));
+  std::fprintf(stderr,
+               "list open: %.1f ms on 4096-byte pages, %.1f ms on 1024-byte pages; bare loop "
+               "%.1f ms and %.1f ms\n",
+               Median(full), Median(legacy), Median(bareFull), Median(bareLegacy));
   PrintFigure(QStringLiteral("page_gain_ratio"), Median(full) / Median(legacy),
               QStringLiteral("x"), 0.6);
   DestroyList();

@@ -51,7 +51,8 @@ void RunReportBenchmarks(const BenchEnv& env) {
     });
     QElapsedTimer wait;
     wait.start();
-    while (!painted && wait.elapsed() < 5000) QApplication::processEvents(QEventLoop::AllEvents, 50);
+    while (!painted && wait.elapsed() < 5000)
+      QApplication::processEvents(QEventLoop::AllEvents, 50);
     if (!painted) preview->QRPreview1->widget()->repaint();
     return 0;
   });

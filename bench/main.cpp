@@ -255,6 +255,7 @@ void BuildDatabase(const BenchEnv& env) {
 
 // The same data in `target` with the engine's default 1024-byte pages.
 void ExportLegacyCopy(const BenchEnv& env, const QString& target) {
+  QFile(target).open(QIODevice::WriteOnly);  // an empty file: attached as a new database
   sqlite3* h = nullptr;
   Check(sqlite3_open_v2(env.dbFile.toUtf8().constData(), &h, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr),
         h);  // the attached copy is a new file

@@ -80,6 +80,7 @@ class TestBackup : public QObject {
   void uncreatableDirectoryIsSilent();
   void realCreationTimes();
   void copyAndReplace();
+  void busyDatabaseKeepsThePreviousCopy();
 
  private:
   QTemporaryDir tmp_;
@@ -221,6 +222,34 @@ void TestBackup::copyAndReplace() {
   QCOMPARE(ReadFile(b), QByteArray("replacement"));
   QVERIFY(!os::ReplaceFileAtomically(a, b));
   QCOMPARE(ReadFile(b), QByteArray("replacement"));
+}
+
+void TestBackup::busyDatabaseKeepsThePreviousCopy() {
+  const QString db = tmp_.filePath(QStringLiteral("busy.zrd"));
+  const QString dir = tmp_.filePath(QStringLiteral("busy"));
+  MakeDatabase(db, QStringLiteral("committed"));
+  RunExitBackup(db, dir, kToday, kKey);
+  const QString copy = dir + u'/' + DatedBackupName(kToday);
+  const QByteArray previous = ReadFile(copy);
+  QCOMPARE(previous, ReadFile(db));
+
+  // Another program is inside a write transaction whose pages already spilled into the
+  // file: a byte copy now would hold half of it. No copy is written.
+  sqlite3* writer = nullptr;
+  sqlite3_open_v2(QFile::encodeName(db).constData(), &writer, SQLITE_OPEN_READWRITE, nullptr);
+  sqlite3_key(writer, "k3y", 3);
+  QCOMPARE(sqlite3_exec(writer,
+                        "PRAGMA cipher_page_size = 4096; PRAGMA cache_size = 2; begin; "
+                        "with recursive n(i) as (select 1 union all select i + 1 from n "
+                        "where i < 2000) insert into t select printf('%0500d', i) from n",
+                        nullptr, nullptr, nullptr),
+           SQLITE_OK);
+  QVERIFY(ReadFile(db) != previous);
+  RunExitBackup(db, dir, kToday, kKey);
+  sqlite3_exec(writer, "commit", nullptr, nullptr, nullptr);
+  sqlite3_close(writer);
+  QCOMPARE(ReadFile(copy), previous);
+  QCOMPARE(QDir(dir).entryList(QDir::Files | QDir::Hidden), QStringList{DatedBackupName(kToday)});
 }
 
 QTEST_GUILESS_MAIN(TestBackup)

@@ -61,6 +61,7 @@ class TestDataSet : public QObject {
   void queryParametersAreTyped();
   void replacingTextDiscardsParameters();
   void closingGivesBackEveryRow();
+  void valuesKeepKindAndContentThroughCopies();
 
  private:
   void reopen() {
@@ -681,6 +682,47 @@ void TestDataSet::closingGivesBackEveryRow() {
   ds.requery();
   QCOMPARE(ds.recordCount(), 8);
   QVERIFY2(ds.heldSlots() < 1000, qPrintable(QString::number(ds.heldSlots())));
+}
+
+void TestDataSet::valuesKeepKindAndContentThroughCopies() {
+  static const char16_t raw[] = u"原样";
+  const QList<QPair<Value, ValueType>> cases = {
+      {Value(), ValueType::Null},
+      {Value(std::int64_t(-7)), ValueType::Integer},
+      {Value(std::int64_t(1) << 62), ValueType::Integer},
+      {Value(0.5), ValueType::Real},
+      {Value(-0.0), ValueType::Real},
+      {Value(QDate(1900, 1, 1)), ValueType::Date},
+      {Value(QDate()), ValueType::Null},
+      {Value(QString()), ValueType::Text},
+      {Value(QStringLiteral("")), ValueType::Text},
+      {Value(QStringLiteral("静态")), ValueType::Text},
+      {Value(QString::fromRawData(reinterpret_cast<const QChar*>(raw), 2)), ValueType::Text},
+      {Value(QString::fromUtf8("张三").mid(1)), ValueType::Text},
+      {Value(QString(1000, u'长')), ValueType::Text},
+  };
+  // Small on purpose: a row of them is what a list holds in memory.
+  QCOMPARE(sizeof(Value), sizeof(QString));
+  for (const auto& [value, kind] : cases) {
+    QCOMPARE(value.type(), kind);
+    Value copy = value;
+    QCOMPARE(copy.type(), kind);
+    QVERIFY(copy == value);
+    QCOMPARE(copy.toString(), value.toString());
+    Value moved = std::move(copy);
+    QCOMPARE(moved.type(), kind);
+    QCOMPARE(moved.toString(), value.toString());
+    QVERIFY(copy.isNull());
+    copy = moved;
+    copy = copy;
+    QVERIFY(copy == value);
+  }
+  QCOMPARE(Value(std::int64_t(1) << 62).toInt(), std::int64_t(1) << 62);
+  QCOMPARE(Value(0.5).toDouble(), 0.5);
+  QCOMPARE(Value(QDate(1900, 1, 1)).toDate(), QDate(1900, 1, 1));
+  QCOMPARE(Value(QString::fromUtf8("张三").mid(1)).toString(), QStringLiteral("三"));
+  QVERIFY(!(Value(1) == Value(1.0)));
+  QVERIFY(!(Value(QStringLiteral("1")) == Value(1)));
 }
 
 QTEST_GUILESS_MAIN(TestDataSet)

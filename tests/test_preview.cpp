@@ -4,6 +4,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSlider>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -30,9 +31,12 @@ struct PagedReport {
     rep.addBand(report::BandKind::Title, 10)->addLabel(QStringLiteral("分页测试"), 0, 1);
     report::Band* d = rep.addBand(report::BandKind::Detail, 25.0);
     d->addField(QStringLiteral("n"), 0, 1, 50);
-    rep.addBand(report::BandKind::PageFooter, 8)->addPageNumber(2, Qt::AlignHCenter, QStringLiteral("第%1页"));
-    rep.setDataSource({[this] { return rows; }, [](int row, const QString&) { return QString::number(row + 1); }});
-    QObject::connect(&rep, &report::Report::previewRequested, [](report::Report* r) { PreviewReport(r); });
+    rep.addBand(report::BandKind::PageFooter, 8)
+        ->addPageNumber(2, Qt::AlignHCenter, QStringLiteral("第%1页"));
+    rep.setDataSource({[this] { return rows; },
+                       [](int row, const QString&) { return QString::number(row + 1); }});
+    QObject::connect(&rep, &report::Report::previewRequested,
+                     [](report::Report* r) { PreviewReport(r); });
   }
 };
 
@@ -90,6 +94,16 @@ class TestPreview : public QObject {
       c->setPageNumber(pages + 1);
       c->setPageNumber(0);
       QCOMPARE(c->pageNumber(), 1);
+      // Another page shows from its top left corner.
+      p->TrackBar1->setValue(100);
+      c->verticalScrollBar()->setValue(c->verticalScrollBar()->maximum());
+      c->horizontalScrollBar()->setValue(c->horizontalScrollBar()->maximum());
+      QVERIFY(c->verticalScrollBar()->value() > 0);
+      p->ToolButton8->click();
+      if (pages > 1) {
+        QCOMPARE(c->verticalScrollBar()->value(), 0);
+        QCOMPARE(c->horizontalScrollBar()->value(), 0);
+      }
     });
   }
 
@@ -144,6 +158,34 @@ class TestPreview : public QObject {
       QCOMPARE(p->TrackBar1->value(), 33);
       QCOMPARE(p->QRPreview1->zoom(), fitted);
     });
+  }
+
+  // Printing the report again while its preview is open gives a second window with the
+  // new pages; the first keeps showing, printing and exporting its own.
+  void secondLayoutLeavesTheOpenPreview() {
+    PagedReport r(1);
+    QTemporaryDir dir;
+    SetChooserResponder([&](const Choice&) { return dir.filePath(QStringLiteral("first.pdf")); });
+    QList<int> counts;
+    int depth = 0;
+    ModalScript script([&](QDialog* w) {
+      auto* p = qobject_cast<TPravelPreview*>(w);
+      if (!p) return 0;
+      counts.append(p->QRPreview1->pageCount());
+      if (depth++ == 0) {
+        r.rows = 31;
+        r.rep.preview();
+        counts.append(p->QRPreview1->pageCount());
+        p->ToolButton8->click();
+        counts.append(p->QRPreview1->pageNumber());
+        p->ToolButton13->click();
+      }
+      return 0;
+    });
+    r.rep.preview();
+    SetChooserResponder({});
+    QCOMPARE(counts, (QList<int>{1, 4, 1, 1}));
+    QCOMPARE(PdfPages(dir.filePath(QStringLiteral("first.pdf"))).size(), 1);
   }
 
   void closing_data() {
@@ -221,9 +263,10 @@ class TestPreview : public QObject {
     QCOMPARE(minPage, 1);
     QCOMPARE(maxPage, 3);
     QStringList numbers;
-    for (const QString& page : PdfPages(file)) numbers.append(page.simplified().section(QLatin1Char(' '), -1));
-    QCOMPARE(numbers, (QStringList{QStringLiteral("第2页"), QStringLiteral("第3页"), QStringLiteral("第2页"),
-                                   QStringLiteral("第3页")}));
+    for (const QString& page : PdfPages(file))
+      numbers.append(page.simplified().section(QLatin1Char(' '), -1));
+    QCOMPARE(numbers, (QStringList{QStringLiteral("第2页"), QStringLiteral("第3页"),
+                                   QStringLiteral("第2页"), QStringLiteral("第3页")}));
   }
 
   // "导出PDF" asks for a file and writes every page with real text; a file that cannot be
@@ -262,11 +305,16 @@ class TestPreview : public QObject {
   void hints() {
     TPravelPreview p;
     const QList<QPair<QToolButton*, QString>> buttons = {
-        {p.ToolButton1, QStringLiteral("按页面高度显示")}, {p.ToolButton2, QStringLiteral("按页面宽度显示")},
-        {p.ToolButton3, QStringLiteral("按实际大小显示")}, {p.ToolButton5, QStringLiteral("第一页")},
-        {p.ToolButton6, QStringLiteral("前一页")},         {p.ToolButton7, QStringLiteral("后一页")},
-        {p.ToolButton8, QStringLiteral("最后一页")},       {p.ToolButton10, QStringLiteral("打印机和页面设置")},
-        {p.ToolButton11, QStringLiteral("打印")},          {p.ToolButton13, QStringLiteral("导出PDF")}};
+        {p.ToolButton1, QStringLiteral("按页面高度显示")},
+        {p.ToolButton2, QStringLiteral("按页面宽度显示")},
+        {p.ToolButton3, QStringLiteral("按实际大小显示")},
+        {p.ToolButton5, QStringLiteral("第一页")},
+        {p.ToolButton6, QStringLiteral("前一页")},
+        {p.ToolButton7, QStringLiteral("后一页")},
+        {p.ToolButton8, QStringLiteral("最后一页")},
+        {p.ToolButton10, QStringLiteral("打印机和页面设置")},
+        {p.ToolButton11, QStringLiteral("打印")},
+        {p.ToolButton13, QStringLiteral("导出PDF")}};
     for (const auto& [b, hint] : buttons) {
       QCOMPARE(b->toolTip(), hint);
       QVERIFY(!b->icon().isNull());

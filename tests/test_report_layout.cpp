@@ -20,7 +20,9 @@ struct ListReport {
     rep.setPage(QPageSize::A4, report::Orientation::Landscape);
     rep.setMargins(15, 15, 13, 13);
     report::Band* title = rep.addBand(report::BandKind::Title, 15);
-    title->addLabel(QStringLiteral("测试列表"), 0, 1).alignToBand(Qt::AlignHCenter).setFont({QStringLiteral("华文中宋"), 15, true});
+    title->addLabel(QStringLiteral("测试列表"), 0, 1)
+        .alignToBand(Qt::AlignHCenter)
+        .setFont({QStringLiteral("华文中宋"), 15, true});
     title->addLabel(QStringLiteral("打印日期："), 0, 10);
     date = &title->addLabel(QString(), 16.9, 10);
     report::Band* header = rep.addBand(report::BandKind::ColumnHeader, 6.6);
@@ -94,8 +96,10 @@ class TestReportLayout : public QObject {
     for (int p = 0; p < pages; ++p) {
       const QString page = text.at(p);
       QCOMPARE(page.contains(QStringLiteral("测试列表")), p == 0);
-      QCOMPARE(page.contains(QRegularExpression(QStringLiteral("打印日期：\\s*2026-12-21"))), p == 0);
-      QVERIFY2(page.contains(QRegularExpression(QStringLiteral("姓名\\s+说明\\s+手机"))), qPrintable(page));
+      QCOMPARE(page.contains(QRegularExpression(QStringLiteral("打印日期：\\s*2026-12-21"))),
+               p == 0);
+      QVERIFY2(page.contains(QRegularExpression(QStringLiteral("姓名\\s+说明\\s+手机"))),
+               qPrintable(page));
       const QStringList lines = page.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
       QCOMPARE(lines.last().trimmed(), QString::number(p + 1));
       const int expected = p == 0 ? std::min(rows, 22) : std::min(rows - next, 25);
@@ -103,9 +107,10 @@ class TestReportLayout : public QObject {
       for (const QString& line : lines)
         if (line.contains(QStringLiteral("人"))) {
           const QString name = r.names.at(next);
-          QVERIFY2(line.contains(QRegularExpression(name + QStringLiteral("\\s+") + r.notes.at(next) +
-                                                   QStringLiteral("\\s+1390000"))),
-                   qPrintable(line));
+          QVERIFY2(
+              line.contains(QRegularExpression(name + QStringLiteral("\\s+") + r.notes.at(next) +
+                                               QStringLiteral("\\s+1390000"))),
+              qPrintable(line));
           ++next;
           ++found;
         }
@@ -178,10 +183,66 @@ class TestReportLayout : public QObject {
     for (int y = 0; y < img.height(); ++y)
       for (int x = 0; x < img.width(); ++x) {
         if (qGray(img.pixel(x, y)) > 200) continue;
-        QVERIFY2(y >= marginTop && x >= marginLeft, qPrintable(QStringLiteral("%1,%2").arg(x).arg(y)));
+        QVERIFY2(y >= marginTop && x >= marginLeft,
+                 qPrintable(QStringLiteral("%1,%2").arg(x).arg(y)));
         ++inkInside;
       }
     QVERIFY(inkInside > 1000);
+  }
+
+  // A one-band page as a letter uses it: a right-aligned label keeps its trailing blanks
+  // (it ends that far from the band's edge), a solid and a dash-dot line cross the band.
+  void letterElements() {
+    report::Report rep;
+    rep.setPage(QPageSize::A4, report::Orientation::Portrait);
+    rep.setMargins(15, 15, 10, 10);
+    report::Band* b = rep.addBand(report::BandKind::Title, 272);
+    const report::Font kai{QStringLiteral("楷体_GB2312"), 14, true};
+    b->addLabel(QStringLiteral("阳光职介所     "), 0, 20).alignToBand(Qt::AlignRight).setFont(kai);
+    b->addLabel(QStringLiteral("    根据贵单位的招聘条件"), 0, 40).setFont(kai);
+    b->addLine(60);
+    b->addLine(80, report::LineStyle::DashDot);
+    QCOMPARE(rep.prepare(), 1);
+    const QString file = dir_.filePath(QStringLiteral("letter.pdf"));
+    QVERIFY(rep.writePdf(file));
+    const double mm = 72.0 / 25.4;
+    const double blanks = 5 * 7.0;  // five half-width blanks at 14 points
+    bool right = false, indented = false;
+    for (const PdfWord& w : PdfWords(file)) {
+      if (w.text == QStringLiteral("阳光职介所")) {
+        right = true;
+        QVERIFY2(std::abs(w.box.right() - (200 * mm - blanks)) < 3,
+                 qPrintable(QString::number(w.box.right())));
+      }
+      if (w.text.startsWith(QStringLiteral("根据"))) {
+        indented = true;
+        QVERIFY2(std::abs(w.box.left() - (10 * mm + 4 * 7.0)) < 3,
+                 qPrintable(QString::number(w.box.left())));
+      }
+    }
+    QVERIFY(right);
+    QVERIFY(indented);
+
+    QImage img(794, 1123, QImage::Format_RGB32);  // 96 dpi
+    img.fill(Qt::white);
+    {
+      QPainter p(&img);
+      rep.paintPage(p, 0, QRectF(0, 0, img.width(), img.height()));
+    }
+    auto inkOnRow = [&](double topMm) {
+      const int y = int(std::lround((15 + topMm) / 25.4 * 96));
+      int ink = 0;
+      const int x0 = int(10 / 25.4 * 96) + 2, x1 = int(200 / 25.4 * 96) - 2;
+      for (int x = x0; x < x1; ++x) {
+        bool dark = false;
+        for (int dy = -1; dy <= 1; ++dy) dark = dark || qGray(img.pixel(x, y + dy)) < 160;
+        ink += dark;
+      }
+      return double(ink) / (x1 - x0);
+    };
+    QVERIFY2(inkOnRow(60) > 0.99, qPrintable(QString::number(inkOnRow(60))));
+    const double dashDot = inkOnRow(80);
+    QVERIFY2(dashDot > 0.3 && dashDot < 0.9, qPrintable(QString::number(dashDot)));
   }
 
   // The design faces resolve to faces whose PDF text reads back exactly.
@@ -192,8 +253,10 @@ class TestReportLayout : public QObject {
     report::Report rep;
     report::Band* b = rep.addBand(report::BandKind::Title, 40);
     b->addLabel(QStringLiteral("ZC002有限公司"), 0, 0);
-    b->addLabel(QStringLiteral("12月工车日"), 0, 10).setFont({QStringLiteral("楷体_GB2312"), 14, true});
-    b->addLabel(QStringLiteral("华文中宋123"), 0, 20).setFont({QStringLiteral("华文中宋"), 15, true});
+    b->addLabel(QStringLiteral("12月工车日"), 0, 10)
+        .setFont({QStringLiteral("楷体_GB2312"), 14, true});
+    b->addLabel(QStringLiteral("华文中宋123"), 0, 20)
+        .setFont({QStringLiteral("华文中宋"), 15, true});
     rep.prepare();
     const QString file = dir_.filePath(QStringLiteral("faces.pdf"));
     QVERIFY(rep.writePdf(file));

@@ -29,22 +29,26 @@ namespace {
 
 const QString kToday = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
 
-void AddSeeker(TestHome& h, const QString& name, const QString& status, double fee, const QString& birth,
-               const QString& jobs) {
-  h.exec(QStringLiteral("insert into [求职登记] ([姓名],[状态],[性别],[交费],[身高],[身份证号],[出生日期],"
-                        "[专业],[学历],[毕业时间],[手机],[欲从事岗位],[求职区域意向],[登记时间]) "
-                        "values (?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
-         {name, status, QStringLiteral("男"), fee, 170.0, QStringLiteral("110101199001011234"),
-          birth.isEmpty() ? QVariant() : QVariant(birth), QStringLiteral("机电"), QStringLiteral("大专"),
-          birth.isEmpty() ? QVariant() : QVariant(QStringLiteral("2012-07-01")), QStringLiteral("13912345678"),
-          jobs, QStringLiteral("城区"), QStringLiteral("2021-06-01")});
+void AddSeeker(TestHome& h, const QString& name, const QString& status, double fee,
+               const QString& birth, const QString& jobs) {
+  h.exec(
+      QStringLiteral(
+          "insert into [求职登记] ([姓名],[状态],[性别],[交费],[身高],[身份证号],[出生日期],"
+          "[专业],[学历],[毕业时间],[手机],[欲从事岗位],[求职区域意向],[登记时间]) "
+          "values (?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
+      {name, status, QStringLiteral("男"), fee, 170.0, QStringLiteral("110101199001011234"),
+       birth.isEmpty() ? QVariant() : QVariant(birth), QStringLiteral("机电"),
+       QStringLiteral("大专"),
+       birth.isEmpty() ? QVariant() : QVariant(QStringLiteral("2012-07-01")),
+       QStringLiteral("13912345678"), jobs, QStringLiteral("城区"), QStringLiteral("2021-06-01")});
 }
 
 void AddEmployer(TestHome& h, const QString& name, const QString& address) {
-  h.exec(QStringLiteral("insert into [单位登记] ([单位名称],[单位地址],[乘车路线],[联系人],[联系方式],"
-                        "[执照注册号],[登记时间]) values (?,?,?,?,?,?,?)"),
-         {name, address, QStringLiteral("3路"), QStringLiteral("王经理"), QStringLiteral("0551-1234"),
-          QStringLiteral("ZC002"), QStringLiteral("2021-06-01")});
+  h.exec(
+      QStringLiteral("insert into [单位登记] ([单位名称],[单位地址],[乘车路线],[联系人],[联系方式],"
+                     "[执照注册号],[登记时间]) values (?,?,?,?,?,?,?)"),
+      {name, address, QStringLiteral("3路"), QStringLiteral("王经理"), QStringLiteral("0551-1234"),
+       QStringLiteral("ZC002"), QStringLiteral("2021-06-01")});
 }
 
 // Every preview shown while it lives is exported to a PDF and its page count kept.
@@ -53,7 +57,9 @@ struct PreviewCatcher {
   QStringList files;
   QList<int> pageCounts;
   PreviewCatcher() {
-    SetChooserResponder([this](const Choice&) { return dir.filePath(QStringLiteral("p%1.pdf").arg(files.size())); });
+    SetChooserResponder([this](const Choice&) {
+      return dir.filePath(QStringLiteral("p%1.pdf").arg(files.size()));
+    });
   }
   ~PreviewCatcher() { SetChooserResponder({}); }
   // Handles a preview window: export it through its button.
@@ -105,11 +111,12 @@ class TestReports : public QObject {
   // "打印" in the seeker list prints the list's category in the list's order: title, date,
   // the twelve headings, one line per seeker with its columns in their display form.
   void seekerListWithCategory() {
-    AddSeeker(*home, QStringLiteral("张三"), QStringLiteral("成功"), 100, QStringLiteral("1990-01-01"),
-              QStringLiteral("电工"));
-    AddSeeker(*home, QStringLiteral("李四"), QStringLiteral("待介绍"), 0, QStringLiteral("1991-02-03"),
-              QStringLiteral("焊工"));
-    AddSeeker(*home, QStringLiteral("王五"), QStringLiteral("成功"), 20.5, QString(), QStringLiteral("司机"));
+    AddSeeker(*home, QStringLiteral("张三"), QStringLiteral("成功"), 100,
+              QStringLiteral("1990-01-01"), QStringLiteral("电工"));
+    AddSeeker(*home, QStringLiteral("李四"), QStringLiteral("待介绍"), 0,
+              QStringLiteral("1991-02-03"), QStringLiteral("焊工"));
+    AddSeeker(*home, QStringLiteral("王五"), QStringLiteral("成功"), 20.5, QString(),
+              QStringLiteral("司机"));
     PreviewCatcher catcher;
     Screens screens;
     ModalScript script([&](QDialog* w) {
@@ -128,12 +135,15 @@ class TestReports : public QObject {
     const QStringList lines = Lines(pages.at(0));
     QCOMPARE(lines.value(0), QStringLiteral("求职人员列表"));
     QCOMPARE(lines.value(1), QStringLiteral("打印日期：") + QStringLiteral(" ") + kToday);
-    QCOMPARE(lines.value(2), QStringLiteral("姓名 状态 性别 交费 身份证号 出生日期 专业 学历 毕业时间 手机 "
-                                            "欲从事岗位 求职区域意向"));
-    QCOMPARE(lines.value(3), QStringLiteral("王五 成功 男 20.50 110101199001011234 机电 大专 13912345678 "
-                                            "司机 城区"));
-    QCOMPARE(lines.value(4), QStringLiteral("张三 成功 男 100.00 110101199001011234 1990-01-01 机电 大专 "
-                                            "2012-07-01 13912345678 电工 城区"));
+    QCOMPARE(lines.value(2),
+             QStringLiteral("姓名 状态 性别 交费 身份证号 出生日期 专业 学历 毕业时间 手机 "
+                            "欲从事岗位 求职区域意向"));
+    QCOMPARE(lines.value(3),
+             QStringLiteral("王五 成功 男 20.50 110101199001011234 机电 大专 13912345678 "
+                            "司机 城区"));
+    QCOMPARE(lines.value(4),
+             QStringLiteral("张三 成功 男 100.00 110101199001011234 1990-01-01 机电 大专 "
+                            "2012-07-01 13912345678 电工 城区"));
     QCOMPARE(lines.value(5), QStringLiteral("1"));
     QCOMPARE(lines.size(), 6);
   }
@@ -166,17 +176,19 @@ class TestReports : public QObject {
     ygdwreportForm->Print();
     QCOMPARE(ygdwreportForm->QRLabel3->text(), kToday);
     const QStringList lines = Lines(catcher.pages().value(0));
-    QCOMPARE(lines, (QStringList{QStringLiteral("用工单位列表"), QStringLiteral("打印日期： ") + kToday,
-                                 QStringLiteral("单位名称 单位地址 乘车路线 联系人 联系方式 执照注册号"),
-                                 QStringLiteral("新华书店 人民路1号 3路 王经理 0551-1234 ZC002"),
-                                 QStringLiteral("ZC002有限公司 长江路12号 3路 王经理 0551-1234 ZC002"),
-                                 QStringLiteral("1")}));
+    QCOMPARE(lines,
+             (QStringList{QStringLiteral("用工单位列表"), QStringLiteral("打印日期： ") + kToday,
+                          QStringLiteral("单位名称 单位地址 乘车路线 联系人 联系方式 执照注册号"),
+                          QStringLiteral("新华书店 人民路1号 3路 王经理 0551-1234 ZC002"),
+                          QStringLiteral("ZC002有限公司 长江路12号 3路 王经理 0551-1234 ZC002"),
+                          QStringLiteral("1")}));
     const double mm = 72.0 / 25.4;
     bool found = false;
     for (const PdfWord& w : PdfWords(catcher.files.last()))
       if (w.text == QStringLiteral("王经理")) {
         found = true;
-        QVERIFY2(std::abs(w.box.left() - (12 + 111.1 + 2.1) * mm) < 1.0, qPrintable(QString::number(w.box.left())));
+        QVERIFY2(std::abs(w.box.left() - (12 + 111.1 + 2.1) * mm) < 1.0,
+                 qPrintable(QString::number(w.box.left())));
       }
     QVERIFY(found);
 
@@ -215,15 +227,17 @@ class TestReports : public QObject {
     QCOMPARE(catcher.pageCounts, QList<int>{1});
     QCOMPARE(gglreportForm->QRLabel9->text(), QStringLiteral("身体健康\n  能吃苦耐劳"));
     const QString date = QDate::currentDate().toString(QStringLiteral("yyyy年MM月dd日"));
-    QCOMPARE(Lines(catcher.pages().value(0)),
-             (QStringList{QStringLiteral("ZC002有限公司"), QStringLiteral("公司简介： 本公司12月成立。"),
-                          QStringLiteral("招聘岗位： 电工"), QStringLiteral("岗位要求： 身体健康"),
-                          QStringLiteral("能吃苦耐劳"), QStringLiteral("岗位待遇： 月薪3000元"), date}));
+    QCOMPARE(
+        Lines(catcher.pages().value(0)),
+        (QStringList{QStringLiteral("ZC002有限公司"), QStringLiteral("公司简介： 本公司12月成立。"),
+                     QStringLiteral("招聘岗位： 电工"), QStringLiteral("岗位要求： 身体健康"),
+                     QStringLiteral("能吃苦耐劳"), QStringLiteral("岗位待遇： 月薪3000元"), date}));
 
     gglszForm->ComposeNotice(QStringLiteral("新华书店"), QString(), QString());
     QCOMPARE(Lines(catcher.pages(1).value(0)),
-             (QStringList{QStringLiteral("新华书店"), QStringLiteral("公司简介："), QStringLiteral("招聘岗位："),
-                          QStringLiteral("岗位要求："), QStringLiteral("岗位待遇："), date}));
+             (QStringList{QStringLiteral("新华书店"), QStringLiteral("公司简介："),
+                          QStringLiteral("招聘岗位："), QStringLiteral("岗位要求："),
+                          QStringLiteral("岗位待遇："), date}));
 
     // "取消" prints nothing.
     ModalScript cancel([&](QDialog* w) {
@@ -237,7 +251,8 @@ class TestReports : public QObject {
   // A long description wraps within the page and stops above the next heading.
   void longNoticeStaysInItsPlace() {
     PreviewCatcher catcher;
-    const QString brief = QStringLiteral("本公司是一家专业从事机电设备安装与维修的企业，").repeated(12);
+    const QString brief =
+        QStringLiteral("本公司是一家专业从事机电设备安装与维修的企业，").repeated(12);
     ModalScript script([&](QDialog* w) {
       if (catcher.handle(w)) return 0;
       if (w == gglszForm) gglszForm->BitBtn1->click();
@@ -255,7 +270,8 @@ class TestReports : public QObject {
       }
     }
     QVERIFY(jobTop > 0);
-    QVERIFY2(lowestBrief <= jobTop + 0.5, qPrintable(QStringLiteral("%1 %2").arg(lowestBrief).arg(jobTop)));
+    QVERIFY2(lowestBrief <= jobTop + 0.5,
+             qPrintable(QStringLiteral("%1 %2").arg(lowestBrief).arg(jobTop)));
     QVERIFY(rightmost <= (297 - 20) * mm + 0.5);
   }
 };

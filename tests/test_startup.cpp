@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -23,10 +24,15 @@
 #include "app/splash.h"
 #include "app/startup.h"
 #include "app/xtjs.h"
+#include "employers/ygdwreport.h"
 #include "platform/os/home.h"
 #include "platform/os/settings.h"
 #include "platform/widgets/behaviours.h"
 #include "platform/widgets/glyphs.h"
+#include "printing/mypreview.h"
+#include "seekers/qzryreport.h"
+#include "settings/gglreport.h"
+#include "settings/gglsz.h"
 #include "store/openfailure.h"
 #include "store/tessaryDM.h"
 #include "store/version.h"
@@ -37,7 +43,8 @@ namespace {
 
 bool NoWindows() {
   return !LoginForm && !mainForm && !xtjsForm && !bqxxForm && !gzrysingleForm && !gzryForm &&
-         !reloginForm && !changemmForm && !splashForm && !tessaryDMForm;
+         !reloginForm && !changemmForm && !splashForm && !tessaryDMForm && !qzryreportForm &&
+         !PravelPreview && !ygdwreportForm && !gglreportForm && !gglszForm;
 }
 
 }  // namespace
@@ -62,6 +69,11 @@ class TestStartup : public QObject {
         {gzryForm, QStringLiteral("工作人员设置")},
         {reloginForm, QStringLiteral("换班登录")},
         {changemmForm, QStringLiteral("更改密码")},
+        {qzryreportForm, QStringLiteral("求职人员列表")},
+        {PravelPreview, QStringLiteral("打印预览")},
+        {ygdwreportForm, QStringLiteral("用工单位列表")},
+        {gglreportForm, QStringLiteral("公告栏")},
+        {gglszForm, QStringLiteral("设置公告栏内容")},
     };
     for (const auto& [window, title] : titles) {
       QVERIFY(window);
@@ -77,6 +89,7 @@ class TestStartup : public QObject {
     QCOMPARE(ImeName(gzrysingleForm->Edit1), QStringLiteral("中文 (拼音)"));
     QCOMPARE(ImeName(gzrysingleForm->Edit5), QStringLiteral("中文 (拼音)"));
     QVERIFY(ImeName(gzrysingleForm->Edit2).isEmpty());
+    QCOMPARE(ImeName(gglszForm->Memo2), QStringLiteral("中文 (拼音)"));
 
     ShutDown();
     QVERIFY(NoWindows());

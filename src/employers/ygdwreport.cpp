@@ -18,8 +18,9 @@ struct Column {
   double titleLeft;
 };
 constexpr Column kColumns[] = {
-    {0, 39.7, u"单位名称", 12.7},     {39.7, 39.7, u"单位地址", 52.9},  {79.4, 31.8, u"乘车路线", 88.9},
-    {111.1, 18.5, u"联系人", 115.4},  {129.6, 31.8, u"联系方式", 139.2}, {161.4, 23.8, u"执照注册号", 165.1},
+    {0, 39.7, u"单位名称", 12.7},      {39.7, 39.7, u"单位地址", 52.9},
+    {79.4, 31.8, u"乘车路线", 88.9},   {111.1, 18.5, u"联系人", 115.4},
+    {129.6, 31.8, u"联系方式", 139.2}, {161.4, 23.8, u"执照注册号", 165.1},
 };
 
 constexpr double kRowHeight = 6.6;
@@ -55,7 +56,8 @@ TygdwreportForm::TygdwreportForm(QWidget* parent) : QDialog(parent) {
     const QString name = QString::fromUtf16(c.name);
     const double right = c.left + c.width;
     header->addBox(c.left, 0, c.width, kRowHeight);
-    header->addLabel(name, c.titleLeft, kTextTop, right - c.titleLeft - kRightPad, kRowHeight - kTextTop);
+    header->addLabel(name, c.titleLeft, kTextTop, right - c.titleLeft - kRightPad,
+                     kRowHeight - kTextTop);
     detail->addBox(c.left, 0, c.width, kRowHeight);
     detail->addField(name, c.left + kValueInset, kTextTop, c.width - kValueInset - kRightPad);
   }

@@ -29,30 +29,10 @@ TbackupForm::TbackupForm(QWidget* parent) : QDialog(parent) {
   BitBtn1 = MakeButton(this, "BitBtn1", QStringLiteral("备份"));
   BitBtn3 = MakeButton(this, "BitBtn3", QStringLiteral("取消"));
 
-  auto* row = new QHBoxLayout;
-  row->setSpacing(6);
-  row->addWidget(Label1);
-  row->addWidget(Edit1, 1);
-  row->addWidget(BitBtn2);
-  auto* box = new QVBoxLayout(this);
-  box->setContentsMargins(16, 8, 16, 12);
-  box->setSpacing(10);
-  box->addWidget(Label2);
-  box->addLayout(row);
-  box->addStretch(1);
-  box->addLayout(CenteredButtons(BitBtn1, BitBtn3, 40));
-
-  setTabOrder(Edit1, BitBtn2);
-  setTabOrder(BitBtn2, BitBtn1);
-  setTabOrder(BitBtn1, BitBtn3);
-
+  maintenancelook::LayOutPathWindow(this, Label2, Label1, Edit1, BitBtn2, BitBtn1, BitBtn3);
   Connect(BitBtn1, this, &TbackupForm::BitBtn1Click);
   Connect(BitBtn2, this, &TbackupForm::BitBtn2Click);
   Connect(BitBtn3, this, &TbackupForm::BitBtn3Click);
-  InstallEnterNavigation(this, EnterVariant::ButtonsOnly);
-  InstallEscButton(this, BitBtn3);
-  MakeFixedDialog(this);
-  resize(390, 166);
 }
 
 TbackupForm::~TbackupForm() {

@@ -1,7 +1,10 @@
 #include "maintenance/look.h"
 
+#include <QDialog>
 #include <QFont>
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPalette>
 #include <QPushButton>
 #include <QTextBlockFormat>
@@ -9,7 +12,10 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <QVBoxLayout>
 
+#include "platform/widgets/behaviours.h"
+#include "platform/widgets/fieldtable.h"
 #include "platform/widgets/formkit.h"
 
 namespace maintenancelook {
@@ -66,6 +72,38 @@ QTextEdit* MakeNote(QWidget* parent, const char* name, const QStringList& lines)
   red.setForeground(QColor(255, 0, 0));
   all.mergeCharFormat(red);
   return note;
+}
+
+void LayOutPathWindow(QDialog* window, QLabel* heading, QLabel* caption, QLineEdit* path,
+                      QPushButton* choose, QPushButton* ok, QPushButton* cancel) {
+  auto* row = new QHBoxLayout;
+  row->setSpacing(6);
+  row->addWidget(caption);
+  row->addWidget(path, 1);
+  row->addWidget(choose);
+  auto* box = new QVBoxLayout(window);
+  box->setContentsMargins(16, 8, 16, 12);
+  box->setSpacing(10);
+  box->addWidget(heading);
+  box->addLayout(row);
+  box->addStretch(1);
+  box->addLayout(CenteredButtons(ok, cancel, 40));
+  SetTabOrder({path, choose, ok, cancel});
+  InstallEnterNavigation(window, EnterVariant::ButtonsOnly);
+  InstallEscButton(window, cancel);
+  MakeFixedDialog(window);
+  window->resize(390, 166);
+}
+
+void LayOutActionWindow(QDialog* window, QPushButton* action, QTextEdit* note) {
+  auto* box = new QVBoxLayout(window);
+  box->setContentsMargins(4, 4, 4, 4);
+  box->setSpacing(4);
+  box->addWidget(action);
+  box->addWidget(note, 1);
+  InstallEnterNavigation(window, EnterVariant::ButtonsOnly);
+  MakeFixedDialog(window);
+  window->resize(224, 164);
 }
 
 }  // namespace maintenancelook

@@ -4,7 +4,9 @@
 #include <QColor>
 #include <QStringList>
 
+class QDialog;
 class QLabel;
+class QLineEdit;
 class QTextEdit;
 class QPushButton;
 class QWidget;
@@ -18,5 +20,14 @@ QPushButton* MakeActionButton(QWidget* parent, const char* name, const QString& 
                               const QColor& color);
 // A read-only note on the tool-tip background in red text, one line per entry, unwrapped.
 QTextEdit* MakeNote(QWidget* parent, const char* name, const QStringList& lines);
+
+// The backup and restore windows: the heading, a row of caption, path and chooser button,
+// and the two centred buttons; Enter presses a focused button, Esc the cancel button.
+void LayOutPathWindow(QDialog* window, QLabel* heading, QLabel* caption, QLineEdit* path,
+                      QPushButton* choose, QPushButton* ok, QPushButton* cancel);
+
+// The compaction and cleanup windows: the action button above its note; Enter presses the
+// focused button.
+void LayOutActionWindow(QDialog* window, QPushButton* action, QTextEdit* note);
 
 }  // namespace maintenancelook

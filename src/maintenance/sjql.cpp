@@ -39,16 +39,8 @@ TsjqlForm::TsjqlForm(QWidget* parent) : QDialog(parent) {
                                               QColor(255, 0, 0));
   Memo1 = maintenancelook::MakeNote(this, "Memo1", NoteLines);
 
-  auto* box = new QVBoxLayout(this);
-  box->setContentsMargins(4, 4, 4, 4);
-  box->setSpacing(4);
-  box->addWidget(BitBtn1);
-  box->addWidget(Memo1, 1);
-
+  maintenancelook::LayOutActionWindow(this, BitBtn1, Memo1);
   Connect(BitBtn1, this, &TsjqlForm::BitBtn1Click);
-  InstallEnterNavigation(this, EnterVariant::ButtonsOnly);
-  MakeFixedDialog(this);
-  resize(224, 164);
 }
 
 TsjqlForm::~TsjqlForm() {

@@ -33,16 +33,8 @@ TsjysForm::TsjysForm(QWidget* parent) : QDialog(parent) {
                                               QColor(0, 0, 255));
   Memo1 = maintenancelook::MakeNote(this, "Memo1", NoteLines);
 
-  auto* box = new QVBoxLayout(this);
-  box->setContentsMargins(4, 4, 4, 4);
-  box->setSpacing(4);
-  box->addWidget(BitBtn1);
-  box->addWidget(Memo1, 1);
-
+  maintenancelook::LayOutActionWindow(this, BitBtn1, Memo1);
   Connect(BitBtn1, this, &TsjysForm::BitBtn1Click);
-  InstallEnterNavigation(this, EnterVariant::ButtonsOnly);
-  MakeFixedDialog(this);
-  resize(224, 164);
 }
 
 TsjysForm::~TsjysForm() {

@@ -176,16 +176,18 @@ QString& LastPdfFolder() {
 TPravelPreview::TPravelPreview(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("PravelPreview"));
   setWindowTitle(QStringLiteral("打印预览"));
-  setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint |
-                 Qt::WindowCloseButtonHint);
+  setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                 Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
   setAttribute(Qt::WA_DeleteOnClose);
   resize(700, 540);
 
   CoolBar1 = MakeNamed<QWidget>(this, "CoolBar1");
   ToolBar1 = MakeNamed<QToolBar>(CoolBar1, "ToolBar1");
   ToolBar1->setIconSize(QSize(24, 24));
-  ToolButton1 = ToolButton(ToolBar1, "ToolButton1", QStringLiteral("按页面高度显示"), Icon::FitPage);
-  ToolButton2 = ToolButton(ToolBar1, "ToolButton2", QStringLiteral("按页面宽度显示"), Icon::FitWidth);
+  ToolButton1 =
+      ToolButton(ToolBar1, "ToolButton1", QStringLiteral("按页面高度显示"), Icon::FitPage);
+  ToolButton2 =
+      ToolButton(ToolBar1, "ToolButton2", QStringLiteral("按页面宽度显示"), Icon::FitWidth);
   ToolButton3 = ToolButton(ToolBar1, "ToolButton3", QStringLiteral("按实际大小显示"), Icon::Actual);
   TrackBar1 = MakeNamed<QSlider>(ToolBar1, "TrackBar1", Qt::Horizontal);
   TrackBar1->setRange(0, 100);
@@ -202,7 +204,8 @@ TPravelPreview::TPravelPreview(QWidget* parent) : QDialog(parent) {
   ToolButton7 = ToolButton(ToolBar1, "ToolButton7", QStringLiteral("后一页"), Icon::Next);
   ToolButton8 = ToolButton(ToolBar1, "ToolButton8", QStringLiteral("最后一页"), Icon::Last);
   ToolButton9 = Divider(ToolBar1, "ToolButton9");
-  ToolButton10 = ToolButton(ToolBar1, "ToolButton10", QStringLiteral("打印机和页面设置"), Icon::Setup);
+  ToolButton10 =
+      ToolButton(ToolBar1, "ToolButton10", QStringLiteral("打印机和页面设置"), Icon::Setup);
   ToolButton11 = ToolButton(ToolBar1, "ToolButton11", QStringLiteral("打印"), Icon::Print);
   ToolButton13 = ToolButton(ToolBar1, "ToolButton13", QStringLiteral("导出PDF"), Icon::Pdf);
   ToolButton12 = Divider(ToolBar1, "ToolButton12");
@@ -262,9 +265,10 @@ void TPravelPreview::ToolButton10Click() {
   if (!r) return;
   QPrintDialog dialog(r->printer(), this);
   dialog.setWindowTitle(QStringLiteral("打印机和页面设置"));
-  dialog.setOptions(QAbstractPrintDialog::PrintPageRange | QAbstractPrintDialog::PrintCollateCopies |
+  dialog.setOptions(QAbstractPrintDialog::PrintPageRange |
+                    QAbstractPrintDialog::PrintCollateCopies |
                     QAbstractPrintDialog::PrintShowPageSize | QAbstractPrintDialog::PrintToFile);
-  dialog.setMinMax(1, std::max(1, r->pageCount()));
+  dialog.setMinMax(1, std::max(1, QRPreview1->pageCount()));
   ShowModal(&dialog);
 }
 
@@ -272,12 +276,15 @@ void TPravelPreview::ToolButton11Click() {
   report::Report* r = QRPreview1->report();
   if (!r) return;
   QPrinter* printer = r->printer();
-  if (printer->outputFormat() == QPrinter::NativeFormat && QPrinterInfo::availablePrinterNames().isEmpty()) {
-    ShowMessage(kPromptCaption, QStringLiteral("没有可用的打印机，请在“打印机和页面设置”中选择打印机或打印到文件。"),
-                MsgIcon::Warning);
+  if (printer->outputFormat() == QPrinter::NativeFormat &&
+      QPrinterInfo::availablePrinterNames().isEmpty()) {
+    ShowMessage(
+        kPromptCaption,
+        QStringLiteral("没有可用的打印机，请在“打印机和页面设置”中选择打印机或打印到文件。"),
+        MsgIcon::Warning);
     return;
   }
-  r->print(printer);
+  r->print(printer, QRPreview1->pages());
 }
 
 void TPravelPreview::ToolButton13Click() {
@@ -291,8 +298,9 @@ void TPravelPreview::ToolButton13Click() {
   if (file.isEmpty()) return;
   if (QFileInfo(file).suffix().isEmpty()) file += QStringLiteral(".pdf");
   LastPdfFolder() = QFileInfo(file).absolutePath();
-  if (!r->writePdf(file))
-    ShowMessage(kPromptCaption, QStringLiteral("无法写入文件“%1”，PDF未导出。").arg(QDir::toNativeSeparators(file)),
+  if (!r->writePdf(file, QRPreview1->pages()))
+    ShowMessage(kPromptCaption,
+                QStringLiteral("无法写入文件“%1”，PDF未导出。").arg(QDir::toNativeSeparators(file)),
                 MsgIcon::Warning);
 }
 

@@ -40,19 +40,24 @@ TgglreportForm::TgglreportForm(QWidget* parent) : QDialog(parent) {
                        .setFont({QStringLiteral("华文中宋"), 42, true}),
                    "QRLabel1");
   QRLabel2 = Named(b->addLabel(QStringLiteral("公司简介："), 0, kBriefTop), "QRLabel2");
-  QRLabel7 = Named(b->addLabel(QString(), kContentLeft, kBriefTop, 0, kJobTop - kBriefTop).setWordWrap(),
-                   "QRLabel7");
+  QRLabel7 =
+      Named(b->addLabel(QString(), kContentLeft, kBriefTop, 0, kJobTop - kBriefTop).setWordWrap(),
+            "QRLabel7");
   QRLabel6 = Named(b->addLabel(QStringLiteral("招聘岗位："), 0, kJobTop), "QRLabel6");
-  QRLabel8 = Named(b->addLabel(QString(), kContentLeft, kJobTop, 0, kRequirementsTop - kJobTop).setWordWrap(),
-                   "QRLabel8");
+  QRLabel8 = Named(
+      b->addLabel(QString(), kContentLeft, kJobTop, 0, kRequirementsTop - kJobTop).setWordWrap(),
+      "QRLabel8");
   QRLabel3 = Named(b->addLabel(QStringLiteral("岗位要求："), 0, kRequirementsTop), "QRLabel3");
   QRLabel9 = Named(
-      b->addLabel(QString(), kContentLeft, kRequirementsTop, 0, kBenefitsTop - kRequirementsTop).setWordWrap(),
+      b->addLabel(QString(), kContentLeft, kRequirementsTop, 0, kBenefitsTop - kRequirementsTop)
+          .setWordWrap(),
       "QRLabel9");
   QRLabel4 = Named(b->addLabel(QStringLiteral("岗位待遇："), 0, kBenefitsTop), "QRLabel4");
   QRLabel10 = Named(
-      b->addLabel(QString(), kContentLeft, kBenefitsTop, 0, kDateTop - kBenefitsTop).setWordWrap(), "QRLabel10");
-  QRLabel5 = Named(b->addLabel(QStringLiteral("2006年11月08日"), 176.7, kDateTop).setWordWrap(), "QRLabel5");
+      b->addLabel(QString(), kContentLeft, kBenefitsTop, 0, kDateTop - kBenefitsTop).setWordWrap(),
+      "QRLabel10");
+  QRLabel5 = Named(b->addLabel(QStringLiteral("2006年11月08日"), 176.7, kDateTop).setWordWrap(),
+                   "QRLabel5");
 
   Connect(QuickRep1, &report::Report::previewRequested, this, &TgglreportForm::QuickRep1Preview);
 }

@@ -21,10 +21,16 @@ TgglszForm::TgglszForm(QWidget* parent) : QDialog(parent), fields_(this) {
 
   // Nothing is stored: the table only builds, orders and clears the fields.
   fields_.Add(Edit1, "Edit1", QStringLiteral("标题内容："), QString(), QString()).Wide();
-  fields_.Add(Memo3, "Memo3", QStringLiteral("公司简介："), QString(), QString()).Wide().Untrimmed();
+  fields_.Add(Memo3, "Memo3", QStringLiteral("公司简介："), QString(), QString())
+      .Wide()
+      .Untrimmed();
   fields_.Add(Edit3, "Edit3", QStringLiteral("招聘岗位："), QString(), QString()).Wide();
-  fields_.Add(Memo1, "Memo1", QStringLiteral("岗位要求："), QString(), QString()).Wide().Untrimmed();
-  fields_.Add(Memo2, "Memo2", QStringLiteral("岗位待遇："), QString(), QString()).Wide().Untrimmed();
+  fields_.Add(Memo1, "Memo1", QStringLiteral("岗位要求："), QString(), QString())
+      .Wide()
+      .Untrimmed();
+  fields_.Add(Memo2, "Memo2", QStringLiteral("岗位待遇："), QString(), QString())
+      .Wide()
+      .Untrimmed();
   for (QPlainTextEdit* m : {Memo3, Memo1, Memo2}) {
     m->setFixedHeight(60);
     m->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -59,7 +65,8 @@ TgglszForm::TgglszForm(QWidget* parent) : QDialog(parent), fields_(this) {
   Connect(BitBtn2, this, &TgglszForm::BitBtn2Click);
 }
 
-void TgglszForm::ComposeNotice(const QString& employerName, const QString& employerBrief, const QString& job) {
+void TgglszForm::ComposeNotice(const QString& employerName, const QString& employerBrief,
+                               const QString& job) {
   fields_.Clear();
   Edit1->setText(employerName);
   Memo3->setPlainText(employerBrief);
@@ -67,6 +74,8 @@ void TgglszForm::ComposeNotice(const QString& employerName, const QString& emplo
   Edit1->setFocus();
   ShowModal(this);
 }
+
+void TgglszForm::SetInputMethodName(const QString& name) { fields_.SetImeName(name); }
 
 QString TgglszForm::TrimEnds(const QString& text) {
   qsizetype from = 0, to = text.size();
@@ -77,8 +86,9 @@ QString TgglszForm::TrimEnds(const QString& text) {
 
 void TgglszForm::BitBtn1Click() {
   accept();
-  gglreportForm->ShowNotice(TrimEnds(Edit1->text()), TrimEnds(Memo3->toPlainText()), TrimEnds(Edit3->text()),
-                            TrimEnds(Memo1->toPlainText()), TrimEnds(Memo2->toPlainText()));
+  gglreportForm->ShowNotice(TrimEnds(Edit1->text()), TrimEnds(Memo3->toPlainText()),
+                            TrimEnds(Edit3->text()), TrimEnds(Memo1->toPlainText()),
+                            TrimEnds(Memo2->toPlainText()));
 }
 
 void TgglszForm::BitBtn2Click() { reject(); }

@@ -25,6 +25,9 @@ class TgglszForm : public QDialog {
   // in, requirements and benefits empty; shown modally.
   void ComposeNotice(const QString& employerName, const QString& employerBrief, const QString& job);
 
+  // The five fields take the operator's input method.
+  void SetInputMethodName(const QString& name);
+
   // Spaces and line breaks (any control character) removed at both ends only.
   static QString TrimEnds(const QString& text);
 

@@ -65,7 +65,10 @@ QString Shortfall(sqlite3* h) {
 // Why a file cannot be opened as a database with the key, in the operator's words.
 QString OpenFailure(const QString& file, const QString& engineMessage) {
   if (!QFileInfo::exists(file)) return QStringLiteral("数据库文件不存在：%1").arg(Native(file));
-  if (engineMessage.startsWith(QStringLiteral("数据库文件"))) return engineMessage;
+  if (engineMessage.contains(QLatin1String("whole number of database pages")))
+    return QStringLiteral("数据库文件不完整（%1字节，比一个数据库页还短，或者不是整数个数据库页）：%2")
+        .arg(QFileInfo(file).size())
+        .arg(Native(file));
   if (engineMessage.contains(QLatin1String("not a database")))
     return QStringLiteral("%1不是本系统的数据库，或者数据库密码不正确（%2）")
         .arg(Native(file), engineMessage);

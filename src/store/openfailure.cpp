@@ -12,6 +12,7 @@ struct Meaning {
 // The engine's messages, most specific first.
 const Meaning kMeanings[] = {
     {"unable to open database file", "文件不存在，或所在文件夹不能读写。"},
+    {"whole number of database pages", "文件不完整：比一个数据库页还短，或者不是整数个数据库页。"},
     {"file is encrypted or is not a database", "密码不对，或文件已损坏、不是本系统的数据库。"},
     {"file is not a database", "密码不对，或文件已损坏、不是本系统的数据库。"},
     {"database disk image is malformed", "文件已损坏，请用备份恢复。"},

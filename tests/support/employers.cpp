@@ -15,6 +15,7 @@
 #include "referrals/zjdj.h"
 #include "referrals/zyjs.h"
 #include "seekers/qzry.h"
+#include "settings/gglreport.h"
 #include "settings/gglsz.h"
 #include "store/tessaryDM.h"
 
@@ -28,6 +29,7 @@ std::unique_ptr<TestHome> OpenEmployerWindows() {
   ygdwxzForm = new TygdwxzForm;
   dwmcxzForm = new TdwmcxzForm;
   ygdwreportForm = new TygdwreportForm;
+  gglreportForm = new TgglreportForm;
   gglszForm = new TgglszForm;
   zyjsForm = new TzyjsForm;
   zjdjForm = new TzjdjForm;
@@ -38,6 +40,7 @@ void CloseEmployerWindows(std::unique_ptr<TestHome>& home) {
   delete zjdjForm;
   delete zyjsForm;
   delete gglszForm;
+  delete gglreportForm;
   delete ygdwreportForm;
   delete dwmcxzForm;
   delete ygdwxzForm;

@@ -15,8 +15,8 @@ QByteArray Run(const QStringList& args) {
 }  // namespace
 
 QStringList PdfPages(const QString& file) {
-  QString all = QString::fromUtf8(Run({QStringLiteral("-layout"), QStringLiteral("-enc"), QStringLiteral("UTF-8"),
-                                       file, QStringLiteral("-")}));
+  QString all = QString::fromUtf8(Run({QStringLiteral("-layout"), QStringLiteral("-enc"),
+                                       QStringLiteral("UTF-8"), file, QStringLiteral("-")}));
   QStringList pages = all.split(QLatin1Char('\f'));
   if (!pages.isEmpty() && pages.last().trimmed().isEmpty()) pages.removeLast();
   return pages;
@@ -27,8 +27,8 @@ QList<PdfWord> PdfWords(const QString& file) {
                                              QStringLiteral("UTF-8"), file, QStringLiteral("-")}));
   QList<PdfWord> words;
   int page = 0;
-  static const QRegularExpression token(
-      QString::fromUtf8(R"re(<page |<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re"));
+  static const QRegularExpression token(QString::fromUtf8(
+      R"re(<page |<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re"));
   auto it = token.globalMatch(xml);
   while (it.hasNext()) {
     const auto m = it.next();
@@ -40,7 +40,8 @@ QList<PdfWord> PdfWords(const QString& file) {
     w.page = page;
     w.box = QRectF(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
                    QPointF(m.captured(3).toDouble(), m.captured(4).toDouble()));
-    w.text = m.captured(5).replace(QLatin1String("&amp;"), QLatin1String("&"))
+    w.text = m.captured(5)
+                 .replace(QLatin1String("&amp;"), QLatin1String("&"))
                  .replace(QLatin1String("&lt;"), QLatin1String("<"))
                  .replace(QLatin1String("&gt;"), QLatin1String(">"))
                  .replace(QLatin1String("&quot;"), QLatin1String("\""));

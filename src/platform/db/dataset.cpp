@@ -1,6 +1,8 @@
 #include "platform/db/dataset.h"
 
+#include <QCoreApplication>
 #include <QRegularExpression>
+#include <QTimer>
 #include <algorithm>
 #include <cstring>
 #include <unordered_map>
@@ -325,9 +327,21 @@ namespace {
 // Closing a set that held this many slots returns the freed pages at once.
 constexpr size_t kTrimAfterSlots = 50000;
 
+// Deferred to the event loop: a set closed only to be read again at once (a requery, a
+// list reopened) does not pay for it, and many sets closed together trim once.
 void ReleaseFreedMemory() {
 #ifdef __GLIBC__
-  malloc_trim(0);
+  static bool pending = false;
+  if (!QCoreApplication::instance()) {
+    malloc_trim(0);
+    return;
+  }
+  if (pending) return;
+  pending = true;
+  QTimer::singleShot(0, QCoreApplication::instance(), [] {
+    pending = false;
+    malloc_trim(0);
+  });
 #endif
 }
 

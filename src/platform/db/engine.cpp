@@ -156,14 +156,14 @@ sqlite3* OpenFile(const QString& file, const QString& key, bool readOnly, int* p
     const qint64 bytes = info.size();
     sizes.removeIf([bytes](int size) { return bytes < size || bytes % size != 0; });
     if (sizes.isEmpty())
-      Fail(QStringLiteral("数据库文件不完整（%1字节，不是整数个数据库页）：%2")
-               .arg(bytes)
-               .arg(QDir::toNativeSeparators(file)));
+      Fail(QStringLiteral("file is not a whole number of database pages (%1 bytes)").arg(bytes));
   }
 
   const QByteArray name = QFile::encodeName(file);
   const QByteArray k = key.toUtf8();
-  const int flags = readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
+  // A connection is used by one thread only: no engine mutex around every call.
+  const int flags =
+      (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX;
   QString message;
   for (int size : sizes) {
     bool notDatabase = false;

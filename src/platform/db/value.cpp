@@ -38,17 +38,45 @@ QString RealText(double v) {
 
 }  // namespace
 
+Value::Value(double v) noexcept {
+  std::int64_t bits;
+  std::memcpy(&bits, &v, sizeof bits);
+  setRaw(ValueType::Real, bits);
+}
+
+double Value::real() const noexcept {
+  const std::int64_t bits = payload();
+  double d;
+  std::memcpy(&d, &bits, sizeof d);
+  return d;
+}
+
+bool Value::operator==(const Value& o) const {
+  const ValueType t = type();
+  if (t != o.type()) return false;
+  switch (t) {
+    case ValueType::Null:
+      return true;
+    case ValueType::Real:
+      return real() == o.real();
+    case ValueType::Text:
+      return text() == o.text();
+    default:
+      return payload() == o.payload();
+  }
+}
+
 std::int64_t Value::toInt() const {
   switch (type()) {
     case ValueType::Integer:
-      return std::get<std::int64_t>(v_);
+      return payload();
     case ValueType::Real: {
-      const double d = std::get<double>(v_);
+      const double d = real();
       if (!std::isfinite(d) || std::fabs(d) > 9.2e18) return 0;
       return std::llround(d);
     }
     case ValueType::Text: {
-      const QString s = std::get<QString>(v_).trimmed();
+      const QString s = text().trimmed();
       bool ok = false;
       const qlonglong n = s.toLongLong(&ok);
       if (ok) return n;
@@ -64,12 +92,12 @@ std::int64_t Value::toInt() const {
 double Value::toDouble() const {
   switch (type()) {
     case ValueType::Integer:
-      return double(std::get<std::int64_t>(v_));
+      return double(payload());
     case ValueType::Real:
-      return std::get<double>(v_);
+      return real();
     case ValueType::Text: {
       bool ok = false;
-      const double d = std::get<QString>(v_).trimmed().toDouble(&ok);
+      const double d = text().trimmed().toDouble(&ok);
       return ok ? d : 0.0;
     }
     default:
@@ -80,13 +108,13 @@ double Value::toDouble() const {
 QString Value::toString() const {
   switch (type()) {
     case ValueType::Integer:
-      return QString::number(std::get<std::int64_t>(v_));
+      return QString::number(payload());
     case ValueType::Real:
-      return RealText(std::get<double>(v_));
+      return RealText(real());
     case ValueType::Text:
-      return std::get<QString>(v_);
+      return text();
     case ValueType::Date:
-      return std::get<QDate>(v_).toString(QStringLiteral("yyyy-MM-dd"));
+      return date().toString(QStringLiteral("yyyy-MM-dd"));
     default:
       return QString();
   }
@@ -95,9 +123,9 @@ QString Value::toString() const {
 QDate Value::toDate() const {
   switch (type()) {
     case ValueType::Date:
-      return std::get<QDate>(v_);
+      return date();
     case ValueType::Text:
-      return ParseDate(std::get<QString>(v_), DateForm::Stored);
+      return ParseDate(text(), DateForm::Stored);
     default:
       return {};
   }
@@ -106,13 +134,13 @@ QDate Value::toDate() const {
 QVariant Value::toVariant() const {
   switch (type()) {
     case ValueType::Integer:
-      return QVariant::fromValue<qlonglong>(std::get<std::int64_t>(v_));
+      return QVariant::fromValue<qlonglong>(payload());
     case ValueType::Real:
-      return std::get<double>(v_);
+      return real();
     case ValueType::Text:
-      return std::get<QString>(v_);
+      return text();
     case ValueType::Date:
-      return std::get<QDate>(v_);
+      return date();
     default:
       return QVariant();
   }
@@ -121,7 +149,7 @@ QVariant Value::toVariant() const {
 QString Value::displayText() const {
   switch (type()) {
     case ValueType::Real:
-      return FormatMoney(std::get<double>(v_));
+      return FormatMoney(real());
     case ValueType::Null:
       return QString();
     default:

@@ -26,11 +26,12 @@ class PageSheet : public QWidget {
     p.fillRect(e->rect(), QColor(0x00, 0x80, 0x00));
     if (!owner_->report_ || owner_->pageCount() == 0) return;
     const QSizeF size = owner_->pagePixels(owner_->factor_);
-    const QRectF paper(std::max<double>(kGap, (width() - size.width()) / 2.0), kGap, size.width(), size.height());
+    const QRectF paper(std::max<double>(kGap, (width() - size.width()) / 2.0), kGap, size.width(),
+                       size.height());
     p.fillRect(paper.translated(3, 3), QColor(0, 0x50, 0));
     p.fillRect(paper, Qt::white);
     p.setClipRect(paper.intersected(QRectF(e->rect())));
-    owner_->report_->paintPage(p, owner_->page_ - 1, paper);
+    owner_->report_->paintPage(p, owner_->page_ - 1, paper, owner_->pages_);
     p.end();
     emit owner_->pagePainted(owner_->page_);
   }
@@ -55,6 +56,7 @@ PreviewControl::PreviewControl(QWidget* parent) : QScrollArea(parent) {
 
 void PreviewControl::bind(Report* report) {
   report_ = report;
+  pages_ = report ? report->pages() : Report::Pages();
   page_ = 1;
   fit_ = Fit::Width;
   applyFit();
@@ -103,8 +105,10 @@ void PreviewControl::applyFit() {
   // Room as if no scroll bar took any, less a scroll bar's width so that fitting does not
   // make one appear.
   const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-  const double w = std::max(1, viewport()->width() + (verticalScrollBar()->isVisible() ? bar : 0) - bar - 2 * kGap);
-  const double h = std::max(1, viewport()->height() + (horizontalScrollBar()->isVisible() ? bar : 0) - 2 * kGap);
+  const double w = std::max(
+      1, viewport()->width() + (verticalScrollBar()->isVisible() ? bar : 0) - bar - 2 * kGap);
+  const double h =
+      std::max(1, viewport()->height() + (horizontalScrollBar()->isVisible() ? bar : 0) - 2 * kGap);
   double f = w / real.width();
   if (fit_ == Fit::Page) f = std::min(f, h / real.height());
   setFactor(std::clamp(f, 0.02, 20.0));

@@ -17,11 +17,13 @@ class PreviewControl : public QScrollArea {
  public:
   explicit PreviewControl(QWidget* parent = nullptr);
 
-  // Shows the report's laid-out pages from page 1, fitted to the width.
+  // Shows the report's laid-out pages from page 1, fitted to the width. The control keeps
+  // those pages: a later layout of the report does not change them.
   void bind(Report* report);
   Report* report() const { return report_; }
+  const Report::Pages& pages() const { return pages_; }
 
-  int pageCount() const { return report_ ? report_->pageCount() : 0; }
+  int pageCount() const { return report_ ? report_->pageCount(pages_) : 0; }
   int pageNumber() const { return page_; }
   void setPageNumber(int page);
   int zoom() const;
@@ -49,6 +51,7 @@ class PreviewControl : public QScrollArea {
   void relayout();
 
   QPointer<Report> report_;
+  Report::Pages pages_;
   class PageSheet* sheet_ = nullptr;
   int page_ = 1;
   double factor_ = 1.0;

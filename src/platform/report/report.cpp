@@ -90,7 +90,8 @@ struct FontRes {
 
 FontRes& Resolve(const Font& f) {
   static QHash<QString, std::shared_ptr<FontRes>> cache;
-  const QString key = f.family + QLatin1Char('|') + QString::number(f.points) + (f.bold ? QStringLiteral("|b") : QString());
+  const QString key = f.family + QLatin1Char('|') + QString::number(f.points) +
+                      (f.bold ? QStringLiteral("|b") : QString());
   auto it = cache.find(key);
   if (it != cache.end()) return **it;
   QFont font;
@@ -257,7 +258,7 @@ void Report::setDataSet(db::DataSet* ds) {
 }
 
 int Report::prepare() {
-  auto l = std::make_unique<Layout>();
+  auto l = std::make_shared<Layout>();
   for (auto& b : bands_)
     for (auto& e : b->elements_)
       if (e->kind == Band::Element::LabelKind) l->texts.insert(e->label, e->label->text_);
@@ -282,7 +283,8 @@ int Report::prepare() {
     const int cols = int(l->columns.size());
     l->cells.resize(size_t(rows) * size_t(cols));
     for (int r = 0; r < rows; ++r)
-      for (int c = 0; c < cols; ++c) l->cells[size_t(r) * size_t(cols) + size_t(c)] = source_.text(r, l->columns[c]);
+      for (int c = 0; c < cols; ++c)
+        l->cells[size_t(r) * size_t(cols) + size_t(c)] = source_.text(r, l->columns[c]);
   }
 
   // Detail rows fill the room between the header and the footer; the detail band never grows.
@@ -313,9 +315,10 @@ int Report::prepare() {
   return int(layout_->pages.size());
 }
 
-int Report::pageCount() const { return layout_ ? int(layout_->pages.size()) : 0; }
+int Report::pageCount(const Pages& pages) const { return pages ? int(pages->pages.size()) : 0; }
 
-void Report::paintBand(QPainter& p, const Band& band, double y, int row, int page) const {
+void Report::paintBand(QPainter& p, const Layout& layout, const Band& band, double y, int row,
+                       int page) const {
   const double bw = bandWidth();
   const double bandBottom = band.height_;
   p.save();
@@ -323,7 +326,8 @@ void Report::paintBand(QPainter& p, const Band& band, double y, int row, int pag
   // The band's ruled boxes go out as one path: a table row is one drawing operation.
   QPainterPath boxes;
   for (const auto& e : band.elements_)
-    if (e->kind == Band::Element::BoxKind) boxes.addRect(Units(e->left, e->top, e->width, e->height));
+    if (e->kind == Band::Element::BoxKind)
+      boxes.addRect(Units(e->left, e->top, e->width, e->height));
   if (!boxes.isEmpty()) {
     p.setPen(QPen(Qt::black, kRule, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
     p.setBrush(Qt::NoBrush);
@@ -346,9 +350,9 @@ void Report::paintBand(QPainter& p, const Band& band, double y, int row, int pag
         QString text;
         double left = e->left, width = e->width;
         if (e->kind == Band::Element::FieldKind) {
-          const int cols = int(layout_->columns.size());
+          const int cols = int(layout.columns.size());
           if (row < 0 || e->columnSlot < 0) break;
-          text = layout_->cells[size_t(row) * size_t(cols) + size_t(e->columnSlot)];
+          text = layout.cells[size_t(row) * size_t(cols) + size_t(e->columnSlot)];
           // A value prints on one line: a line break inside it ends what prints.
           const qsizetype nl = text.indexOf(QLatin1Char('\n'));
           if (nl >= 0) text.truncate(nl);
@@ -360,13 +364,14 @@ void Report::paintBand(QPainter& p, const Band& band, double y, int row, int pag
         }
         const double height = std::max(0.0, std::min(f.lineHeight() / kUnit, bandBottom - e->top));
         if (height <= 0) break;
-        f.draw(p, QRectF(left * kUnit, e->top * kUnit, width * kUnit, height * kUnit), e->align, text);
+        f.draw(p, QRectF(left * kUnit, e->top * kUnit, width * kUnit, height * kUnit), e->align,
+               text);
         break;
       }
       case Band::Element::LabelKind: {
         const Label* l = e->label;
         FontRes& f = Resolve(l->hasFont_ ? l->font_ : baseFont_);
-        const QString text = layout_->texts.value(l, l->text_);
+        const QString text = layout.texts.value(l, l->text_);
         double left = l->left_;
         double width = l->width_;
         if (l->bandAligned_) {
@@ -378,7 +383,8 @@ void Report::paintBand(QPainter& p, const Band& band, double y, int row, int pag
           width = bw - left;  // auto-size: as wide as the text, never past the band's edge
         }
         width = std::max(0.0, std::min(width, bw - left));
-        const double maxHeight = l->height_ > 0 ? std::min(l->height_, bandBottom - l->top_) : bandBottom - l->top_;
+        const double maxHeight =
+            l->height_ > 0 ? std::min(l->height_, bandBottom - l->top_) : bandBottom - l->top_;
         if (width <= 0 || maxHeight <= 0) break;
         const qreal lineH = f.lineHeight();
         QString t = text;
@@ -406,9 +412,12 @@ void Report::paintBand(QPainter& p, const Band& band, double y, int row, int pag
         const int maxLines = int(std::floor(maxHeight * kUnit / lineH + kEps));
         for (int i = 0; i < lines.size() && i < maxLines; ++i) {
           QString s = lines.at(i);
-          while (s.endsWith(QLatin1Char(' '))) s.chop(1);
-          if (s.isEmpty()) continue;
-          f.draw(p, QRectF(left * kUnit, l->top_ * kUnit + i * lineH, width * kUnit, lineH), l->align_, s);
+          // A wrapped line's break blank is not part of it; blanks the text ends with are.
+          if (l->wordWrap_)
+            while (s.endsWith(QLatin1Char(' '))) s.chop(1);
+          if (s.trimmed().isEmpty()) continue;
+          f.draw(p, QRectF(left * kUnit, l->top_ * kUnit + i * lineH, width * kUnit, lineH),
+                 l->align_, s);
         }
         break;
       }
@@ -417,8 +426,8 @@ void Report::paintBand(QPainter& p, const Band& band, double y, int row, int pag
   p.restore();
 }
 
-void Report::paintPage(QPainter& p, int index, const QRectF& paper) const {
-  if (!layout_ || index < 0 || index >= int(layout_->pages.size())) return;
+void Report::paintPage(QPainter& p, int index, const QRectF& paper, const Pages& pages) const {
+  if (!pages || index < 0 || index >= int(pages->pages.size())) return;
   const QSizeF size = paperSize();
   p.save();
   p.translate(paper.topLeft());
@@ -427,23 +436,24 @@ void Report::paintPage(QPainter& p, int index, const QRectF& paper) const {
   p.setRenderHint(QPainter::TextAntialiasing, true);
   p.setPen(Qt::black);
 
-  const Layout::Page& page = layout_->pages[size_t(index)];
+  const Layout::Page& page = pages->pages[size_t(index)];
   double y = top_;
   if (page.title)
     if (const Band* b = band(BandKind::Title)) {
-      paintBand(p, *b, y, -1, index);
+      paintBand(p, *pages, *b, y, -1, index);
       y += b->height_;
     }
   if (const Band* b = band(BandKind::ColumnHeader)) {
-    paintBand(p, *b, y, -1, index);
+    paintBand(p, *pages, *b, y, -1, index);
     y += b->height_;
   }
   if (const Band* b = band(BandKind::Detail))
     for (int r = 0; r < page.rows; ++r) {
-      paintBand(p, *b, y, page.firstRow + r, index);
+      paintBand(p, *pages, *b, y, page.firstRow + r, index);
       y += b->height_;
     }
-  if (const Band* b = band(BandKind::PageFooter)) paintBand(p, *b, size.height() - bottom_ - b->height_, -1, index);
+  if (const Band* b = band(BandKind::PageFooter))
+    paintBand(p, *pages, *b, size.height() - bottom_ - b->height_, -1, index);
   p.restore();
 }
 
@@ -456,10 +466,10 @@ QPrinter* Report::printer() {
   if (!printer_) {
     printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
     printer_->setFullPage(true);
-    printer_->setPageLayout(QPageLayout(QPageSize(sizeId_),
-                                        orientation_ == Orientation::Landscape ? QPageLayout::Landscape
-                                                                               : QPageLayout::Portrait,
-                                        QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
+    printer_->setPageLayout(QPageLayout(
+        QPageSize(sizeId_),
+        orientation_ == Orientation::Landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
+        QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
     printer_->setCopyCount(1);
   }
   return printer_.get();
@@ -480,10 +490,13 @@ QRectF PaperOn(QPaintDevice* device, const QSizeF& size, const QSizeF& devicePap
 
 }  // namespace
 
-void Report::print(QPrinter* printer) {
+void Report::print(QPrinter* printer, Pages pages) {
   if (!printer) return;
-  if (!layout_) prepare();
-  const int count = pageCount();
+  if (!pages) {
+    prepare();
+    pages = layout_;
+  }
+  const int count = pageCount(pages);
   int from = 1, to = count;
   if (printer->printRange() == QPrinter::PageRange && printer->fromPage() > 0) {
     from = std::max(1, printer->fromPage());
@@ -502,26 +515,29 @@ void Report::print(QPrinter* printer) {
     for (int i = from; i <= to; ++i) {
       if (!firstPage) printer->newPage();
       firstPage = false;
-      paintPage(p, i - 1, paper);
+      paintPage(p, i - 1, paper, pages);
     }
   p.end();
 }
 
-bool Report::writePdf(const QString& file) {
-  if (!layout_) prepare();
+bool Report::writePdf(const QString& file, Pages pages) {
+  if (!pages) {
+    prepare();
+    pages = layout_;
+  }
   QPdfWriter pdf(file);
   pdf.setResolution(1200);
   pdf.setCreator(QStringLiteral("Quovant"));
-  pdf.setPageLayout(QPageLayout(QPageSize(sizeId_),
-                                orientation_ == Orientation::Landscape ? QPageLayout::Landscape
-                                                                       : QPageLayout::Portrait,
-                                QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
+  pdf.setPageLayout(QPageLayout(
+      QPageSize(sizeId_),
+      orientation_ == Orientation::Landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
+      QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
   QPainter p;
   if (!p.begin(&pdf)) return false;
   const QRectF paper = PaperOn(&pdf, paperSize(), paperSize());
-  for (int i = 0; i < pageCount(); ++i) {
+  for (int i = 0; i < pageCount(pages); ++i) {
     if (i > 0) pdf.newPage();
-    paintPage(p, i, paper);
+    paintPage(p, i, paper, pages);
   }
   return p.end();
 }

@@ -8,9 +8,9 @@
 //   QuickRep1->setMargins(15, 15, 13, 13);                   // top, bottom, left, right (mm)
 //   QuickRep1->setBaseFont({"宋体", 9});
 //   report::Band* title = QuickRep1->addBand(report::BandKind::Title, 18.5);
-//   title->addLabel("用工单位列表", 0, 2.1).alignToBand(Qt::AlignHCenter).setFont({"华文中宋", 15, true});
-//   QRLabel3 = &title->addLabel("", 16.9, 13.2);             // its text is set before previewing
-//   report::Band* detail = QuickRep1->addBand(report::BandKind::Detail, 6.6);
+//   title->addLabel("用工单位列表", 0, 2.1).alignToBand(Qt::AlignHCenter).setFont({"华文中宋", 15,
+//   true}); QRLabel3 = &title->addLabel("", 16.9, 13.2);             // its text is set before
+//   previewing report::Band* detail = QuickRep1->addBand(report::BandKind::Detail, 6.6);
 //   detail->addBox(0, 0, 39.7, 6.6);
 //   detail->addField("单位名称", 2.1, 2.1, 37.6);            // clipped to 37.6 mm
 //   QuickRep1->setDataSet(tessaryDMForm->ADODS_dwdjds);
@@ -73,12 +73,27 @@ class Label : public QObject {
   QString text() const { return text_; }
   void setText(const QString& t) { text_ = t; }
 
-  Label& setFont(const Font& f) { font_ = f; hasFont_ = true; return *this; }
+  Label& setFont(const Font& f) {
+    font_ = f;
+    hasFont_ = true;
+    return *this;
+  }
   // Aligned across the whole band width (the box becomes the band's width).
-  Label& alignToBand(Qt::Alignment a) { bandAligned_ = true; align_ = a; return *this; }
-  Label& setAlignment(Qt::Alignment a) { align_ = a; return *this; }
+  Label& alignToBand(Qt::Alignment a) {
+    bandAligned_ = true;
+    align_ = a;
+    return *this;
+  }
+  Label& setAlignment(Qt::Alignment a) {
+    align_ = a;
+    return *this;
+  }
   // Word-wrap within `width` mm (0: up to the band's right edge), growing downwards.
-  Label& setWordWrap(double width = 0) { wordWrap_ = true; wrapWidth_ = width; return *this; }
+  Label& setWordWrap(double width = 0) {
+    wordWrap_ = true;
+    wrapWidth_ = width;
+    return *this;
+  }
 
   double left() const { return left_; }
   double top() const { return top_; }
@@ -103,10 +118,11 @@ class Band {
   double height() const { return height_; }
 
   // A label at (left, top); width and height 0 size it to its text.
-  Label& addLabel(const QString& text, double left, double top, double width = 0, double height = 0);
+  Label& addLabel(const QString& text, double left, double top, double width = 0,
+                  double height = 0);
   // The current record's column, one line from (left, top), cut at left + width.
-  void addField(const QString& column, double left, double top, double width, const Font* font = nullptr,
-                Qt::Alignment align = Qt::AlignLeft);
+  void addField(const QString& column, double left, double top, double width,
+                const Font* font = nullptr, Qt::Alignment align = Qt::AlignLeft);
   // A ruled rectangle.
   void addBox(double left, double top, double width, double height);
   // A line across the band.
@@ -143,8 +159,8 @@ class Report : public QObject {
   const Font& baseFont() const { return baseFont_; }
   Orientation orientation() const { return orientation_; }
   QPageSize pageSize() const { return QPageSize(sizeId_); }
-  QSizeF paperSize() const;     // mm, as oriented
-  double bandWidth() const;     // paper width less the side margins
+  QSizeF paperSize() const;  // mm, as oriented
+  double bandWidth() const;  // paper width less the side margins
 
   // One band of each kind at most; the report owns them.
   Band* addBand(BandKind kind, double height);
@@ -157,28 +173,39 @@ class Report : public QObject {
   // Lays the pages out from the labels' texts and the data as they are now; returns the
   // page count (at least 1).
   int prepare();
-  int pageCount() const;
-  // Paints page `index` (0-based) of the last layout with the paper mapped onto
-  // `paper` (painter coordinates). Nothing outside the page's elements is painted.
-  void paintPage(QPainter& painter, int index, const QRectF& paper) const;
+  // The laid-out pages, kept by whoever shows or prints them: a later layout leaves them
+  // as they are. Each routine below without `pages` works on the last layout.
+  struct Layout;
+  using Pages = std::shared_ptr<const Layout>;
+  Pages pages() const { return layout_; }
+  int pageCount() const { return pageCount(layout_); }
+  int pageCount(const Pages& pages) const;
+  // Paints page `index` (0-based) with the paper mapped onto `paper` (painter coordinates).
+  // Nothing outside the page's elements is painted.
+  void paintPage(QPainter& painter, int index, const QRectF& paper) const {
+    paintPage(painter, index, paper, layout_);
+  }
+  void paintPage(QPainter& painter, int index, const QRectF& paper, const Pages& pages) const;
 
   // Lays the report out and raises previewRequested; returns when its handler has.
   void preview();
 
   // The printer set-up of this report: kept for its following prints.
   QPrinter* printer();
-  // Prints the laid-out pages on `printer` with its page range and copies.
-  void print(QPrinter* printer);
-  // Writes the laid-out pages as a PDF; false when the file cannot be written.
-  bool writePdf(const QString& file);
+  // Prints the pages on `printer` with its page range and copies.
+  void print(QPrinter* printer) { print(printer, layout_); }
+  void print(QPrinter* printer, Pages pages);
+  // Writes the pages as a PDF; false when the file cannot be written.
+  bool writePdf(const QString& file) { return writePdf(file, layout_); }
+  bool writePdf(const QString& file, Pages pages);
 
  signals:
   void previewRequested(report::Report* report);
 
  private:
-  struct Layout;
   friend class Band;
-  void paintBand(QPainter& p, const Band& band, double y, int row, int page) const;
+  void paintBand(QPainter& p, const Layout& layout, const Band& band, double y, int row,
+                 int page) const;
 
   QPageSize::PageSizeId sizeId_ = QPageSize::A4;
   Orientation orientation_ = Orientation::Portrait;
@@ -186,7 +213,7 @@ class Report : public QObject {
   Font baseFont_;
   std::vector<std::unique_ptr<Band>> bands_;
   DataSource source_;
-  std::unique_ptr<Layout> layout_;
+  std::shared_ptr<const Layout> layout_;
   std::unique_ptr<QPrinter> printer_;
 };
 
