@@ -18,7 +18,6 @@
 #include "platform/widgets/msgbox.h"
 #include "settings/gglsz.h"
 #include "store/schema.h"
-#include "settings/gglsz.h"
 #include "store/tessaryDM.h"
 
 TygdjForm* ygdjForm = nullptr;
