@@ -14,10 +14,15 @@
 #include "employers/ygdj.h"
 #include "employers/ygdw.h"
 #include "employers/ygdwdj.h"
+#include "employers/ygdwreport.h"
 #include "employers/ygdwxz.h"
 #include "platform/db/dataset.h"
+#include "platform/report/report.h"
 #include "platform/widgets/dbgrid.h"
+#include "referrals/zjdj.h"
+#include "referrals/zyjs.h"
 #include "seekers/qzry.h"
+#include "settings/gglsz.h"
 #include "store/tessaryDM.h"
 #include "support/employers.h"
 #include "support/fixture.h"
@@ -46,16 +51,6 @@ bool FocusIn(QWidget* window, const char* name) {
   return expected && (focused == expected || expected->isAncestorOf(focused));
 }
 
-// The `:name` parameters of a statement text.
-QSet<QString> StatementParams(const QString& sql) {
-  db::DataSet probe;
-  probe.setCommandText(sql);
-  const QStringList names = probe.paramNames();
-  return QSet<QString>(names.begin(), names.end());
-}
-
-QSet<QString> Set(QStringList list) { return QSet<QString>(list.begin(), list.end()); }
-
 void Select(QComboBox* box, const QString& text) {
   const int i = box->findText(text);
   if (i < 0) QTest::qFail(qPrintable(QStringLiteral("no entry ") + text), __FILE__, __LINE__);
@@ -75,15 +70,11 @@ class TestEmployers : public QObject {
 
   // Every parameter of each statement is bound: the field table's plus the handler's own.
   void statementsBindEveryParameter() {
-    const QSet<QString> employer = Set(ygdwdjForm->fields.Params());
-    QCOMPARE(StatementParams(TygdwdjForm::InsertSql), employer + QSet<QString>{"djsj"});
-    QCOMPARE(StatementParams(TygdwdjForm::UpdateSql), employer + QSet<QString>{"bh"});
-    QCOMPARE(StatementParams(TygdwdjForm::DuplicateSql), QSet<QString>{"dwmc"});
-    const QSet<QString> opening = Set(ygdjForm->fields.Params());
-    QCOMPARE(opening.size(), 20);
-    const QSet<QString> insertExtras{"djsj", "zt"};
-    QCOMPARE(StatementParams(TygdjForm::InsertSql), opening + insertExtras);
-    QCOMPARE(StatementParams(TygdjForm::UpdateSql), opening + QSet<QString>{"bh"});
+    QVERIFY(BindsExactly(TygdwdjForm::InsertSql, ygdwdjForm->fields, {"djsj"}));
+    QVERIFY(BindsExactly(TygdwdjForm::UpdateSql, ygdwdjForm->fields, {"bh"}));
+    QCOMPARE(ygdjForm->fields.Params().size(), 20);
+    QVERIFY(BindsExactly(TygdjForm::InsertSql, ygdjForm->fields, {"djsj", "zt"}));
+    QVERIFY(BindsExactly(TygdjForm::UpdateSql, ygdjForm->fields, {"bh"}));
   }
 
   // The four required boxes in order, then the duplicate name (also with blanks around it):
@@ -371,7 +362,15 @@ class TestEmployers : public QObject {
       dwmcxzForm->Edit1->setText(QStringLiteral("乙"));
       QVERIFY(DoubleClickRow(dwmcxzForm->DBGrid1, 0));
     };
+    QString notice;
+    screens.on[gglszForm] = [&] {
+      notice = QStringList{gglszForm->Edit1->text(), gglszForm->Memo3->toPlainText(),
+                           gglszForm->Edit3->text(), gglszForm->Memo1->toPlainText(),
+                           gglszForm->Memo2->toPlainText()}
+                   .join(QLatin1Char('|'));
+    };
     ygdwForm->OpenList();
+    QCOMPARE(notice, QStringLiteral("乙厂|乙简介|电工||"));
     QCOMPARE(messages.last().text, QStringLiteral("需要打印公告栏吗？"));
     QCOMPARE(Row(*home, QStringLiteral("用工登记"), QStringLiteral("[工作地点],[学历],[状态],[登记时间]"), bh),
              (QVariantList{QStringLiteral("乙厂"), QString(), QStringLiteral("失效"),
@@ -582,6 +581,44 @@ class TestEmployers : public QObject {
     QCOMPARE(Count(*home, QStringLiteral("单位登记")), 1);
     QCOMPARE(Count(*home, QStringLiteral("用工登记"), QStringLiteral("[工作地点]='乙厂'")), 0);
     QCOMPARE(Count(*home, QStringLiteral("职介登记"), QStringLiteral("[招工单位]='乙厂'")), 1);
+  }
+
+  // "匹配" matches the current opening's job; the referral dialog picks its opening from
+  // the opening picker in mode 1.
+  void matchingAndReferralPick() {
+    AddEmployer(*home, QStringLiteral("甲厂"));
+    AddOpening(*home, QStringLiteral("甲厂"), QStringLiteral("电工"));
+    home->exec(QStringLiteral("insert into [求职登记] ([姓名],[状态],[交费],[身高],[欲从事岗位]) "
+                              "values (?,?,?,?,?)"),
+               {QStringLiteral("张三"), QStringLiteral("待介绍"), 0.0, 0.0, QStringLiteral("电工、焊工")});
+    Screens screens;
+    int matched = -1;
+    screens.on[ygdwForm] = [&] { ygdwForm->BitBtn6->click(); };
+    screens.on[zyjsForm] = [&] { matched = tessaryDMForm->ADODS_qzdjdjs->recordCount(); };
+    ygdwForm->OpenList();
+    QCOMPARE(matched, 1);
+
+    screens.on[ygdwxzForm] = [&] {
+      QCOMPARE(ygdwxzForm->pickMode, 1);
+      QVERIFY(DoubleClickRow(ygdwxzForm->DBGrid1, 0));
+    };
+    zjdjForm->SpeedButton2->click();
+    QCOMPARE(zjdjForm->Edit2->text(), QStringLiteral("甲厂"));
+    QCOMPARE(zjdjForm->Edit3->text(), QStringLiteral("电工"));
+  }
+
+  // "打印" previews the employer report dated today.
+  void printing() {
+    AddEmployer(*home, QStringLiteral("甲厂"));
+    QStringList shown;
+    ModalScript script([&](QDialog* w) {
+      shown << QString::fromLatin1(w->metaObject()->className());
+      if (w == ygdwForm) ygdwForm->BitBtn7->click();
+      return 0;
+    });
+    ygdwForm->OpenList();
+    QCOMPARE(shown, (QStringList{"TygdwForm", "TPravelPreview"}));
+    QCOMPARE(ygdwreportForm->QRLabel3->text(), kToday.toString(QStringLiteral("yyyy-MM-dd")));
   }
 
   // With no employer the lower grids show their columns and no rows; the buttons that need

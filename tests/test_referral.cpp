@@ -17,6 +17,8 @@
 #include "platform/report/preview.h"
 #include "platform/widgets/modal.h"
 #include "printing/mypreview.h"
+#include "employers/ygdw.h"
+#include "employers/ygdwxz.h"
 #include "referrals/tjxreport.h"
 #include "referrals/zjdj.h"
 #include "referrals/zyjs.h"
@@ -88,6 +90,8 @@ class TestReferral : public QObject {
     zjdjForm = new TzjdjForm;
     zyjsForm = new TzyjsForm;
     tjxreportForm = new TtjxreportForm;
+    ygdwxzForm = new TygdwxzForm;
+    ygdwForm = new TygdwForm;
     agencyName = QStringLiteral("远航人才");
     home->exec(QStringLiteral("update [用户信息] set [联系电话]='0571-5550123'"));
     zhang = AddSeeker(*home, QStringLiteral("张三"), QStringLiteral("待介绍"),
@@ -101,6 +105,8 @@ class TestReferral : public QObject {
   }
   void cleanup() {
     SetMessageResponder({});
+    delete ygdwForm;
+    delete ygdwxzForm;
     delete tjxreportForm;
     delete zyjsForm;
     delete zjdjForm;
@@ -127,6 +133,10 @@ class TestReferral : public QObject {
       qzryxzForm->Edit1->setText(QStringLiteral("王五"));
       QVERIFY(DoubleClickRow(qzryxzForm->DBGrid1, 0));
     };
+    s.on[ygdwxzForm] = [] {
+      QCOMPARE(ygdwxzForm->pickMode, 1);
+      QVERIFY(DoubleClickRow(ygdwxzForm->DBGrid1, 0));
+    };
     s.on[zjdjForm] = [&] {
       zjdjForm->show();
       QVERIFY(zjdjForm->standalone);
@@ -147,8 +157,11 @@ class TestReferral : public QObject {
       QCOMPARE(zjdjForm->focusWidget(), zjdjForm->Edit2);
       QCOMPARE(Referrals(*home), QString());
 
-      zjdjForm->PickOpening(QStringLiteral(" 宏达机械 "), QStringLiteral("电工 "));
+      QTest::mouseClick(zjdjForm->SpeedButton2, Qt::LeftButton);
+      QCOMPARE(zjdjForm->Edit2->text(), QStringLiteral("宏达机械"));
+      QCOMPARE(zjdjForm->Edit3->text(), QStringLiteral("电工"));
       QCOMPARE(zjdjForm->contactPerson, QStringLiteral("刘经理"));
+      QCOMPARE(zjdjForm->contactWay, QStringLiteral("0571-8888"));
       zjdjForm->Memo1->setPlainText(QStringLiteral("  周一面试 "));
       zjdjForm->BitBtn1->click();
       QVERIFY(!zjdjForm->isVisible());
@@ -317,10 +330,8 @@ class TestReferral : public QObject {
     QCOMPARE(Referrals(*home),
              QStringLiteral("%1|%2|张三|宏达机械|电工|介绍中|").arg(kToday).arg(zhang));
 
-    // From the opening's side: 王五 (高级电工) is offered, 张三 no longer.
-    db::Query* openings = tessaryDMForm->ADOQ_zgxx;
-    openings->setParam(QStringLiteral("ygdw"), QStringLiteral("宏达机械"));
-    openings->open();
+    // From the opening's side, through the employer list's 匹配: 王五 (高级电工) is offered,
+    // 张三 no longer.
     s.on[zjdjForm] = [&] {
       QCOMPARE(zjdjForm->Edit1->text(), QStringLiteral("王五"));
       QCOMPARE(zjdjForm->seekerNo, wang);
@@ -332,8 +343,15 @@ class TestReferral : public QObject {
       QCOMPARE(Column(zyjsForm->DBGrid1, QStringLiteral("姓名")), QStringLiteral("王五"));
       QVERIFY(DoubleClickRow(zyjsForm->DBGrid1, 0));
     };
-    zyjsForm->MatchSeekers();
-    QVERIFY(!zyjsForm->isVisible());
+    s.on[ygdwForm] = [&] {
+      QVERIFY(ClickRow(ygdwForm->DBGrid1, 0));
+      QVERIFY(ClickRow(ygdwForm->DBGrid2, 0));
+      QCOMPARE(tessaryDMForm->ADOQ_zgxx->field(QStringLiteral("岗位名称")).toString(),
+               QStringLiteral("电工"));
+      ygdwForm->BitBtn6->click();
+      QVERIFY(!zyjsForm->isVisible());
+    };
+    ygdwForm->OpenList();
   }
 
   // Nobody under 16 on the day is referred, from the dialog or from matching: by 出生日期,

@@ -39,6 +39,12 @@ void ClickTab(int page) {
   QCOMPARE(zjlbForm->PageControl1->currentIndex(), page);
 }
 
+// A click on the choice's indicator, as an operator makes it.
+void ClickChoice(QRadioButton* r) {
+  QTest::mouseClick(r, Qt::LeftButton, {}, QPoint(6, r->height() / 2));
+  QVERIFY(r->isChecked());
+}
+
 QString Shown() { return Column(zjlbForm->DBGrid1, QStringLiteral("求职人员")); }
 
 QString ResultOf(TestHome& h, int id) {
@@ -135,11 +141,13 @@ class TestReferralRecords : public QObject {
       ++shownResult;
       QVERIFY(!jgsdForm->RadioButton1->isChecked());
       QVERIFY(!jgsdForm->RadioButton2->isChecked());
-      if (choice) choice->click();
+      jgsdForm->show();
+      if (choice) ClickChoice(choice);
       jgsdForm->BitBtn1->click();
       QVERIFY(!jgsdForm->isVisible());
     };
     s.on[zjlbForm] = [&] {
+      zjlbForm->show();
       QVERIFY(ClickRow(zjlbForm->DBGrid1, 1));  // 乙
       zjlbForm->BitBtn1->click();      // no choice
       QCOMPARE(ResultOf(*home, refB), QStringLiteral("介绍中"));
@@ -183,10 +191,12 @@ class TestReferralRecords : public QObject {
     });
     Scripts s;
     s.on[jgsdForm] = [] {
-      jgsdForm->RadioButton1->click();
+      jgsdForm->show();
+      ClickChoice(jgsdForm->RadioButton1);
       jgsdForm->BitBtn1->click();
     };
     s.on[zjlbForm] = [&] {
+      zjlbForm->show();
       QVERIFY(ClickRow(zjlbForm->DBGrid1, 0));
       zjlbForm->BitBtn1->click();
       QCOMPARE(boxes.size(), 1);

@@ -16,8 +16,8 @@
 #include "platform/widgets/formkit.h"
 #include "platform/widgets/modal.h"
 #include "platform/widgets/msgbox.h"
-#include "store/schema.h"
 #include "settings/gglsz.h"
+#include "store/schema.h"
 #include "store/tessaryDM.h"
 
 TygdjForm* ygdjForm = nullptr;
@@ -96,6 +96,7 @@ TygdjForm::TygdjForm(QWidget* parent) : QDialog(parent) {
   grid->setColumnStretch(1, 1);
   grid->setColumnStretch(3, 1);
   for (QWidget* w : fields.FocusOrder()) w->setMinimumWidth(120);
+  Edit1->setMinimumWidth(170);  // room for a whole employer name
 
   auto* buttons = new QHBoxLayout;
   buttons->addStretch(1);
@@ -244,5 +245,7 @@ void TygdjForm::BitBtn1Click() {
 void TygdjForm::BitBtn2Click() { done(QDialog::Rejected); }
 
 void TygdjForm::OpenBulletinBoard() {
-  gglszForm->ComposeNotice(Edit1->text().trimmed(), employerBrief, ComboBox1->currentText().trimmed());
+  if (gglszForm)
+    gglszForm->ComposeNotice(Edit1->text().trimmed(), employerBrief,
+                             ComboBox1->currentText().trimmed());
 }

@@ -21,6 +21,7 @@
 #include "platform/widgets/liststatus.h"
 #include "platform/widgets/modal.h"
 #include "platform/widgets/msgbox.h"
+#include "referrals/zyjs.h"
 #include "store/schema.h"
 #include "store/tessaryDM.h"
 
@@ -129,6 +130,7 @@ TygdwForm::TygdwForm(QWidget* parent) : QDialog(parent) {
   Connect(BitBtn3, this, &TygdwForm::BitBtn3Click);
   Connect(BitBtn4, this, &TygdwForm::BitBtn4Click);
   Connect(BitBtn5, this, &TygdwForm::BitBtn5Click);
+  Connect(BitBtn6, this, &TygdwForm::BitBtn6Click);
   Connect(BitBtn7, this, &TygdwForm::BitBtn7Click);
   Connect(BitBtn8, this, &TygdwForm::BitBtn8Click);
   Connect(DBGrid1, &DBGrid::CellClick, this, &TygdwForm::DBGrid1CellClick);
@@ -339,14 +341,22 @@ void TygdwForm::BitBtn5Click() {
                       CurrentEmployerBrief(), false);
 }
 
+// Automatic matching: the waiting seekers who want the current opening's job.
+void TygdwForm::BitBtn6Click() {
+  if (zyjsForm) zyjsForm->MatchSeekers();
+}
+
+// The printed employer list: the rows of ADODS_dwdjds, newest first.
+void TygdwForm::BitBtn7Click() {
+  if (ygdwreportForm) ygdwreportForm->Print();
+}
+
 void TygdwForm::FormClose() {
   if (!tessaryDMForm) return;
   tessaryDMForm->ADODS_dwdjds->close();
   tessaryDMForm->ADOQ_zgxx->close();
   tessaryDMForm->ADOQ_zjdjdwgz->close();
 }
-
-void TygdwForm::BitBtn7Click() { ygdwreportForm->Print(); }
 
 void TygdwForm::BitBtn8Click() {
   FormClose();

@@ -63,6 +63,7 @@ class TygdwForm : public QDialog {
   void BitBtn3Click();
   void BitBtn4Click();
   void BitBtn5Click();
+  void BitBtn6Click();
   void BitBtn7Click();
   void BitBtn8Click();
 

@@ -9,6 +9,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "employers/ygdwxz.h"
 #include "platform/db/dataset.h"
 #include "platform/widgets/behaviours.h"
 #include "platform/widgets/formkit.h"
@@ -63,6 +64,7 @@ TzjdjForm::TzjdjForm(QWidget* parent) : QDialog(parent) {
   SpeedButton1 = MakeSpeedButton(this, "SpeedButton1", QStringLiteral("选择求职人员"));
   SpeedButton2 = MakeSpeedButton(this, "SpeedButton2", QStringLiteral("选择用工单位"));
   Memo1->setTabChangesFocus(true);
+  Memo1->setFixedHeight(96);
   BitBtn1 = MakeButton(this, "BitBtn1", QStringLiteral("介绍"));
   BitBtn2 = MakeButton(this, "BitBtn2", QStringLiteral("取消"));
 
@@ -163,7 +165,12 @@ void TzjdjForm::SpeedButton1Click() {
   if (qzryxzForm) qzryxzForm->OpenPicker(2, [this](const SeekerPick& p) { PickSeeker(p); });
 }
 
-void TzjdjForm::SpeedButton2Click() {}
+void TzjdjForm::SpeedButton2Click() {
+  if (ygdwxzForm)
+    ygdwxzForm->OpenPicker(1, [this](const QString& employer, const QString& job) {
+      PickOpening(employer, job);
+    });
+}
 
 void TzjdjForm::Edit2Change() {
   contactPerson.clear();

@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include "employers/columns.h"
 #include "platform/db/dataset.h"
 #include "platform/widgets/behaviours.h"
 #include "platform/widgets/dbgrid.h"
@@ -81,15 +82,7 @@ void TzyjsForm::MatchOpenings() {
   ds->close();
   ds->open();
   Attach(ds);
-  DBGrid1->centerTitles();
-  DBGrid1->setColumnLayout({{"编号", -1},       {"登记时间", 80},   {"状态", 60},
-                            {"工作地点", 120},  {"岗位名称", 100},  {"性别", 80},
-                            {"年龄要求", 100},  {"学历", 80},       {"专业", 100},
-                            {"外语要求", 80},   {"工作经验", 80},   {"其它条件", 100},
-                            {"工资", 80},       {"提成", 80},       {"休息日", 80},
-                            {"工作时间", 80},   {"保险", 80},       {"公积金", 80},
-                            {"试用期时间", 100}, {"试用期待遇", 100}, {"食宿", 80},
-                            {"交通", 80},       {"其它待遇", 100}});
+  LayOutOpeningColumns(DBGrid1);
   ShowModal(this);
 }
 

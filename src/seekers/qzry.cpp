@@ -440,11 +440,6 @@ void TqzryForm::BitBtn12Click() {
 }
 
 
-// The opening browser: a double-click shows the opening read-only.
-void TqzryForm::BitBtn13Click() {
-  if (ygdwxzForm) ygdwxzForm->OpenPicker(2);
-}
-
 void TqzryForm::BitBtn8Click() {
   db::DataSet* ds = tessaryDMForm->ADODS_qzdj;
   if (ds->active() && ds->recordCount() > 0) {
@@ -462,4 +457,9 @@ void TqzryForm::BitBtn8Click() {
 
 void TqzryForm::BitBtn9Click() {
   if (zyjsForm) zyjsForm->MatchOpenings();
+}
+
+// The opening browser: a double-click shows the opening read-only.
+void TqzryForm::BitBtn13Click() {
+  if (ygdwxzForm) ygdwxzForm->OpenPicker(2);
 }

@@ -12,6 +12,8 @@
 #include "employers/ygdwxz.h"
 #include "platform/db/dataset.h"
 #include "platform/widgets/dbgrid.h"
+#include "referrals/zjdj.h"
+#include "referrals/zyjs.h"
 #include "seekers/qzry.h"
 #include "settings/gglreport.h"
 #include "settings/gglsz.h"
@@ -29,10 +31,14 @@ std::unique_ptr<TestHome> OpenEmployerWindows() {
   ygdwreportForm = new TygdwreportForm;
   gglreportForm = new TgglreportForm;
   gglszForm = new TgglszForm;
+  zyjsForm = new TzyjsForm;
+  zjdjForm = new TzjdjForm;
   return home;
 }
 
 void CloseEmployerWindows(std::unique_ptr<TestHome>& home) {
+  delete zjdjForm;
+  delete zyjsForm;
   delete gglszForm;
   delete gglreportForm;
   delete ygdwreportForm;

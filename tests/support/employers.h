@@ -9,7 +9,7 @@
 class DBGrid;
 
 // A fresh home with the data module open, and the employer windows (and the seeker list,
-// which opens the opening picker) created on it.
+// which opens the opening picker, the employer report and the bulletin board) created on it.
 std::unique_ptr<TestHome> OpenEmployerWindows();
 void CloseEmployerWindows(std::unique_ptr<TestHome>& home);
 
