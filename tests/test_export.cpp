@@ -177,7 +177,7 @@ class TestExport : public QObject {
         "with recursive n(i) as (select 1 union all select i+1 from n where i<10001) "
         "insert into [求职登记] ([姓名],[状态],[性别],[交费],[身高],[欲从事岗位],[登记时间]) "
         "select '人'||i,'待介绍','男',0,0,'电工','2020-01-02' from n"));
-    for (const QString name : {QStringLiteral("big.csv"), QStringLiteral("big.xlsx")}) {
+    for (const QString& name : {QStringLiteral("big.csv"), QStringLiteral("big.xlsx")}) {
       const QString file = out.filePath(name);
       bool shown = false;
       std::function<void()> cancel = [&] {

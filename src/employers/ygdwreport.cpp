@@ -4,6 +4,7 @@
 
 #include "platform/report/report.h"
 #include "platform/widgets/formkit.h"
+#include "printing/listreport.h"
 #include "printing/mypreview.h"
 #include "store/tessaryDM.h"
 
@@ -34,21 +35,8 @@ TygdwreportForm::TygdwreportForm(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("ygdwreportForm"));
   setWindowTitle(QStringLiteral("用工单位列表"));
 
-  QuickRep1 = new report::Report(this);
-  QuickRep1->setObjectName(QStringLiteral("QuickRep1"));
-  QuickRep1->setPage(QPageSize::A4, report::Orientation::Portrait);
-  QuickRep1->setMargins(15, 15, 12, 12);
-  QuickRep1->setBaseFont({QStringLiteral("宋体"), 9});
-
-  report::Band* title = QuickRep1->addBand(report::BandKind::Title, 18.5);
-  QRLabel1 = &title->addLabel(QStringLiteral("用工单位列表"), 0, 2.1)
-                  .alignToBand(Qt::AlignHCenter)
-                  .setFont({QStringLiteral("华文中宋"), 15, true});
-  QRLabel2 = &title->addLabel(QStringLiteral("打印日期："), 0, 13.2);
-  QRLabel3 = &title->addLabel(QString(), 16.9, 13.2);
-  QRLabel1->setObjectName(QStringLiteral("QRLabel1"));
-  QRLabel2->setObjectName(QStringLiteral("QRLabel2"));
-  QRLabel3->setObjectName(QStringLiteral("QRLabel3"));
+  QuickRep1 = MakeListReport(this, report::Orientation::Portrait, 15, 15, 12, 12,
+                             QStringLiteral("用工单位列表"), {&QRLabel1, &QRLabel2, &QRLabel3});
 
   report::Band* header = QuickRep1->addBand(report::BandKind::ColumnHeader, kRowHeight);
   report::Band* detail = QuickRep1->addBand(report::BandKind::Detail, kRowHeight);
@@ -61,15 +49,14 @@ TygdwreportForm::TygdwreportForm(QWidget* parent) : QDialog(parent) {
     detail->addBox(c.left, 0, c.width, kRowHeight);
     detail->addField(name, c.left + kValueInset, kTextTop, c.width - kValueInset - kRightPad);
   }
-  QuickRep1->addBand(report::BandKind::PageFooter, 7.9)->addPageNumber(2.1);
+  AddListFooter(QuickRep1);
 
   QuickRep1->setDataSet(tessaryDMForm->ADODS_dwdjds);
   Connect(QuickRep1, &report::Report::previewRequested, this, &TygdwreportForm::QuickRep1Preview);
 }
 
 void TygdwreportForm::Print() {
-  QRLabel3->setText(QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
-  QuickRep1->preview();
+  PrintListReport(QuickRep1, QRLabel3);
 }
 
 void TygdwreportForm::QuickRep1Preview() { PreviewReport(QuickRep1); }

@@ -4,6 +4,7 @@
 
 #include "platform/report/report.h"
 #include "platform/widgets/formkit.h"
+#include "printing/listreport.h"
 #include "printing/mypreview.h"
 #include "store/tessaryDM.h"
 
@@ -32,21 +33,8 @@ TsftjreportForm::TsftjreportForm(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("sftjreportForm"));
   setWindowTitle(QStringLiteral("收费统计"));
 
-  QuickRep1 = new report::Report(this);
-  QuickRep1->setObjectName(QStringLiteral("QuickRep1"));
-  QuickRep1->setPage(QPageSize::A4, report::Orientation::Portrait);
-  QuickRep1->setMargins(15, 15, 25, 25);
-  QuickRep1->setBaseFont({QStringLiteral("宋体"), 9});
-
-  report::Band* title = QuickRep1->addBand(report::BandKind::Title, 18.5);
-  QRLabel1 = &title->addLabel(QStringLiteral("收退费记录报表"), 0, 2.1)
-                  .alignToBand(Qt::AlignHCenter)
-                  .setFont({QStringLiteral("华文中宋"), 15, true});
-  QRLabel2 = &title->addLabel(QStringLiteral("打印日期："), 0, 13.2);
-  QRLabel3 = &title->addLabel(QString(), 16.9, 13.2);
-  QRLabel1->setObjectName(QStringLiteral("QRLabel1"));
-  QRLabel2->setObjectName(QStringLiteral("QRLabel2"));
-  QRLabel3->setObjectName(QStringLiteral("QRLabel3"));
+  QuickRep1 = MakeListReport(this, report::Orientation::Portrait, 15, 15, 25, 25,
+                             QStringLiteral("收退费记录报表"), {&QRLabel1, &QRLabel2, &QRLabel3});
 
   report::Band* header = QuickRep1->addBand(report::BandKind::ColumnHeader, kRowHeight);
   report::Band* detail = QuickRep1->addBand(report::BandKind::Detail, kRowHeight);
@@ -60,7 +48,7 @@ TsftjreportForm::TsftjreportForm(QWidget* parent) : QDialog(parent) {
     detail->addField(QString::fromUtf16(c.name), left + kInset, kTextTop, w - 2 * kInset);
     left += w;
   }
-  QuickRep1->addBand(report::BandKind::PageFooter, 7.9)->addPageNumber(2.1);
+  AddListFooter(QuickRep1);
 
   QuickRep1->setDataSet(tessaryDMForm->ADOQ_sfdjxx);
   Connect(QuickRep1, &report::Report::previewRequested, this, &TsftjreportForm::QuickRep1Preview);
@@ -71,8 +59,7 @@ TsftjreportForm::~TsftjreportForm() {
 }
 
 void TsftjreportForm::Print() {
-  QRLabel3->setText(QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
-  QuickRep1->preview();
+  PrintListReport(QuickRep1, QRLabel3);
 }
 
 void TsftjreportForm::QuickRep1Preview() { PreviewReport(QuickRep1); }
