@@ -70,7 +70,6 @@ namespace {
 
 const QString kTitle = QStringLiteral("Quovant中介管理系统");
 
-QString g_home;
 // Held from before the connection opens until after the exit backup.
 std::unique_ptr<QLockFile> g_lock;
 
@@ -184,7 +183,6 @@ QString Refusal(db::Connection& c, bool locked) {
 }  // namespace
 
 bool StartUp(const QString& home) {
-  g_home = home;
   os::SetProgramDirectory(home);
   // The application name is the title the error box and the task bar show. The display
   // name is left unset: Qt would append it to every window title.
@@ -259,18 +257,19 @@ void ShutDown() {
 }
 
 void ExitBackup() {
-  QString database = os::DatabaseFile(g_home);
+  const QString home = os::ProgramDirectory();
+  QString database = os::DatabaseFile(home);
   if (tessaryDMForm) {
-    if (g_home.isEmpty() && !tessaryDMForm->mainADOC->fileName().isEmpty())
+    if (home.isEmpty() && !tessaryDMForm->mainADOC->fileName().isEmpty())
       database = tessaryDMForm->mainADOC->fileName();
     tessaryDMForm->CloseAll();
     tessaryDMForm->mainADOC->close();
   }
-  RunExitBackup(database, os::BackupDirectory(g_home), QDate::currentDate(),
-                os::DatabasePassword(g_home));
+  RunExitBackup(database, os::BackupDirectory(home), QDate::currentDate(),
+                os::DatabasePassword(home));
 }
 
-QString ProgramHome() { return g_home; }
+QString ProgramHome() { return os::ProgramDirectory(); }
 
 QString ResolveHome(const QStringList& arguments) {
   QString home;

@@ -98,12 +98,7 @@ TygdjForm::TygdjForm(QWidget* parent) : QDialog(parent) {
   for (QWidget* w : fields.FocusOrder()) w->setMinimumWidth(120);
   Edit1->setMinimumWidth(170);  // room for a whole employer name
 
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch(1);
-  buttons->addWidget(BitBtn1);
-  buttons->addSpacing(24);
-  buttons->addWidget(BitBtn2);
-  buttons->addStretch(1);
+  QHBoxLayout* buttons = CenteredButtons(BitBtn1, BitBtn2, 24);
 
   auto* top = new QVBoxLayout(this);
   top->setContentsMargins(8, 8, 8, 8);

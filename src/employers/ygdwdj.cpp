@@ -78,12 +78,7 @@ TygdwdjForm::TygdwdjForm(QWidget* parent) : QDialog(parent) {
   fields.LayOut(grid, 1);
   grid->setColumnStretch(1, 1);
 
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch(1);
-  buttons->addWidget(BitBtn1);
-  buttons->addSpacing(24);
-  buttons->addWidget(BitBtn2);
-  buttons->addStretch(1);
+  QHBoxLayout* buttons = CenteredButtons(BitBtn1, BitBtn2, 24);
 
   auto* top = new QVBoxLayout(this);
   top->setContentsMargins(8, 8, 8, 8);

@@ -43,12 +43,7 @@ TgglszForm::TgglszForm(QWidget* parent) : QDialog(parent), fields_(this) {
   grid->setHorizontalSpacing(6);
   grid->setVerticalSpacing(10);
   fields_.LayOut(grid, 1);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch(1);
-  buttons->addWidget(BitBtn1);
-  buttons->addSpacing(24);
-  buttons->addWidget(BitBtn2);
-  buttons->addStretch(1);
+  QHBoxLayout* buttons = CenteredButtons(BitBtn1, BitBtn2, 24);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(16, 16, 16, 14);
   layout->addLayout(grid);
