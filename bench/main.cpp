@@ -1,5 +1,5 @@
 // Benchmark program: builds a temporary encrypted database of job seekers and prints
-// one line per figure. Usage: quovant-bench [--seekers N] [--scale]
+// one line per figure. Usage: quovant-bench [--seekers N] [--scale] [--only GROUP]
 #include <sqlite3.h>
 
 #include <QApplication>
@@ -287,7 +287,7 @@ int main(int argc, char** argv) {
   env.seekers = 100000;
   env.key = QStringLiteral("mq35ke92vbnx");
   bool scale = false;
-  QString memoryChild;
+  QString memoryChild, only;
   const QStringList args = app.arguments();
   for (int i = 1; i < args.size(); ++i) {
     if (args[i] == QLatin1String("--seekers") && i + 1 < args.size()) {
@@ -299,10 +299,12 @@ int main(int argc, char** argv) {
       }
     } else if (args[i] == QLatin1String("--scale")) {
       scale = true;
+    } else if (args[i] == QLatin1String("--only") && i + 1 < args.size()) {
+      only = args[++i];
     } else if (args[i] == QLatin1String("--list-memory") && i + 1 < args.size()) {
       memoryChild = args[++i];  // the measuring process started by RunListMemory
     } else {
-      std::fprintf(stderr, "usage: quovant-bench [--seekers N] [--scale]\n");
+      std::fprintf(stderr, "usage: quovant-bench [--seekers N] [--scale] [--only GROUP]\n");
       return 1;
     }
   }
@@ -328,14 +330,17 @@ int main(int argc, char** argv) {
   std::fprintf(stderr, "the same with 1024-byte pages: %.1f MB\n",
                double(QFileInfo(legacy).size()) / 1048576.0);
 
-  RunDataBenchmarks(env);
-  RunListBenchmarks(env, legacy);
-  RunListMemory(env);
-  RunReferralBenchmarks(env);
-  RunFeeBenchmarks(env);
-  RunReportBenchmarks(env);
-  RunEmployerBenchmarks(env);
-  RunCheckBenchmarks(env);
+  // One group alone with --only (data, list, memory, referrals, fees, report, employers,
+  // checks), for profiling.
+  auto run = [&](const char* group) { return only.isEmpty() || only == QLatin1String(group); };
+  if (run("data")) RunDataBenchmarks(env);
+  if (run("list")) RunListBenchmarks(env, legacy);
+  if (run("memory")) RunListMemory(env);
+  if (run("referrals")) RunReferralBenchmarks(env);
+  if (run("fees")) RunFeeBenchmarks(env);
+  if (run("report")) RunReportBenchmarks(env);
+  if (run("employers")) RunEmployerBenchmarks(env);
+  if (run("checks")) RunCheckBenchmarks(env);
 
   if (scale) {
     BenchEnv big = env;

@@ -162,11 +162,12 @@ void TestDataSet::textsReadBackExactly() {
       QStringLiteral("𠮷野家 🙂 end"),
       QStringLiteral("O'Neil \"q\""),
       QString(300, QChar(u'长')),
+      QString(70000, QChar(u'长')),  // longer than a block of the set's text room
       QString(),
   };
   Query w(&conn_);
   w.setSQL(QStringLiteral("insert into [人员]([姓名],[备注]) values (:xm,:bz)"));
-  // Each text twice, so that repeated texts come back shared and still equal.
+  // Each text twice: equal texts come back equal and apart.
   for (int round = 0; round < 2; ++round) {
     for (int i = 0; i < texts.size(); ++i) {
       w.setParam(QStringLiteral("xm"), QStringLiteral("t%1").arg(i));
@@ -179,11 +180,23 @@ void TestDataSet::textsReadBackExactly() {
       QStringLiteral("select [姓名],[备注] from [人员] where [姓名] like 't%' order by [编号]"));
   ds.open();
   QCOMPARE(ds.recordCount(), int(texts.size()) * 2);
+  std::vector<Value> taken;
   for (int r = 0; r < ds.recordCount(); ++r) {
     const Value v = ds.value(r, 1);
     QCOMPARE(v.type(), ValueType::Text);
     QCOMPARE(v.toString(), texts[r % texts.size()]);
+    taken.push_back(v);
   }
+  // What a set handed out is the caller's own: it outlives the set's rows.
+  ds.setFilter(QStringLiteral("[备注] like '*长*'"));
+  ds.setFiltered(true);
+  QCOMPARE(ds.recordCount(), 4);
+  ds.close();
+  ds.setFiltered(false);
+  ds.setCommandText(QStringLiteral("select [姓名] from [人员]"));
+  ds.open();
+  for (size_t r = 0; r < taken.size(); ++r)
+    QCOMPARE(taken[r].toString(), texts[qsizetype(r) % texts.size()]);
 
   // Bytes that are not UTF-8 still read, with the readable part intact.
   DataSet bad(&conn_);

@@ -17,6 +17,11 @@
 
 namespace db {
 
+using detail::Cell;
+using detail::CellValue;
+using detail::CellView;
+using detail::StoreCell;
+using detail::TextStore;
 using engine::QuoteName;
 using engine::Statement;
 
@@ -30,6 +35,12 @@ ColumnKind KindOfDeclType(const char* decl) {
       d.contains("DEC") || d.contains("MONEY") || d.contains("CURRENCY"))
     return ColumnKind::Real;
   return ColumnKind::Text;
+}
+
+// As the engine decides a column's affinity: "INT" first, then the text names.
+bool HasTextAffinity(const char* decl) {
+  const QByteArray d = QByteArray(decl).toUpper();
+  return !d.contains("INT") && (d.contains("CHAR") || d.contains("CLOB") || d.contains("TEXT"));
 }
 
 bool Digit(char c) { return c >= '0' && c <= '9'; }
@@ -47,91 +58,6 @@ bool ParseDateBytes(const char* p, int n, QDate& out) {
   return out.isValid();
 }
 
-// Shares one QString among equal short texts of a column (statuses, sexes, trades ...).
-// Gives up on a column whose texts hardly repeat.
-class Interner {
- public:
-  QString get(const char* p, int n) {
-    if (n <= 0) return engine::DecodeUtf8(p, 0);
-    if (!on_ || n > kMaxBytes) return engine::DecodeUtf8(p, n);
-    if (slots_.empty()) slots_.resize(64);
-    const quint32 h = Hash(p, n);
-    const size_t mask = slots_.size() - 1;
-    ++lookups_;
-    for (size_t i = h & mask;; i = (i + 1) & mask) {
-      Slot& s = slots_[i];
-      if (s.len < 0) {
-        QString str = engine::DecodeUtf8(p, n);
-        if (count_ < kMaxEntries) {
-          s.hash = h;
-          s.len = n;
-          s.key = QByteArray(p, n);
-          s.value = str;
-          if (++count_ * 2 > slots_.size()) grow();
-        }
-        review();
-        return str;
-      }
-      if (s.hash == h && s.len == n && std::memcmp(s.key.constData(), p, size_t(n)) == 0) {
-        ++hits_;
-        return s.value;
-      }
-    }
-  }
-
- private:
-  struct Slot {
-    quint32 hash = 0;
-    int len = -1;
-    QByteArray key;
-    QString value;
-  };
-  static constexpr int kMaxBytes = 64;
-  static constexpr size_t kMaxEntries = 4096;
-  static constexpr int kReviewEvery = 1024;
-
-  static quint32 Hash(const char* p, int n) {
-    // Eight bytes at a time; the tail is read as one partial word.
-    quint64 h = 0x9E3779B97F4A7C15ull ^ quint64(n);
-    int i = 0;
-    for (; i + 8 <= n; i += 8) {
-      quint64 w;
-      std::memcpy(&w, p + i, 8);
-      h = (h ^ w) * 0xFF51AFD7ED558CCDull;
-      h ^= h >> 32;
-    }
-    if (i < n) {
-      quint64 w = 0;
-      std::memcpy(&w, p + i, size_t(n - i));
-      h = (h ^ w) * 0xC4CEB9FE1A85EC53ull;
-    }
-    h ^= h >> 29;
-    return quint32(h);
-  }
-  void grow() {
-    std::vector<Slot> old(slots_.size() * 2);
-    old.swap(slots_);
-    const size_t mask = slots_.size() - 1;
-    for (Slot& s : old) {
-      if (s.len < 0) continue;
-      size_t i = s.hash & mask;
-      while (slots_[i].len >= 0) i = (i + 1) & mask;
-      slots_[i] = std::move(s);
-    }
-  }
-  void review() {
-    if (lookups_ % kReviewEvery == 0 && hits_ * 2 < lookups_) {
-      on_ = false;
-      std::vector<Slot>().swap(slots_);
-    }
-  }
-
-  std::vector<Slot> slots_;
-  size_t count_ = 0;
-  int lookups_ = 0, hits_ = 0;
-  bool on_ = true;
-};
-
 // Holds the connection's mutex over a run of engine calls: they then neither lock each
 // time nor read unprotected values.
 class EngineLock {
@@ -145,49 +71,72 @@ class EngineLock {
   sqlite3_mutex* m_;
 };
 
-// Appends column c of the current row to `out`, built in place.
-void ReadInto(std::vector<Value>& out, sqlite3_stmt* st, int c, ColumnKind kind,
-              Interner* interner) {
-  sqlite3_value* v = sqlite3_column_value(st, c);
-  switch (sqlite3_value_type(v)) {
-    case SQLITE_NULL:
-      out.emplace_back();
-      return;
-    case SQLITE_INTEGER:
-      if (kind == ColumnKind::Real)
-        out.emplace_back(sqlite3_value_double(v));
-      else
-        out.emplace_back(std::int64_t(sqlite3_value_int64(v)));
-      return;
-    case SQLITE_FLOAT: {
-      const double d = sqlite3_value_double(v);
-      if ((kind == ColumnKind::Integer || kind == ColumnKind::AutoNumber) &&
-          d == double(std::int64_t(d)))
-        out.emplace_back(std::int64_t(d));
-      else
-        out.emplace_back(d);
-      return;
-    }
-    default: {
-      const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(v));
-      const int n = sqlite3_value_bytes(v);
-      if (kind == ColumnKind::Date) {
-        QDate d;
-        if (ParseDateBytes(p, n, d)) {
-          out.emplace_back(d);
-          return;
-        }
-      }
-      out.emplace_back(interner ? interner->get(p, n) : engine::DecodeUtf8(p, n));
-    }
+// Decodes n bytes of UTF-8 straight into `store`.
+void StoreText(Cell& cell, const char* p, int n, TextStore& store) {
+  cell.type = ValueType::Text;
+  const std::ptrdiff_t units = n > 0 ? engine::DecodeUtf8Into(p, n, store.reserve(size_t(n))) : 0;
+  if (units >= 0) {
+    cell.text = store.commit(size_t(units));
+    cell.length = std::uint32_t(units);
+  } else {
+    const QString s = QString::fromUtf8(p, n);
+    cell.text = store.add(reinterpret_cast<const char16_t*>(s.utf16()), size_t(s.size()));
+    cell.length = std::uint32_t(s.size());
   }
 }
 
-Value ReadValue(sqlite3_stmt* st, int c, ColumnKind kind) {
-  std::vector<Value> one;
-  one.reserve(1);
-  ReadInto(one, st, c, kind, nullptr);
-  return std::move(one.front());
+// Column c of the current row, its text decoded straight into `store`.
+Cell ReadCell(sqlite3_stmt* st, int c, ColumnKind kind, TextStore& store) {
+  Cell cell;
+  sqlite3_value* v = sqlite3_column_value(st, c);
+  switch (sqlite3_value_type(v)) {
+    case SQLITE_NULL:
+      break;
+    case SQLITE_INTEGER:
+      if (kind == ColumnKind::Real) {
+        cell.type = ValueType::Real;
+        cell.real = sqlite3_value_double(v);
+      } else {
+        cell.type = ValueType::Integer;
+        cell.integer = sqlite3_value_int64(v);
+      }
+      break;
+    case SQLITE_FLOAT: {
+      const double d = sqlite3_value_double(v);
+      if ((kind == ColumnKind::Integer || kind == ColumnKind::AutoNumber) &&
+          d == double(std::int64_t(d))) {
+        cell.type = ValueType::Integer;
+        cell.integer = std::int64_t(d);
+      } else {
+        cell.type = ValueType::Real;
+        cell.real = d;
+      }
+      break;
+    }
+    default: {
+      const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(v));
+      const int n = p ? sqlite3_value_bytes(v) : 0;
+      if (kind == ColumnKind::Date) {
+        QDate d;
+        if (ParseDateBytes(p, n, d)) {
+          cell.type = ValueType::Date;
+          cell.integer = d.toJulianDay();
+          break;
+        }
+      }
+      StoreText(cell, p, n, store);
+    }
+  }
+  return cell;
+}
+
+// The same for a column of text affinity: no type to ask for, a Null has no text.
+Cell ReadTextCell(sqlite3_stmt* st, int c, TextStore& store) {
+  Cell cell;
+  sqlite3_value* v = sqlite3_column_value(st, c);
+  const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(v));
+  if (p) StoreText(cell, p, sqlite3_value_bytes(v), store);
+  return cell;
 }
 
 ColumnKind KindOfStorage(int type) {
@@ -289,7 +238,7 @@ struct DataSet::Pending {
 Value RecordRef::field(const QString& name) const {
   const int pos = ds_.fieldIndex(name);
   if (pos < 0) throw DbError(QStringLiteral("找不到字段“%1”").arg(name));
-  return ds_.cols_[size_t(pos)][size_t(ds_.order_[size_t(row_)])];
+  return CellValue(ds_.cols_[size_t(pos)][size_t(ds_.order_[size_t(row_)])]);
 }
 
 Value RecordRef::field(int pos) const { return ds_.rawValue(row_, pos); }
@@ -352,7 +301,7 @@ void DataSet::requireActive() const {
 }
 
 void DataSet::discardData() {
-  std::vector<std::vector<Value>>().swap(cols_);
+  std::vector<std::vector<Cell>>().swap(cols_);
   std::vector<int>().swap(order_);
   std::vector<int>().swap(visible_);
   fields_.clear();
@@ -364,9 +313,10 @@ void DataSet::discardData() {
   buffer_.clear();
   modified_.clear();
   pending_.clear();
-  std::vector<std::vector<Value>>().swap(batchCols_);
+  std::vector<std::vector<Cell>>().swap(batchCols_);
   std::vector<int>().swap(batchOrder_);
   hasBatchBase_ = false;
+  text_.clear();  // after every cell pointing into it
   filterExpr_.reset();
   writeTable_.clear();
   keyColumn_.clear();
@@ -391,11 +341,16 @@ void DataSet::open() {
     fields_.assign(size_t(n), FieldInfo{});
     origin_.assign(size_t(n), QString());
     std::vector<bool> kindKnown(size_t(n), true);
+    // Columns of text affinity hold only texts, blobs and Nulls.
+    std::vector<bool> textOnly(size_t(n), false);
     for (int c = 0; c < n; ++c) {
       FieldInfo& f = fields_[size_t(c)];
       f.name = QString::fromUtf8(sqlite3_column_name(st.get(), c));
       if (const char* decl = sqlite3_column_decltype(st.get(), c))
+      {
         f.kind = KindOfDeclType(decl);
+        textOnly[size_t(c)] = HasTextAffinity(decl);
+      }
       else
         kindKnown[size_t(c)] = false;
       if (const char* t = sqlite3_column_table_name(st.get(), c)) f.table = QString::fromUtf8(t);
@@ -408,7 +363,6 @@ void DataSet::open() {
     findKey();
     filterExpr_ = filtered_ ? compileFilter() : nullptr;
 
-    std::vector<Interner> interners(static_cast<size_t>(n));
     std::vector<ColumnKind> kinds(static_cast<size_t>(n));
     for (int c = 0; c < n; ++c) kinds[size_t(c)] = fields_[size_t(c)].kind;
     cols_.resize(size_t(n));
@@ -416,16 +370,19 @@ void DataSet::open() {
     if (rowsHint_ > 0)
       for (auto& col : cols_) col.reserve(rowsHint_ + rowsHint_ / 16 + 16);
     EngineLock lock(connection_->handle());
+    const bool allKnown = std::find(kindKnown.begin(), kindKnown.end(), false) == kindKnown.end();
     while (st.step()) {
       for (int c = 0; c < n; ++c) {
-        if (!kindKnown[size_t(c)]) {
+        if (!allKnown && !kindKnown[size_t(c)]) {
           const int type = sqlite3_column_type(st.get(), c);
           if (type != SQLITE_NULL) {
             fields_[size_t(c)].kind = KindOfStorage(type);
             kindKnown[size_t(c)] = true;
           }
         }
-        ReadInto(cols_[size_t(c)], st.get(), c, kinds[size_t(c)], &interners[size_t(c)]);
+        cols_[size_t(c)].push_back(textOnly[size_t(c)]
+                                       ? ReadTextCell(st.get(), c, text_)
+                                       : ReadCell(st.get(), c, kinds[size_t(c)], text_));
       }
     }
     const size_t rows = cols_.empty() ? 0 : cols_[0].size();
@@ -528,7 +485,7 @@ size_t DataSet::heldSlots() const {
   size_t n = order_.capacity() + visible_.capacity() + batchOrder_.capacity();
   for (const auto& col : cols_) n += col.capacity();
   for (const auto& col : batchCols_) n += col.capacity();
-  return n;
+  return n + (text_.units() + 7) / 8;  // texts in cell-sized pieces
 }
 
 void DataSet::requery() { open(); }
@@ -559,7 +516,7 @@ int DataSet::rawRowOf(int visibleRow) const {
 
 Value DataSet::rawValue(int rawRow, int pos) const {
   if (rawRow < 0 || rawRow >= rawCount() || pos < 0 || pos >= fieldCount()) return Value();
-  return cols_[size_t(pos)][size_t(order_[size_t(rawRow)])];
+  return CellValue(cols_[size_t(pos)][size_t(order_[size_t(rawRow)])]);
 }
 
 Value DataSet::value(int visibleRow, int pos) const { return rawValue(rawRowOf(visibleRow), pos); }
@@ -582,12 +539,12 @@ Value DataSet::field(int pos) const {
 std::vector<Value> DataSet::rowAt(int slot) const {
   std::vector<Value> row;
   row.reserve(cols_.size());
-  for (const auto& col : cols_) row.push_back(col[size_t(slot)]);
+  for (const auto& col : cols_) row.push_back(CellValue(col[size_t(slot)]));
   return row;
 }
 
 void DataSet::setRowAt(int slot, const std::vector<Value>& row) {
-  for (size_t c = 0; c < cols_.size(); ++c) cols_[c][size_t(slot)] = row[c];
+  for (size_t c = 0; c < cols_.size(); ++c) cols_[c][size_t(slot)] = StoreCell(row[c], text_);
 }
 
 // Navigation ----------------------------------------------------------------
@@ -705,7 +662,7 @@ void DataSet::setField(int pos, const Value& v) {
     throw DbError(QStringLiteral("字段序号超出范围：%1").arg(pos));
   if (pos == keyPos_)
     throw DbError(QStringLiteral("字段“%1”由数据库编号，不能修改").arg(fieldName(pos)));
-  at(order_[size_t(rawRowOf(cur_))], pos) = Normalise(v, fields_[size_t(pos)].kind);
+  at(order_[size_t(rawRowOf(cur_))], pos) = StoreCell(Normalise(v, fields_[size_t(pos)].kind), text_);
   modified_[size_t(pos)] = true;
   emit rowChanged(cur_);
 }
@@ -722,12 +679,12 @@ void DataSet::writeUpdate(int slot, const std::vector<bool>& changed) {
     }
   }
   if (cols.empty()) return;
-  const std::int64_t key = at(slot, keyPos_).toInt();
+  const std::int64_t key = CellValue(at(slot, keyPos_)).toInt();
   Statement st(connection_->handle(),
                QStringLiteral("update %1 set %2 where %3=?")
                    .arg(QuoteName(writeTable_), sets.join(u','), QuoteName(keyColumn_)));
   int i = 1;
-  for (int c : cols) st.bind(i++, at(slot, c));
+  for (int c : cols) st.bind(i++, CellValue(at(slot, c)));
   st.bind(i, Value(key));
   st.step();
   if (sqlite3_changes(connection_->handle()) == 0)
@@ -752,11 +709,11 @@ void DataSet::writeInsert(int slot, const std::vector<bool>& changed) {
                          .arg(QuoteName(writeTable_), names.join(u','), marks.join(u','));
   Statement st(connection_->handle(), sql);
   int i = 1;
-  for (int c : cols) st.bind(i++, at(slot, c));
+  for (int c : cols) st.bind(i++, CellValue(at(slot, c)));
   st.step();
   const std::int64_t key = sqlite3_last_insert_rowid(connection_->handle());
   if (keyPos_ >= 0) {
-    at(slot, keyPos_) = Value(key);
+    at(slot, keyPos_) = StoreCell(Value(key), text_);
     reread(slot, key);
   }
 }
@@ -787,7 +744,7 @@ void DataSet::reread(int slot, std::int64_t key) {
   st.bind(1, Value(key));
   if (!st.step()) return;
   for (size_t i = 0; i < cols.size(); ++i)
-    at(slot, cols[i]) = ReadValue(st.get(), int(i), fields_[size_t(cols[i])].kind);
+    at(slot, cols[i]) = ReadCell(st.get(), int(i), fields_[size_t(cols[i])].kind, text_);
 }
 
 void DataSet::post() {
@@ -847,7 +804,7 @@ void DataSet::cancel() {
     const int raw = rawRowOf(cur_);
     const int slot = order_[size_t(raw)];
     removeRaw(raw);
-    for (auto& col : cols_) col[size_t(slot)] = Value();
+    for (auto& col : cols_) col[size_t(slot)] = Cell();
     state_ = DataSetState::Browse;
     cur_ = std::min(cur_, recordCount() - 1);
     bof_ = eof_ = recordCount() == 0;
@@ -866,7 +823,7 @@ void DataSet::deleteRecord() {
   if (cur_ < 0) throw DbError(QStringLiteral("没有当前记录"));
   const int raw = rawRowOf(cur_);
   const int slot = order_[size_t(raw)];
-  const Value key = keyPos_ < 0 ? Value() : at(slot, keyPos_);
+  const Value key = keyPos_ < 0 ? Value() : CellValue(at(slot, keyPos_));
   if (batch_) {
     ensureBatchBase();
     const bool wasInserted =
@@ -924,7 +881,7 @@ void DataSet::updateBatch() {
     throw;
   }
   pending_.clear();
-  std::vector<std::vector<Value>>().swap(batchCols_);
+  std::vector<std::vector<Cell>>().swap(batchCols_);
   std::vector<int>().swap(batchOrder_);
   hasBatchBase_ = false;
   emit dataChanged();
@@ -938,7 +895,7 @@ void DataSet::cancelBatch() {
   if (hasBatchBase_) {
     cols_ = std::move(batchCols_);
     order_ = std::move(batchOrder_);
-    std::vector<std::vector<Value>>().swap(batchCols_);
+    std::vector<std::vector<Cell>>().swap(batchCols_);
     std::vector<int>().swap(batchOrder_);
     hasBatchBase_ = false;
   }
@@ -962,8 +919,12 @@ void DataSet::applyFilter() {
   rows.reserve(order_.size() / 4);
   const FilterExpr* expr = filterExpr_.get();
   size_t slot = 0;
-  const std::function<const Value&(int)> get = [this, &slot](int pos) -> const Value& {
-    return cols_[size_t(pos)][slot];
+  // Each column's value of the row under test, seen in place (the filter keeps none of them).
+  std::vector<Value> seen(cols_.size());
+  const std::function<const Value&(int)> get = [this, &slot, &seen](int pos) -> const Value& {
+    Value& v = seen[size_t(pos)];
+    v = CellView(cols_[size_t(pos)][slot]);
+    return v;
   };
   const int count = rawCount();
   for (int r = 0; r < count; ++r) {

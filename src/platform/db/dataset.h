@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/db/cells.h"
 #include "platform/db/value.h"
 
 struct sqlite3_stmt;
@@ -125,7 +126,8 @@ class DataSet : public QObject {
 
   // Raw (unfiltered) access for callbacks and tests.
   int rawCount() const { return int(order_.size()); }
-  // Value and row-index slots the set holds room for, used or reserved (0 once closed).
+  // Cell and row-index slots the set holds room for, used or reserved, its texts counted in
+  // cell-sized pieces (0 once closed).
   std::size_t heldSlots() const;
   Value rawValue(int rawRow, int pos) const;
   int rawRowOf(int visibleRow) const;
@@ -159,7 +161,7 @@ class DataSet : public QObject {
   void writeInsert(int slot, const std::vector<bool>& changed);
   void writeDelete(const Value& key);
   void reread(int slot, std::int64_t key);
-  Value& at(int slot, int pos) { return cols_[size_t(pos)][size_t(slot)]; }
+  detail::Cell& at(int slot, int pos) { return cols_[size_t(pos)][size_t(slot)]; }
   std::vector<Value> rowAt(int slot) const;
   void setRowAt(int slot, const std::vector<Value>& row);
   void removeRaw(int raw);
@@ -174,8 +176,10 @@ class DataSet : public QObject {
   bool active_ = false;
   std::vector<FieldInfo> fields_;
   QHash<QString, int> fieldIndex_;
-  // Values by column, one slot per row read or appended; order_ maps raw rows to slots.
-  std::vector<std::vector<Value>> cols_;
+  // Cells by column, one slot per row read or appended; order_ maps raw rows to slots.
+  // Their texts live in text_.
+  std::vector<std::vector<detail::Cell>> cols_;
+  detail::TextStore text_;
   std::vector<int> order_;
   std::vector<int> visible_;  // raw row indexes, used when filtered
   int cur_ = -1;
@@ -202,7 +206,7 @@ class DataSet : public QObject {
   bool useVisible_ = false;  // visible_ holds the visible rows
   std::vector<bool> modified_;
   // Rows before the first pending change.
-  std::vector<std::vector<Value>> batchCols_;
+  std::vector<std::vector<detail::Cell>> batchCols_;
   std::vector<int> batchOrder_;
   bool hasBatchBase_ = false;
   size_t rowsHint_ = 0;  // rows read by the last opening

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QMutex>
+#include <cstring>
 #include <iterator>
 #include <memory>
 
@@ -193,15 +194,56 @@ QString ColumnText(sqlite3_stmt* stmt, int col) {
   return DecodeUtf8(p, sqlite3_column_bytes(stmt, col));
 }
 
-// A strict decoder that allocates exactly the UTF-16 length; anything malformed goes to Qt's.
+// A strict decoder: ASCII widened, well-formed UTF-8 decoded; anything else is left to Qt's.
+std::ptrdiff_t DecodeUtf8Into(const char* p, int n, char16_t* out) {
+  const auto* s = reinterpret_cast<const unsigned char*>(p);
+  char16_t* d = out;
+  int i = 0;
+  while (i < n) {
+    // Eight ASCII bytes at a time.
+    while (i + 8 <= n) {
+      quint64 w;
+      std::memcpy(&w, s + i, 8);
+      if (w & 0x8080808080808080ull) break;
+      for (int k = 0; k < 8; ++k) d[k] = s[i + k];
+      d += 8;
+      i += 8;
+    }
+    if (i >= n) break;
+    const unsigned char b = s[i];
+    if (b < 0x80) {
+      *d++ = b;
+      ++i;
+    } else if ((b & 0xE0) == 0xC0) {
+      if (i + 1 >= n || (s[i + 1] & 0xC0) != 0x80 || b < 0xC2) return -1;
+      *d++ = char16_t(((b & 0x1F) << 6) | (s[i + 1] & 0x3F));
+      i += 2;
+    } else if ((b & 0xF0) == 0xE0) {
+      if (i + 2 >= n || (s[i + 1] & 0xC0) != 0x80 || (s[i + 2] & 0xC0) != 0x80) return -1;
+      const char32_t c = ((b & 0x0F) << 12) | ((s[i + 1] & 0x3F) << 6) | (s[i + 2] & 0x3F);
+      if (c < 0x800 || (c >= 0xD800 && c <= 0xDFFF)) return -1;
+      *d++ = char16_t(c);
+      i += 3;
+    } else if ((b & 0xF8) == 0xF0) {
+      if (i + 3 >= n || (s[i + 1] & 0xC0) != 0x80 || (s[i + 2] & 0xC0) != 0x80 ||
+          (s[i + 3] & 0xC0) != 0x80)
+        return -1;
+      const char32_t c = ((b & 0x07) << 18) | ((s[i + 1] & 0x3F) << 12) | ((s[i + 2] & 0x3F) << 6) |
+                         (s[i + 3] & 0x3F);
+      if (c < 0x10000 || c > 0x10FFFF) return -1;
+      *d++ = QChar::highSurrogate(c);
+      *d++ = QChar::lowSurrogate(c);
+      i += 4;
+    } else {
+      return -1;
+    }
+  }
+  return d - out;
+}
+
 QString DecodeUtf8(const char* p, int n) {
   static const QString empty = QStringLiteral("");
   if (!p || n <= 0) return empty;
-  const auto* s = reinterpret_cast<const unsigned char*>(p);
-  unsigned char high = 0;
-  for (int i = 0; i < n; ++i) high |= s[i];
-  if (high < 0x80) return QString::fromLatin1(p, n);
-
   // At most one UTF-16 unit per byte: decode into a scratch buffer, then copy exactly.
   char16_t stack[512];
   std::unique_ptr<char16_t[]> heap;
@@ -210,39 +252,9 @@ QString DecodeUtf8(const char* p, int n) {
     heap.reset(new char16_t[size_t(n)]);
     buf = heap.get();
   }
-  char16_t* d = buf;
-  int i = 0;
-  while (i < n) {
-    const unsigned char b = s[i];
-    if (b < 0x80) {
-      *d++ = b;
-      ++i;
-    } else if ((b & 0xE0) == 0xC0) {
-      if (i + 1 >= n || (s[i + 1] & 0xC0) != 0x80 || b < 0xC2) return QString::fromUtf8(p, n);
-      *d++ = char16_t(((b & 0x1F) << 6) | (s[i + 1] & 0x3F));
-      i += 2;
-    } else if ((b & 0xF0) == 0xE0) {
-      if (i + 2 >= n || (s[i + 1] & 0xC0) != 0x80 || (s[i + 2] & 0xC0) != 0x80)
-        return QString::fromUtf8(p, n);
-      const char32_t c = ((b & 0x0F) << 12) | ((s[i + 1] & 0x3F) << 6) | (s[i + 2] & 0x3F);
-      if (c < 0x800 || (c >= 0xD800 && c <= 0xDFFF)) return QString::fromUtf8(p, n);
-      *d++ = char16_t(c);
-      i += 3;
-    } else if ((b & 0xF8) == 0xF0) {
-      if (i + 3 >= n || (s[i + 1] & 0xC0) != 0x80 || (s[i + 2] & 0xC0) != 0x80 ||
-          (s[i + 3] & 0xC0) != 0x80)
-        return QString::fromUtf8(p, n);
-      const char32_t c = ((b & 0x07) << 18) | ((s[i + 1] & 0x3F) << 12) | ((s[i + 2] & 0x3F) << 6) |
-                         (s[i + 3] & 0x3F);
-      if (c < 0x10000 || c > 0x10FFFF) return QString::fromUtf8(p, n);
-      *d++ = QChar::highSurrogate(c);
-      *d++ = QChar::lowSurrogate(c);
-      i += 4;
-    } else {
-      return QString::fromUtf8(p, n);
-    }
-  }
-  return QString(reinterpret_cast<const QChar*>(buf), qsizetype(d - buf));
+  const std::ptrdiff_t units = DecodeUtf8Into(p, n, buf);
+  if (units < 0) return QString::fromUtf8(p, n);
+  return QString(reinterpret_cast<const QChar*>(buf), qsizetype(units));
 }
 
 }  // namespace db::engine

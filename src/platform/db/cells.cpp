@@ -1,0 +1,116 @@
+#include "platform/db/cells.h"
+
+#include <QString>
+#include <algorithm>
+#include <cstring>
+
+namespace db::detail {
+
+namespace {
+const char16_t kNoText[1] = {0};
+}
+
+char16_t* TextStore::reserve(std::size_t units) {
+  if (units <= left_) return free_;
+  if (units > kBlockUnits / 4) {
+    big_.reset(new char16_t[units]);
+    return big_.get();
+  }
+  // Blocks grow with the store, so that a set of a few rows holds a few KB.
+  const std::size_t size = std::max(units, std::clamp(held_, kFirstBlockUnits, kBlockUnits));
+  blocks_.emplace_back(new char16_t[size]);
+  held_ += size;
+  free_ = blocks_.back().get();
+  left_ = size;
+  return free_;
+}
+
+const char16_t* TextStore::commit(std::size_t used) {
+  if (used == 0) {
+    big_.reset();
+    return kNoText;
+  }
+  if (big_) {
+    // A long text keeps its own block, before the last one so that its free room stays usable.
+    const char16_t* p = big_.get();
+    held_ += used;
+    blocks_.insert(blocks_.empty() ? blocks_.end() : blocks_.end() - 1, std::move(big_));
+    return p;
+  }
+  const char16_t* p = free_;
+  free_ += used;
+  left_ -= used;
+  return p;
+}
+
+const char16_t* TextStore::add(const char16_t* s, std::size_t units) {
+  char16_t* d = reserve(units);
+  if (units) std::memcpy(d, s, units * sizeof(char16_t));
+  return commit(units);
+}
+
+void TextStore::clear() {
+  std::vector<std::unique_ptr<char16_t[]>>().swap(blocks_);
+  big_.reset();
+  free_ = nullptr;
+  left_ = 0;
+  held_ = 0;
+}
+
+Cell StoreCell(const Value& v, TextStore& store) {
+  Cell c;
+  c.type = v.type();
+  switch (c.type) {
+    case ValueType::Null:
+      break;
+    case ValueType::Integer:
+      c.integer = v.toInt();
+      break;
+    case ValueType::Real:
+      c.real = v.toDouble();
+      break;
+    case ValueType::Date:
+      c.integer = v.toDate().toJulianDay();
+      break;
+    case ValueType::Text: {
+      const QString s = v.toString();
+      c.text = store.add(reinterpret_cast<const char16_t*>(s.utf16()), std::size_t(s.size()));
+      c.length = std::uint32_t(s.size());
+      break;
+    }
+  }
+  return c;
+}
+
+namespace {
+
+template <bool kCopy>
+Value Make(const Cell& c) {
+  switch (c.type) {
+    case ValueType::Null:
+      break;
+    case ValueType::Integer:
+      return Value(c.integer);
+    case ValueType::Real:
+      return Value(c.real);
+    case ValueType::Date:
+      return Value(QDate::fromJulianDay(c.integer));
+    case ValueType::Text: {
+      static const QString empty = QStringLiteral("");
+      if (c.length == 0) return Value(empty);
+      const auto* p = reinterpret_cast<const QChar*>(c.text);
+      if constexpr (kCopy)
+        return Value(QString(p, qsizetype(c.length)));
+      else
+        return Value(QString::fromRawData(p, qsizetype(c.length)));
+    }
+  }
+  return Value();
+}
+
+}  // namespace
+
+Value CellValue(const Cell& c) { return Make<true>(c); }
+Value CellView(const Cell& c) { return Make<false>(c); }
+
+}  // namespace db::detail
