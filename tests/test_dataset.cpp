@@ -43,6 +43,7 @@ class TestDataSet : public QObject {
   void cleanup();
   void readsTypedValuesAndNavigates();
   void textsReadBackExactly();
+  void manyRepeatedTextsReadBackExactly();
   void editPostWritesOnlyChangedColumns();
   void editThroughAliasesAndSubsets();
   void cancelRestoresTheRow();
@@ -205,6 +206,30 @@ void TestDataSet::textsReadBackExactly() {
   const QString s = bad.field(0).toString();
   QVERIFY(s.startsWith(u'A'));
   QVERIFY(s.contains(u'B'));
+}
+
+void TestDataSet::manyRepeatedTextsReadBackExactly() {
+  // 状态: 5000 texts, each three times in a row (more than the set shares); 姓名: all
+  // different; 备注: a few texts, one of them empty, and Nulls.
+  conn_.exec(QStringLiteral(
+      "with recursive n(i) as (select 0 union all select i + 1 from n where i < 14999) "
+      "insert into [人员]([姓名],[状态],[备注]) select '名' || i, '状' || (i / 3), "
+      "case i % 4 when 0 then '焊工' when 1 then '' when 2 then null else '电工、焊工' end from n"));
+  DataSet ds(&conn_);
+  ds.setCommandText(QStringLiteral(
+      "select [姓名],[状态],[备注] from [人员] where [姓名] like '名%' order by [编号]"));
+  ds.open();
+  QCOMPARE(ds.recordCount(), 15000);
+  const QStringList notes = {QStringLiteral("焊工"), QString(), QString(), QStringLiteral("电工、焊工")};
+  for (int i = 0; i < 15000; ++i) {
+    QCOMPARE(ds.value(i, 0).toString(), QStringLiteral("名%1").arg(i));
+    QCOMPARE(ds.value(i, 1).toString(), QStringLiteral("状%1").arg(i / 3));
+    QCOMPARE(ds.value(i, 2).isNull(), i % 4 == 2);
+    QCOMPARE(ds.value(i, 2).toString(), notes[i % 4]);
+  }
+  ds.setFilter(QStringLiteral("[状态]='状4999' or [备注] like '电工*'"));
+  ds.setFiltered(true);
+  QCOMPARE(ds.recordCount(), 3750 + 2);
 }
 
 void TestDataSet::editThroughAliasesAndSubsets() {

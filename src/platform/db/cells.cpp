@@ -84,8 +84,7 @@ Cell StoreCell(const Value& v, TextStore& store) {
 
 namespace {
 
-template <bool kCopy>
-Value Make(const Cell& c) {
+Value Copy(const Cell& c) {
   switch (c.type) {
     case ValueType::Null:
       break;
@@ -98,11 +97,7 @@ Value Make(const Cell& c) {
     case ValueType::Text: {
       static const QString empty = QStringLiteral("");
       if (c.length == 0) return Value(empty);
-      const auto* p = reinterpret_cast<const QChar*>(c.text);
-      if constexpr (kCopy)
-        return Value(QString(p, qsizetype(c.length)));
-      else
-        return Value(QString::fromRawData(p, qsizetype(c.length)));
+      return Value(QString(reinterpret_cast<const QChar*>(c.text), qsizetype(c.length)));
     }
   }
   return Value();
@@ -110,7 +105,17 @@ Value Make(const Cell& c) {
 
 }  // namespace
 
-Value CellValue(const Cell& c) { return Make<true>(c); }
-Value CellView(const Cell& c) { return Make<false>(c); }
+Value CellValue(const Cell& c) { return Copy(c); }
+
+void ViewCell(Value& into, const Cell& c) {
+  into.release();
+  if (c.type == ValueType::Text) {
+    const char16_t* p = c.length ? c.text : kNoText;
+    new (into.store_) QString(QString::fromRawData(reinterpret_cast<const QChar*>(p), qsizetype(c.length)));
+  } else {
+    // A cell's payload is laid out as a value's: the integer, the double's bits, the day.
+    into.setRaw(c.type, c.type == ValueType::Null ? 0 : c.integer);
+  }
+}
 
 }  // namespace db::detail

@@ -46,8 +46,8 @@ class TextStore {
 // The cell holding `v` (its text copied into `store`), and the value a cell holds.
 Cell StoreCell(const Value& v, TextStore& store);
 Value CellValue(const Cell& c);
-// The value without copying its text: valid only while the store keeps it, and never to be
-// handed out of the data set.
-Value CellView(const Cell& c);
+// The value written over `into` without copying its text, for a filter reading row after
+// row: valid only while the store keeps it, and never to be handed out of the data set.
+void ViewCell(Value& into, const Cell& c);
 
 }  // namespace db::detail

@@ -19,7 +19,6 @@ namespace db {
 
 using detail::Cell;
 using detail::CellValue;
-using detail::CellView;
 using detail::StoreCell;
 using detail::TextStore;
 using engine::QuoteName;
@@ -85,8 +84,102 @@ void StoreText(Cell& cell, const char* p, int n, TextStore& store) {
   }
 }
 
+// The texts of one column as a set reads them: equal short texts (statuses, sexes,
+// trades ...) are decoded once and share their place in the store, which also keeps a
+// filter over the column in few cache lines. Gives up on a column whose texts hardly repeat.
+class ColumnTexts {
+ public:
+  void read(Cell& cell, const char* p, int n, TextStore& store) {
+    if (!on_ || n <= 0 || n > kMaxBytes) return StoreText(cell, p, n, store);
+    if (slots_.empty()) slots_.resize(64);
+    const quint32 h = Hash(p, n);
+    const size_t mask = slots_.size() - 1;
+    ++lookups_;
+    for (size_t i = h & mask;; i = (i + 1) & mask) {
+      Slot& s = slots_[i];
+      if (s.bytes < 0) {
+        StoreText(cell, p, n, store);
+        if (count_ < kMaxEntries) {
+          s.hash = h;
+          s.bytes = n;
+          s.key = keys_.size();
+          keys_.insert(keys_.end(), p, p + n);
+          s.text = cell.text;
+          s.length = cell.length;
+          if (++count_ * 2 > slots_.size()) grow();
+        }
+        review();
+        return;
+      }
+      if (s.hash == h && s.bytes == n && std::memcmp(keys_.data() + s.key, p, size_t(n)) == 0) {
+        ++hits_;
+        cell.type = ValueType::Text;
+        cell.text = s.text;
+        cell.length = s.length;
+        return;
+      }
+    }
+  }
+
+ private:
+  struct Slot {
+    quint32 hash = 0;
+    int bytes = -1;
+    size_t key = 0;  // offset of the UTF-8 bytes in keys_
+    const char16_t* text = nullptr;
+    std::uint32_t length = 0;
+  };
+  static constexpr int kMaxBytes = 64;
+  static constexpr size_t kMaxEntries = 4096;
+  static constexpr int kReviewEvery = 1024;
+
+  static quint32 Hash(const char* p, int n) {
+    // Eight bytes at a time; the tail is read as one partial word.
+    quint64 h = 0x9E3779B97F4A7C15ull ^ quint64(n);
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+      quint64 w;
+      std::memcpy(&w, p + i, 8);
+      h = (h ^ w) * 0xFF51AFD7ED558CCDull;
+      h ^= h >> 32;
+    }
+    if (i < n) {
+      quint64 w = 0;
+      std::memcpy(&w, p + i, size_t(n - i));
+      h = (h ^ w) * 0xC4CEB9FE1A85EC53ull;
+    }
+    h ^= h >> 29;
+    return quint32(h);
+  }
+  void grow() {
+    std::vector<Slot> old(slots_.size() * 2);
+    old.swap(slots_);
+    const size_t mask = slots_.size() - 1;
+    for (const Slot& s : old) {
+      if (s.bytes < 0) continue;
+      size_t i = s.hash & mask;
+      while (slots_[i].bytes >= 0) i = (i + 1) & mask;
+      slots_[i] = s;
+    }
+  }
+  void review() {
+    if (lookups_ % kReviewEvery == 0 && hits_ * 2 < lookups_) {
+      on_ = false;
+      std::vector<Slot>().swap(slots_);
+      std::vector<char>().swap(keys_);
+    }
+  }
+
+  std::vector<Slot> slots_;
+  std::vector<char> keys_;
+  size_t count_ = 0;
+  int lookups_ = 0, hits_ = 0;
+  bool on_ = true;
+};
+
 // Column c of the current row, its text decoded straight into `store`.
-Cell ReadCell(sqlite3_stmt* st, int c, ColumnKind kind, TextStore& store) {
+Cell ReadCell(sqlite3_stmt* st, int c, ColumnKind kind, TextStore& store,
+             ColumnTexts* texts = nullptr) {
   Cell cell;
   sqlite3_value* v = sqlite3_column_value(st, c);
   switch (sqlite3_value_type(v)) {
@@ -124,18 +217,21 @@ Cell ReadCell(sqlite3_stmt* st, int c, ColumnKind kind, TextStore& store) {
           break;
         }
       }
-      StoreText(cell, p, n, store);
+      if (texts)
+        texts->read(cell, p, n, store);
+      else
+        StoreText(cell, p, n, store);
     }
   }
   return cell;
 }
 
 // The same for a column of text affinity: no type to ask for, a Null has no text.
-Cell ReadTextCell(sqlite3_stmt* st, int c, TextStore& store) {
+Cell ReadTextCell(sqlite3_stmt* st, int c, TextStore& store, ColumnTexts& texts) {
   Cell cell;
   sqlite3_value* v = sqlite3_column_value(st, c);
   const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(v));
-  if (p) StoreText(cell, p, sqlite3_value_bytes(v), store);
+  if (p) texts.read(cell, p, sqlite3_value_bytes(v), store);
   return cell;
 }
 
@@ -346,13 +442,12 @@ void DataSet::open() {
     for (int c = 0; c < n; ++c) {
       FieldInfo& f = fields_[size_t(c)];
       f.name = QString::fromUtf8(sqlite3_column_name(st.get(), c));
-      if (const char* decl = sqlite3_column_decltype(st.get(), c))
-      {
+      if (const char* decl = sqlite3_column_decltype(st.get(), c)) {
         f.kind = KindOfDeclType(decl);
         textOnly[size_t(c)] = HasTextAffinity(decl);
-      }
-      else
+      } else {
         kindKnown[size_t(c)] = false;
+      }
       if (const char* t = sqlite3_column_table_name(st.get(), c)) f.table = QString::fromUtf8(t);
       if (const char* o = sqlite3_column_origin_name(st.get(), c))
         origin_[size_t(c)] = QString::fromUtf8(o);
@@ -364,6 +459,7 @@ void DataSet::open() {
     filterExpr_ = filtered_ ? compileFilter() : nullptr;
 
     std::vector<ColumnKind> kinds(static_cast<size_t>(n));
+    std::vector<ColumnTexts> texts(static_cast<size_t>(n));
     for (int c = 0; c < n; ++c) kinds[size_t(c)] = fields_[size_t(c)].kind;
     cols_.resize(size_t(n));
     // A set opened again is most likely about as long as last time.
@@ -381,8 +477,9 @@ void DataSet::open() {
           }
         }
         cols_[size_t(c)].push_back(textOnly[size_t(c)]
-                                       ? ReadTextCell(st.get(), c, text_)
-                                       : ReadCell(st.get(), c, kinds[size_t(c)], text_));
+                                       ? ReadTextCell(st.get(), c, text_, texts[size_t(c)])
+                                       : ReadCell(st.get(), c, kinds[size_t(c)], text_,
+                                                  &texts[size_t(c)]));
       }
     }
     const size_t rows = cols_.empty() ? 0 : cols_[0].size();
@@ -923,7 +1020,7 @@ void DataSet::applyFilter() {
   std::vector<Value> seen(cols_.size());
   const std::function<const Value&(int)> get = [this, &slot, &seen](int pos) -> const Value& {
     Value& v = seen[size_t(pos)];
-    v = CellView(cols_[size_t(pos)][slot]);
+    detail::ViewCell(v, cols_[size_t(pos)][slot]);
     return v;
   };
   const int count = rawCount();

@@ -11,6 +11,12 @@ namespace db {
 
 enum class ValueType { Null, Integer, Real, Text, Date };
 
+class Value;
+namespace detail {
+struct Cell;
+void ViewCell(Value& into, const Cell& c);
+}  // namespace detail
+
 class Value {
  public:
   Value() noexcept { setRaw(ValueType::Null, 0); }
@@ -67,6 +73,7 @@ class Value {
   bool operator==(const Value& o) const;
 
  private:
+  friend void detail::ViewCell(Value& into, const detail::Cell& c);
   // 24 bytes, as many as the text itself: a text value is the QString; any other value
   // keeps a small odd tag in the word where a QString keeps its (even) character pointer,
   // and its payload in the last word. Rows of many values stay small.
