@@ -341,6 +341,13 @@ class TestReferral : public QObject {
     };
     s.on[zyjsForm] = [&] {
       QCOMPARE(Column(zyjsForm->DBGrid1, QStringLiteral("姓名")), QStringLiteral("王五"));
+      // The seekers laid out as in the picker: 工作经历 shown, 编号 and 照片 hidden.
+      const DBGrid* g = zyjsForm->DBGrid1;
+      const db::DataSet* seekers = tessaryDMForm->ADODS_qzdjdjs;
+      QCOMPARE(g->columnWidth(seekers->fieldIndex(QStringLiteral("工作经历"))), 150);
+      QCOMPARE(g->columnWidth(seekers->fieldIndex(QStringLiteral("欲从事岗位"))), 150);
+      QVERIFY(g->isColumnHidden(seekers->fieldIndex(QStringLiteral("编号"))));
+      QVERIFY(g->isColumnHidden(seekers->fieldIndex(QStringLiteral("照片"))));
       QVERIFY(DoubleClickRow(zyjsForm->DBGrid1, 0));
     };
     s.on[ygdwForm] = [&] {
