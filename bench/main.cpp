@@ -301,6 +301,12 @@ int main(int argc, char** argv) {
       scale = true;
     } else if (args[i] == QLatin1String("--only") && i + 1 < args.size()) {
       only = args[++i];
+      const QStringList groups = {"data",      "list",   "memory",    "referrals",
+                                  "fees",      "report", "employers", "checks"};
+      if (!groups.contains(only)) {
+        std::fprintf(stderr, "--only takes one of: %s\n", qPrintable(groups.join(u' ')));
+        return 1;
+      }
     } else if (args[i] == QLatin1String("--list-memory") && i + 1 < args.size()) {
       memoryChild = args[++i];  // the measuring process started by RunListMemory
     } else {
@@ -330,8 +336,7 @@ int main(int argc, char** argv) {
   std::fprintf(stderr, "the same with 1024-byte pages: %.1f MB\n",
                double(QFileInfo(legacy).size()) / 1048576.0);
 
-  // One group alone with --only (data, list, memory, referrals, fees, report, employers,
-  // checks), for profiling.
+  // One group alone with --only, for profiling.
   auto run = [&](const char* group) { return only.isEmpty() || only == QLatin1String(group); };
   if (run("data")) RunDataBenchmarks(env);
   if (run("list")) RunListBenchmarks(env, legacy);
