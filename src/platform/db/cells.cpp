@@ -82,9 +82,7 @@ Cell StoreCell(const Value& v, TextStore& store) {
   return c;
 }
 
-namespace {
-
-Value Copy(const Cell& c) {
+Value CellValue(const Cell& c) {
   switch (c.type) {
     case ValueType::Null:
       break;
@@ -102,10 +100,6 @@ Value Copy(const Cell& c) {
   }
   return Value();
 }
-
-}  // namespace
-
-Value CellValue(const Cell& c) { return Copy(c); }
 
 void ViewCell(Value& into, const Cell& c) {
   into.release();

@@ -26,8 +26,8 @@ using engine::Statement;
 
 namespace {
 
-ColumnKind KindOfDeclType(const char* decl) {
-  const QByteArray d = QByteArray(decl).toUpper();
+// From a declared type in upper case.
+ColumnKind KindOfDeclType(const QByteArray& d) {
   if (d.contains("INT")) return ColumnKind::Integer;
   if (d.contains("DATE") || d.contains("TIME")) return ColumnKind::Date;
   if (d.contains("REAL") || d.contains("FLOA") || d.contains("DOUB") || d.contains("NUM") ||
@@ -37,8 +37,7 @@ ColumnKind KindOfDeclType(const char* decl) {
 }
 
 // As the engine decides a column's affinity: "INT" first, then the text names.
-bool HasTextAffinity(const char* decl) {
-  const QByteArray d = QByteArray(decl).toUpper();
+bool HasTextAffinity(const QByteArray& d) {
   return !d.contains("INT") && (d.contains("CHAR") || d.contains("CLOB") || d.contains("TEXT"));
 }
 
@@ -443,8 +442,9 @@ void DataSet::open() {
       FieldInfo& f = fields_[size_t(c)];
       f.name = QString::fromUtf8(sqlite3_column_name(st.get(), c));
       if (const char* decl = sqlite3_column_decltype(st.get(), c)) {
-        f.kind = KindOfDeclType(decl);
-        textOnly[size_t(c)] = HasTextAffinity(decl);
+        const QByteArray type = QByteArray(decl).toUpper();
+        f.kind = KindOfDeclType(type);
+        textOnly[size_t(c)] = HasTextAffinity(type);
       } else {
         kindKnown[size_t(c)] = false;
       }

@@ -6,8 +6,6 @@
 #include <QHash>
 #include <QMutex>
 #include <cstring>
-#include <iterator>
-#include <memory>
 
 namespace db::engine {
 
@@ -191,7 +189,7 @@ QString QuoteName(const QString& name) {
 
 QString ColumnText(sqlite3_stmt* stmt, int col) {
   const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt, col));
-  return DecodeUtf8(p, sqlite3_column_bytes(stmt, col));
+  return QString::fromUtf8(p, sqlite3_column_bytes(stmt, col));
 }
 
 // A strict decoder: ASCII widened, well-formed UTF-8 decoded; anything else is left to Qt's.
@@ -239,22 +237,6 @@ std::ptrdiff_t DecodeUtf8Into(const char* p, int n, char16_t* out) {
     }
   }
   return d - out;
-}
-
-QString DecodeUtf8(const char* p, int n) {
-  static const QString empty = QStringLiteral("");
-  if (!p || n <= 0) return empty;
-  // At most one UTF-16 unit per byte: decode into a scratch buffer, then copy exactly.
-  char16_t stack[512];
-  std::unique_ptr<char16_t[]> heap;
-  char16_t* buf = stack;
-  if (n > int(std::size(stack))) {
-    heap.reset(new char16_t[size_t(n)]);
-    buf = heap.get();
-  }
-  const std::ptrdiff_t units = DecodeUtf8Into(p, n, buf);
-  if (units < 0) return QString::fromUtf8(p, n);
-  return QString(reinterpret_cast<const QChar*>(buf), qsizetype(units));
 }
 
 }  // namespace db::engine
