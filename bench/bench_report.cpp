@@ -15,6 +15,7 @@
 #include "printing/mypreview.h"
 #include "seekers/qzryreport.h"
 #include "store/tessaryDM.h"
+#include "platform/os/clock.h"
 
 void RunReportBenchmarks(const BenchEnv& env) {
   constexpr int kReportSeekers = 10000;
@@ -27,7 +28,7 @@ void RunReportBenchmarks(const BenchEnv& env) {
   list.open();
   report::Report* rep = qzryreportForm->QuickRep1;
   rep->setDataSet(&list);
-  qzryreportForm->QRLabel3->setText(QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
+  qzryreportForm->QRLabel3->setText(os::Today().toString(QStringLiteral("yyyy-MM-dd")));
 
   QTemporaryDir dir;
   const QString file = dir.filePath(QStringLiteral("seekers.pdf"));

@@ -13,6 +13,7 @@
 
 #include "bench_common.h"
 #include "store/schema.h"
+#include "platform/os/clock.h"
 
 namespace {
 
@@ -187,7 +188,7 @@ void BuildDatabase(const BenchEnv& env) {
                            -1, &st, nullptr),
         h);
   Generator g(20240607);
-  const QDate today = QDate::currentDate();
+  const QDate today = os::Today();
   const QDate firstRegistration = today.addYears(-5);
   const QString male = QString::fromUtf8("男"), female = QString::fromUtf8("女");
   for (int i = 0; i < env.seekers; ++i) {

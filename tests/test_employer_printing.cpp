@@ -10,6 +10,7 @@
 #include <QtTest>
 #include <memory>
 
+#include "platform/os/clock.h"
 #include "employers/ygdj.h"
 #include "employers/ygdw.h"
 #include "platform/report/preview.h"
@@ -74,7 +75,7 @@ class TestEmployerPrinting : public QObject {
     const QStringList lines = Lines(exports.pages.at(0).value(0));
     QCOMPARE(lines.value(0), QStringLiteral("用工单位列表"));
     QCOMPARE(lines.value(1),
-             QStringLiteral("打印日期： ") + QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
+             QStringLiteral("打印日期： ") + os::Today().toString(QStringLiteral("yyyy-MM-dd")));
     QVERIFY(lines.value(3).startsWith(QStringLiteral("乙厂 某路1号")));
     QVERIFY(lines.value(4).startsWith(QStringLiteral("甲厂 某路1号")));
   }

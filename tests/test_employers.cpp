@@ -10,6 +10,7 @@
 #include <QtTest>
 #include <memory>
 
+#include "platform/os/clock.h"
 #include "employers/dwmcxz.h"
 #include "employers/ygdj.h"
 #include "employers/ygdw.h"
@@ -30,7 +31,7 @@
 
 namespace {
 
-const QDate kToday = QDate::currentDate();
+const QDate kToday = os::Today();
 
 QVariantList Row(TestHome& h, const QString& table, const QString& columns, int bh) {
   const auto r =

@@ -10,6 +10,7 @@
 #include <QtTest>
 #include <memory>
 
+#include "platform/os/clock.h"
 #include "fees/sfdj.h"
 #include "fees/sfjllb.h"
 #include "fees/sftjreport.h"
@@ -31,7 +32,7 @@
 
 namespace {
 
-const QDate kToday = QDate::currentDate();
+const QDate kToday = os::Today();
 
 int AddSeeker(TestHome& h, const QString& name, const QString& status, double fee) {
   h.exec(QStringLiteral("insert into [求职登记] ([姓名],[状态],[交费],[欲从事岗位],[登记时间]) "

@@ -16,6 +16,7 @@
 #include <QWidgetAction>
 #include <QtTest>
 
+#include "platform/os/clock.h"
 #include "app/bqxx.h"
 #include "app/gzry.h"
 #include "app/login.h"
@@ -219,7 +220,7 @@ class TestMainWindow : public QObject {
     ScopedEnv backupDir("QUOVANT_BACKUP_DIR", backups.path().toUtf8());
     QVERIFY(p.start());
     p.loginAsSuperUser();
-    const QString copy = backups.filePath(DatedBackupName(QDate::currentDate()));
+    const QString copy = backups.filePath(DatedBackupName(os::Today()));
     MessageRecorder messages;
 
     messages.answerNext(MsgResult::Cancel);

@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 
+#include "platform/os/clock.h"
 #include "platform/db/dataset.h"
 #include "platform/report/report.h"
 #include "platform/widgets/dbgrid.h"
@@ -60,7 +61,7 @@ QString Referrals(TestHome& h) {
   return out.join(QLatin1Char('\n'));
 }
 
-const QString kToday = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+const QString kToday = os::Today().toString(QStringLiteral("yyyy-MM-dd"));
 
 }  // namespace
 
@@ -367,7 +368,7 @@ class TestReferral : public QObject {
     QTest::addColumn<QString>("birth");
     QTest::addColumn<QString>("id");
     QTest::addColumn<bool>("refused");
-    const QDate today = QDate::currentDate();
+    const QDate today = os::Today();
     const auto iso = [](const QDate& d) { return d.toString(QStringLiteral("yyyy-MM-dd")); };
     const auto id = [](const QDate& d) {
       const QString body = QStringLiteral("330106") + d.toString(QStringLiteral("yyyyMMdd")) +
@@ -452,7 +453,7 @@ class TestReferral : public QObject {
     QCOMPARE(pages.size(), 1);
     QString text = pages[0];
     text.remove(QLatin1Char(' '));
-    const QDate d = QDate::currentDate();
+    const QDate d = os::Today();
     const QString expected[] = {
         QStringLiteral("远航人才推荐就业存根"),
         QStringLiteral("推荐时间:") + kToday,

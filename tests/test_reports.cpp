@@ -10,6 +10,7 @@
 #include <QtTest>
 #include <memory>
 
+#include "platform/os/clock.h"
 #include "employers/ygdwreport.h"
 #include "platform/db/dataset.h"
 #include "platform/report/preview.h"
@@ -27,7 +28,7 @@
 
 namespace {
 
-const QString kToday = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+const QString kToday = os::Today().toString(QStringLiteral("yyyy-MM-dd"));
 
 void AddSeeker(TestHome& h, const QString& name, const QString& status, double fee,
                const QString& birth, const QString& jobs) {
@@ -226,7 +227,7 @@ class TestReports : public QObject {
     QCOMPARE(firstRequirements, QString());
     QCOMPARE(catcher.pageCounts, QList<int>{1});
     QCOMPARE(gglreportForm->QRLabel9->text(), QStringLiteral("身体健康\n  能吃苦耐劳"));
-    const QString date = QDate::currentDate().toString(QStringLiteral("yyyy年MM月dd日"));
+    const QString date = os::Today().toString(QStringLiteral("yyyy年MM月dd日"));
     QCOMPARE(
         Lines(catcher.pages().value(0)),
         (QStringList{QStringLiteral("ZC002有限公司"), QStringLiteral("公司简介： 本公司12月成立。"),

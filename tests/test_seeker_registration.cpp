@@ -11,6 +11,7 @@
 #include <QtTest>
 #include <memory>
 
+#include "platform/os/clock.h"
 #include "platform/db/dataset.h"
 #include "platform/widgets/choosers.h"
 #include "platform/widgets/dateedit.h"
@@ -26,7 +27,7 @@
 
 namespace {
 
-const QString kToday = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+const QString kToday = os::Today().toString(QStringLiteral("yyyy-MM-dd"));
 
 int AddSeeker(TestHome& h, const QString& name, const QString& status, double fee,
               const QString& jobs, const QString& registered = QStringLiteral("2020-01-02"),
@@ -204,7 +205,7 @@ class TestSeekerRegistration : public QObject {
     QCOMPARE(row.value(0).toString(), QStringLiteral("李四"));
     QCOMPARE(row.value(1).toString(), QStringLiteral("待介绍"));
     QCOMPARE(row.value(2).toDouble(), 0.0);
-    QCOMPARE(row.value(3).toDate(), QDate::currentDate());
+    QCOMPARE(row.value(3).toDate(), os::Today());
     QCOMPARE(row.value(4).toDouble(), storedHeight);
     QCOMPARE(row.value(5).isNull(), birth.isEmpty());
     QVERIFY(row.value(6).isNull());

@@ -22,6 +22,7 @@
 #include <QVBoxLayout>
 #include <stdexcept>
 
+#include "platform/os/clock.h"
 #include "platform/db/error.h"
 #include "platform/db/value.h"
 #include "platform/os/inputmethod.h"
@@ -426,7 +427,7 @@ void TestWidgets::dateEditEmptyAndCalendar() {
   e.findChild<QToolButton*>(QStringLiteral("calendarButton"))->click();
   auto* calendar = e.findChild<QCalendarWidget*>(QStringLiteral("calendar"));
   QVERIFY(calendar);
-  QCOMPARE(calendar->selectedDate(), QDate::currentDate());
+  QCOMPARE(calendar->selectedDate(), os::Today());
   emit calendar->clicked(QDate(2023, 7, 1));
   QCOMPARE(e.text(), QStringLiteral("2023-07-01"));
 }

@@ -65,6 +65,7 @@
 #include "store/dbfiles.h"
 #include "store/openfailure.h"
 #include "store/tessaryDM.h"
+#include "platform/os/clock.h"
 
 namespace {
 
@@ -265,7 +266,7 @@ void ExitBackup() {
     tessaryDMForm->CloseAll();
     tessaryDMForm->mainADOC->close();
   }
-  RunExitBackup(database, os::BackupDirectory(home), QDate::currentDate(),
+  RunExitBackup(database, os::BackupDirectory(home), os::Today(),
                 os::DatabasePassword(home));
 }
 

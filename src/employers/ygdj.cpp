@@ -19,6 +19,7 @@
 #include "settings/gglsz.h"
 #include "store/schema.h"
 #include "store/tessaryDM.h"
+#include "platform/os/clock.h"
 
 TygdjForm* ygdjForm = nullptr;
 
@@ -215,7 +216,7 @@ void TygdjForm::BitBtn1Click() {
     q->close();
     if (newMode) {
       q->setSQL(InsertSql);
-      q->setParam(QStringLiteral("djsj"), QDate::currentDate());
+      q->setParam(QStringLiteral("djsj"), os::Today());
       q->setParam(QStringLiteral("zt"), schema::kValid);
     } else {
       q->setSQL(UpdateSql);

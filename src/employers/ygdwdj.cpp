@@ -15,6 +15,7 @@
 #include "platform/widgets/formkit.h"
 #include "platform/widgets/modal.h"
 #include "store/tessaryDM.h"
+#include "platform/os/clock.h"
 
 TygdwdjForm* ygdwdjForm = nullptr;
 
@@ -152,7 +153,7 @@ void TygdwdjForm::BitBtn1Click() {
     q->close();
     if (newMode) {
       q->setSQL(InsertSql);
-      q->setParam(QStringLiteral("djsj"), QDate::currentDate());
+      q->setParam(QStringLiteral("djsj"), os::Today());
     } else {
       q->setSQL(UpdateSql);
       q->setParam(QStringLiteral("bh"), recordNo);

@@ -17,6 +17,7 @@
 #include "seekers/qzryxz.h"
 #include "store/schema.h"
 #include "store/tessaryDM.h"
+#include "platform/os/clock.h"
 
 TsfdjForm* sfdjForm = nullptr;
 
@@ -151,7 +152,7 @@ void TsfdjForm::BitBtn1Click() {
     q->setParam(QStringLiteral("je"), fees::FromFen(*amount));
     q->setParam(QStringLiteral("bh"), seekerNo);
     q->setParam(QStringLiteral("st"), receive ? schema::kFeeIn : schema::kFeeOut);
-    q->setParam(QStringLiteral("fssj"), QDate::currentDate());
+    q->setParam(QStringLiteral("fssj"), os::Today());
     q->execSQL();
 
     std::int64_t total = 0;

@@ -17,6 +17,7 @@
 #include "platform/widgets/formkit.h"
 #include "platform/widgets/modal.h"
 #include "store/tessaryDM.h"
+#include "platform/os/clock.h"
 
 TsfjllbForm* sfjllbForm = nullptr;
 
@@ -136,7 +137,7 @@ TsfjllbForm::~TsfjllbForm() {
 }
 
 void TsfjllbForm::OpenToday() {
-  const QDate today = QDate::currentDate();
+  const QDate today = os::Today();
   DateEdit1->setText(today.toString(kDateFormat));
   DateEdit2->setText(today.toString(kDateFormat));
   if (DBGrid1->dataSet() != tessaryDMForm->ADOQ_sfdjxx)

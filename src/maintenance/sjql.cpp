@@ -13,6 +13,7 @@
 #include "platform/widgets/msgbox.h"
 #include "store/maintenance.h"
 #include "store/tessaryDM.h"
+#include "platform/os/clock.h"
 
 TsjqlForm* sjqlForm = nullptr;
 
@@ -54,7 +55,7 @@ void TsjqlForm::BitBtn1Click() {
     ProgressShown progress(QStringLiteral("清理数据"), QStringLiteral("正在清理，请稍候......"));
     // A checked copy first: nothing is deleted without it.
     QString saved, why;
-    if (!maintenance::SaveBeforeCleanup(*tessaryDMForm, QDateTime::currentDateTime(), &saved,
+    if (!maintenance::SaveBeforeCleanup(*tessaryDMForm, os::Now(), &saved,
                                         &why)) {
       ysgcForm->Finish();
       ShowMessage(kPromptCaption,

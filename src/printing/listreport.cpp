@@ -1,6 +1,7 @@
 #include "printing/listreport.h"
 
 #include <QDate>
+#include "platform/os/clock.h"
 
 report::Report* MakeListReport(QObject* host, report::Orientation orientation, double top,
                                double bottom, double left, double right, const QString& heading,
@@ -28,6 +29,6 @@ void AddListFooter(report::Report* r) {
 }
 
 void PrintListReport(report::Report* r, report::Label* date) {
-  date->setText(QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
+  date->setText(os::Today().toString(QStringLiteral("yyyy-MM-dd")));
   r->preview();
 }

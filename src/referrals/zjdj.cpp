@@ -20,6 +20,7 @@
 #include "store/schema.h"
 #include "store/seekercheck.h"
 #include "store/tessaryDM.h"
+#include "platform/os/clock.h"
 
 TzjdjForm* zjdjForm = nullptr;
 
@@ -194,14 +195,14 @@ void TzjdjForm::LookUpEmployer(const QString& name) {
 void TzjdjForm::BitBtn1Click() {
   if (!fields.Check()) return;
   QString minor;
-  if (seekercheck::SeekerUnderAge(*tessaryDMForm->mainADOC, seekerNo, QDate::currentDate(),
+  if (seekercheck::SeekerUnderAge(*tessaryDMForm->mainADOC, seekerNo, os::Today(),
                                   &minor)) {
     ShowMessage(kPromptCaption, seekercheck::UnderAgeText(minor), MsgIcon::Warning);
     return;
   }
   std::vector<db::DataSet*> lists;
   if (!standalone) lists.push_back(tessaryDMForm->ADODS_qzdj);
-  const QDate today = QDate::currentDate();
+  const QDate today = os::Today();
   tessaryDMForm->Write(lists, [&] {
     db::Query* q = tessaryDMForm->ADOQ_change;
     q->close();

@@ -15,6 +15,7 @@
 #include "store/schema.h"
 #include "store/seekercheck.h"
 #include "store/tessaryDM.h"
+#include "platform/os/clock.h"
 
 TzyjsForm* zyjsForm = nullptr;
 
@@ -101,7 +102,7 @@ void TzyjsForm::DBGrid1DblClick() {
     return;
   }
   QString minor;
-  if (seekercheck::SeekerUnderAge(*tessaryDMForm->mainADOC, bh, QDate::currentDate(), &minor)) {
+  if (seekercheck::SeekerUnderAge(*tessaryDMForm->mainADOC, bh, os::Today(), &minor)) {
     ShowMessage(kPromptCaption, seekercheck::UnderAgeText(minor), MsgIcon::Warning);
     return;
   }

@@ -22,6 +22,7 @@
 #include "store/schema.h"
 #include "store/seekercheck.h"
 #include "store/tessaryDM.h"
+#include "platform/os/clock.h"
 
 TqzdjForm* qzdjForm = nullptr;
 
@@ -245,7 +246,7 @@ void TqzdjForm::BitBtn1Click() {
       q->setSQL(InsertSql);
       q->setParam(QStringLiteral("zt"), schema::kWaiting);
       q->setParam(QStringLiteral("jf"), 0);
-      q->setParam(QStringLiteral("djsj"), QDate::currentDate());
+      q->setParam(QStringLiteral("djsj"), os::Today());
     } else {
       q->setSQL(UpdateSql);
       q->setParam(QStringLiteral("bh"), seekerNo);

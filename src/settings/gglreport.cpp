@@ -5,6 +5,7 @@
 #include "platform/report/report.h"
 #include "platform/widgets/formkit.h"
 #include "printing/mypreview.h"
+#include "platform/os/clock.h"
 
 TgglreportForm* gglreportForm = nullptr;
 
@@ -65,7 +66,7 @@ TgglreportForm::TgglreportForm(QWidget* parent) : QDialog(parent) {
 void TgglreportForm::ShowNotice(const QString& title, const QString& brief, const QString& job,
                                 const QString& requirements, const QString& benefits) {
   QRLabel1->setText(title);
-  QRLabel5->setText(QDate::currentDate().toString(QStringLiteral("yyyy年MM月dd日")));
+  QRLabel5->setText(os::Today().toString(QStringLiteral("yyyy年MM月dd日")));
   QRLabel7->setText(brief);
   QRLabel8->setText(job);
   QRLabel9->setText(requirements);

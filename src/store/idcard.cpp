@@ -1,4 +1,5 @@
 #include "store/idcard.h"
+#include "platform/os/clock.h"
 
 namespace idcard {
 
@@ -40,7 +41,7 @@ Reading Read(const QString& text) {
   }
   const QString date = longForm ? s.mid(6, 8) : QStringLiteral("19") + s.mid(6, 6);
   const QDate birth = QDate::fromString(date, QStringLiteral("yyyyMMdd"));
-  if (!birth.isValid() || birth.year() < 1900 || birth > QDate::currentDate()) {
+  if (!birth.isValid() || birth.year() < 1900 || birth > os::Today()) {
     r.fault = Fault::BirthDate;
     return r;
   }

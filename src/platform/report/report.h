@@ -16,7 +16,7 @@
 //   QuickRep1->setDataSet(tessaryDMForm->ADODS_dwdjds);
 //   connect(QuickRep1, &report::Report::previewRequested, this, &Host::QuickRep1Preview);
 //   ...
-//   QRLabel3->setText(QDate::currentDate().toString("yyyy-MM-dd"));
+//   QRLabel3->setText(os::Today().toString("yyyy-MM-dd"));
 //   QuickRep1->preview();    // lays the pages out, then raises previewRequested
 //
 // The host's QuickRep1Preview hands the report to the preview window (printing/mypreview.h).

@@ -10,6 +10,7 @@
 #include <QScreen>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include "platform/os/clock.h"
 
 DateEdit::DateEdit(QWidget* parent)
     : QWidget(parent), edit_(new QLineEdit(this)), button_(new QToolButton(this)) {
@@ -62,7 +63,7 @@ void DateEdit::popupCalendar() {
   calendar->setFirstDayOfWeek(Qt::Monday);
   calendar->setGridVisible(true);
   calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
-  const QDate shown = date().isValid() ? date() : QDate::currentDate();
+  const QDate shown = date().isValid() ? date() : os::Today();
   calendar->setSelectedDate(shown);
   box->addWidget(calendar);
 
