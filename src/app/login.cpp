@@ -21,6 +21,7 @@
 #include "platform/widgets/formkit.h"
 #include "platform/widgets/msgbox.h"
 #include "settings/userinfo.h"
+#include "store/server.h"
 #include "store/password.h"
 #include "store/schema.h"
 #include "store/tessaryDM.h"
@@ -112,6 +113,7 @@ void TLoginForm::BitBtn1Click() {
   if (!ConfirmOperatorCheck(check, ComboBox1, Edit1,
                             QStringLiteral("您输入的密码不对，不能登录！")))
     return;
+  NameServerConnection();
 
   if (splashForm) {
     splashForm->hide();

@@ -12,6 +12,7 @@
 #include "platform/widgets/behaviours.h"
 #include "platform/widgets/formkit.h"
 #include "platform/widgets/modal.h"
+#include "store/server.h"
 #include "store/schema.h"
 #include "store/tessaryDM.h"
 
@@ -88,6 +89,7 @@ void TreloginForm::BitBtn1Click() {
                             QStringLiteral("您输入的密码不对，不能换班登录！")))
     return;
   operatorName = ComboBox1->currentText();
+  NameServerConnection();
   accept();
 }
 

@@ -30,6 +30,7 @@
 #include "maintenance/sjql.h"
 #include "maintenance/sjys.h"
 #include "maintenance/ysgc.h"
+#include "platform/db/connection.h"
 #include "platform/db/error.h"
 #include "platform/os/home.h"
 #include "platform/os/settings.h"
@@ -64,6 +65,7 @@
 #include "store/backup.h"
 #include "store/dbfiles.h"
 #include "store/openfailure.h"
+#include "store/server.h"
 #include "store/tessaryDM.h"
 #include "platform/os/clock.h"
 
@@ -195,9 +197,10 @@ bool StartUp(const QString& home) {
   }
   InstallFontSubstitutions();
 
-  // Before anything opens the database: nothing else may be using it.
+  // Before anything opens the database: nothing else may be using it. A server has no lock.
+  const QString server = os::ServerConnection(home);
   bool locked = false;
-  if (!LockDatabase(os::DatabaseFile(home), &locked)) {
+  if (server.isEmpty() && !LockDatabase(os::DatabaseFile(home), &locked)) {
     ShowMessage({QStringLiteral("提示信息"),
                  QStringLiteral("数据库正在被另一个程序使用，请先退出该程序。"), MsgIcon::Error,
                  MsgButtons::Ok});
@@ -214,19 +217,34 @@ bool StartUp(const QString& home) {
   try {
     db::Connection* c = tessaryDMForm->mainADOC;
     if (c->isOpen()) c->close();
-    c->setConnectionString(TtessaryDMForm::BuildConnectionString(home, os::DatabasePassword(home)));
-    c->open();
+    if (server.isEmpty()) {
+      c->setConnectionString(TtessaryDMForm::BuildConnectionString(home, os::DatabasePassword(home)));
+      c->open();
+    } else {
+      if (os::ServerPasswordInIni(home))
+        ShowMessage({QStringLiteral("提示信息"),
+                     QStringLiteral("配置文件%1中写有数据库服务器的密码，但其他用户也能读取它；"
+                                    "请把它的权限改为只有本用户可读写（chmod 600）。")
+                         .arg(QDir::toNativeSeparators(os::IniPath(home))),
+                     MsgIcon::Warning, MsgButtons::Ok});
+      c->openServer(server, ServerApplicationName(QString()));
+    }
     // From here on the messages are our own sentences, shown as they are.
     opened = true;
-    const QString refusal = Refusal(*c, locked);
+    const QString refusal = server.isEmpty() ? Refusal(*c, locked) : SchemaShortfall(*c);
     if (!refusal.isEmpty()) throw db::DbError(refusal);
     CreateWindows();
     QObject::connect(mainForm, &TmainForm::systemExit, [] {
       ExitBackup();
       if (LoginForm) LoginForm->close();
     });
+  } catch (const db::ServerLoginError& e) {
+    ShowErrorBox(ServerLoginText(e));
+    ShutDown();
+    return false;
   } catch (const db::DbError& e) {
-    ShowErrorBox(opened ? e.message() : OpenFailureText(os::DatabaseFile(home), e.message()));
+    ShowErrorBox(opened || !server.isEmpty() ? e.message()
+                                             : OpenFailureText(os::DatabaseFile(home), e.message()));
     ShutDown();
     return false;
   }

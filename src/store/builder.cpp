@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/db/connection.h"
-#include "platform/db/engine.h"
+#include "platform/db/dataset.h"
 #include "platform/db/error.h"
 #include "store/password.h"
 #include "store/schema.h"
@@ -82,38 +82,38 @@ const Rows& JobTypes() {
   return rows;
 }
 
-// The delivered file, written through the data layer's connection in create mode.
+// The delivered database, written through the data layer's connection.
 class Builder {
  public:
-  Builder(const QString& file, const QString& key) { c_.create(file, key); }
+  explicit Builder(db::Connection& c) : c_(c) {}
 
   void exec(const QString& sql) { c_.exec(sql); }
+  bool server() const { return c_.isServer(); }
 
   // One statement with ? placeholders: ints bound as integers, everything else as text.
   void insert(const QString& sql, const QList<QVariant>& values) {
-    db::engine::Statement st(c_.handle(), sql);
-    for (int i = 0; i < values.size(); ++i) {
-      const QVariant& v = values[i];
-      st.bind(i + 1, v.typeId() == QMetaType::Int ? db::Value(v.toInt()) : db::Value(v.toString()));
-    }
-    st.step();
+    std::vector<db::Value> args;
+    for (const QVariant& v : values)
+      args.push_back(v.typeId() == QMetaType::Int ? db::Value(v.toInt()) : db::Value(v.toString()));
+    c_.run(sql, args);
   }
 
  private:
-  db::Connection c_;
+  db::Connection& c_;
 };
 
 QString Bracket(const QString& name) { return QLatin1Char('[') + name + QLatin1Char(']'); }
 
-QString CreateTable(const schema::Table& t) {
+QString CreateTable(const schema::Table& t, bool server) {
   QStringList cols;
-  for (const auto& c : t.columns) cols.append(Bracket(c.name) + QLatin1Char(' ') + c.type);
+  for (const auto& c : t.columns)
+    cols.append(Bracket(c.name) + QLatin1Char(' ') + (server ? schema::ServerType(c) : c.type));
   return QStringLiteral("CREATE TABLE %1 (%2)")
       .arg(Bracket(t.name), cols.join(QStringLiteral(", ")));
 }
 
 void Fill(Builder& b) {
-  for (const schema::Table& t : schema::Tables()) b.exec(CreateTable(t));
+  for (const schema::Table& t : schema::Tables()) b.exec(CreateTable(t, b.server()));
 
   // No index on 工作人员.职员姓名: the name lists read "select [职员姓名] from [工作人员]"
   // in stored order, and a covering index would return them sorted by code point instead.
@@ -178,7 +178,9 @@ void BuildDeliveredDatabase(const QString& file, const QString& key) {
     }
   }
   try {
-    Builder b(file, key);
+    db::Connection c;
+    c.create(file, key);
+    Builder b(c);
     b.exec(QStringLiteral("BEGIN"));
     Fill(b);
     b.exec(QStringLiteral("COMMIT"));
@@ -187,4 +189,30 @@ void BuildDeliveredDatabase(const QString& file, const QString& key) {
     QFile::remove(file + QStringLiteral("-journal"));
     throw;
   }
+}
+
+QStringList ExistingServerTables(db::Connection& c) {
+  QStringList names;
+  for (const schema::Table& t : schema::Tables()) names << t.name;
+  db::Query q(&c);
+  q.setSQL(QStringLiteral("select relname from pg_class where relnamespace = "
+                          "current_schema()::regnamespace and relname = any(:names::text[])"));
+  QStringList quoted;
+  for (QString n : names) quoted << u'"' + n.replace(u'"', QStringLiteral("\\\"")) + u'"';
+  q.setParam(QStringLiteral("names"), db::Value(u'{' + quoted.join(u',') + u'}'));
+  q.open();
+  QStringList found;
+  for (q.first(); !q.eof(); q.next()) found << q.field(0).toString();
+  return found;
+}
+
+void BuildServerDatabase(db::Connection& c) {
+  if (!c.isServer()) throw db::DbError(QStringLiteral("不是数据库服务器的连接"));
+  const QStringList found = ExistingServerTables(c);
+  if (!found.isEmpty())
+    throw db::DbError(QStringLiteral("数据库中已有本系统的表（%1），不能重建").arg(found.join(u'、')));
+  db::Transaction t(c);
+  Builder b(c);
+  Fill(b);
+  t.commit();
 }

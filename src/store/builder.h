@@ -1,7 +1,18 @@
 #pragma once
 // Writes the delivered database: every table, the indexes and the initial rows.
 #include <QString>
+#include <QStringList>
+
+namespace db {
+class Connection;
+}
 
 // Creates `file` (which must not exist) encrypted with `key`. Throws db::DbError;
 // refuses an existing file with a message naming it.
 void BuildDeliveredDatabase(const QString& file, const QString& key);
+
+// The same on an empty server database: every table, index and initial row in one
+// transaction. Refuses, changing nothing, when any of the tables exists. Throws db::DbError.
+void BuildServerDatabase(db::Connection& server);
+// The program's tables that exist on the server.
+QStringList ExistingServerTables(db::Connection& server);

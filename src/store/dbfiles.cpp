@@ -13,6 +13,7 @@
 #include "platform/db/engine.h"
 #include "platform/os/files.h"
 #include "store/schema.h"
+#include "store/server.h"
 
 namespace {
 
@@ -279,5 +280,6 @@ bool CompactDatabaseFile(const QString& source, const QString& target, const QSt
 
 QString SchemaShortfall(db::Connection& connection) {
   if (!connection.isOpen()) return QString();
+  if (connection.isServer()) return ServerSchemaShortfall(connection);
   return Shortfall(connection.handle());
 }

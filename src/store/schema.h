@@ -51,6 +51,9 @@ struct Table {
   QString name;
   QList<Column> columns;
 };
+// The column's type on the server: identity integer keys, numeric(14,2) money, double
+// precision heights, text and date.
+QString ServerType(const Column& column);
 // Every table of the database with its columns in order.
 const QList<Table>& Tables();
 

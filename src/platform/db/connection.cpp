@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "platform/db/engine.h"
+#include "platform/db/pgengine.h"
 
 namespace db {
 
@@ -45,7 +46,66 @@ void Connection::create(const QString& file, const QString& key) {
   emit opened();
 }
 
+namespace {
+
+// Whether a failed connection was turned away at the login rather than not reached.
+bool LoginRefused(PGconn* conn, const QString& message) {
+  if (PQconnectionNeedsPassword(conn)) return true;
+  static const char* const kRefusals[] = {"authentication failed", "no pg_hba.conf entry",
+                                          "does not exist", "password", "permission denied",
+                                          "not permitted to log in", "too many connections for role"};
+  for (const char* r : kRefusals)
+    if (message.contains(QLatin1String(r), Qt::CaseInsensitive) &&
+        !message.contains(QLatin1String("database \""), Qt::CaseInsensitive))
+      return true;
+  return false;
+}
+
+}  // namespace
+
+void Connection::openServer(const QString& conninfo, const QString& applicationName) {
+  close();
+  const QByteArray info = conninfo.toUtf8();
+  const QByteArray app = applicationName.toUtf8();
+  // The string's own keys win over application_name given before it, except this one.
+  const char* const keys[] = {"dbname", "application_name", "client_encoding", nullptr};
+  const char* const values[] = {info.constData(), app.constData(), "UTF8", nullptr};
+  PGconn* conn = PQconnectdbParams(keys, values, 1);
+  if (!conn) throw DbError(QStringLiteral("out of memory"));
+  if (PQstatus(conn) != CONNECTION_OK) {
+    const QString message = engine::ServerMessage(conn);
+    QString host = QString::fromUtf8(PQhost(conn) ? PQhost(conn) : "");
+    if (host.isEmpty()) host = QStringLiteral("localhost");
+    const QString user = QString::fromUtf8(PQuser(conn) ? PQuser(conn) : "");
+    const auto kind =
+        LoginRefused(conn, message) ? ServerLoginError::Refused : ServerLoginError::Unreachable;
+    PQfinish(conn);
+    throw ServerLoginError(kind, host, user, message);
+  }
+  PQsetClientEncoding(conn, "UTF8");
+  server_ = conn;
+  try {
+    // Dates in the one form the data layer reads; no notices on the terminal.
+    engine::ExecOnServer(server_, QStringLiteral("set datestyle = 'ISO, YMD'"));
+  } catch (...) {
+    PQfinish(server_);
+    server_ = nullptr;
+    throw;
+  }
+  PQsetNoticeProcessor(server_, [](void*, const char*) {}, nullptr);
+  file_.clear();
+  pageSize_ = 0;
+  emit opened();
+}
+
+void Connection::setApplicationName(const QString& name) {
+  if (!server_) return;
+  engine::ServerStatement st{"select set_config('application_name', $1, false)", {"name"}};
+  engine::RunOnServer(server_, st, {Value(name)});
+}
+
 bool Connection::readOnly() const {
+  if (server_) return false;
   if (!handle_) return false;
   if (sqlite3_db_readonly(handle_, "main") == 1) return true;
   // The engine writes its journal beside the file: a folder it cannot write in is as bad.
@@ -54,13 +114,21 @@ bool Connection::readOnly() const {
 }
 
 void Connection::close() {
-  if (!handle_) return;
+  if (!handle_ && !server_) return;
   emit aboutToClose();
+  if (server_) PQfinish(server_);
+  server_ = nullptr;
+  serverNames_.clear();
+  serverKeys_.clear();
   sqlite3_close_v2(handle_);
   handle_ = nullptr;
 }
 
 void Connection::exec(const QString& sql) {
+  if (server_) {
+    serverChanges_ = engine::ExecOnServer(server_, sql);
+    return;
+  }
   if (!handle_) engine::Fail(nullptr);
   const QByteArray text = sql.toUtf8();
   char* err = nullptr;
@@ -72,13 +140,35 @@ void Connection::exec(const QString& sql) {
   }
 }
 
+int Connection::run(const QString& sql, const std::vector<Value>& args) {
+  if (server_) {
+    int total = 0;
+    for (const engine::ServerStatement& st : engine::TranslateForServer(sql)->statements)
+      total += engine::RunOnServer(server_, st, engine::ParamValues(st, {}, args)).changes();
+    return serverChanges_ = total;
+  }
+  engine::Statement st(handle_, sql);
+  int i = 1;
+  for (const Value& v : args) st.bind(i++, v);
+  while (st.step()) {
+  }
+  return sqlite3_changes(handle_);
+}
+
 std::int64_t Connection::lastInsertRowId() const {
+  if (server_) return serverInsertId_;
   return handle_ ? sqlite3_last_insert_rowid(handle_) : 0;
 }
 
-int Connection::changes() const { return handle_ ? sqlite3_changes(handle_) : 0; }
+int Connection::changes() const {
+  if (server_) return serverChanges_;
+  return handle_ ? sqlite3_changes(handle_) : 0;
+}
 
-bool Connection::inTransaction() const { return handle_ && !sqlite3_get_autocommit(handle_); }
+bool Connection::inTransaction() const {
+  if (server_) return PQtransactionStatus(server_) != PQTRANS_IDLE;
+  return handle_ && !sqlite3_get_autocommit(handle_);
+}
 
 Transaction::Transaction(Connection& c) : c_(c) {
   if (!c_.inTransaction()) {

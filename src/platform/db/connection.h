@@ -1,9 +1,18 @@
 #pragma once
-// The one database connection: an SQLCipher file opened with a key.
+// The one database connection: an SQLCipher file opened with a key, or a PostgreSQL
+// server reached through a connection string.
+#include <QHash>
 #include <QObject>
 #include <QString>
+#include <cstdint>
+
+#include <vector>
+
+#include "platform/db/error.h"
+#include "platform/db/value.h"
 
 struct sqlite3;
+struct pg_conn;
 
 namespace db {
 
@@ -31,12 +40,21 @@ class Connection : public QObject {
   // Create mode: a new, missing or empty file written from nothing with the key and the
   // program's cipher page size (for the delivered-database builder).
   void create(const QString& file, const QString& key);
+  // Server mode: connects with a libpq connection string or URI, naming itself
+  // `applicationName`. Throws ServerLoginError when the server cannot be reached or refuses.
+  void openServer(const QString& conninfo, const QString& applicationName);
+  bool isServer() const { return server_ != nullptr; }
+  pg_conn* serverHandle() const { return server_; }
+  // The name the server shows for this connection (server mode; nothing otherwise).
+  void setApplicationName(const QString& name);
   void close();
-  bool isOpen() const { return handle_ != nullptr; }
+  bool isOpen() const { return handle_ != nullptr || server_ != nullptr; }
   bool connected() const { return isOpen(); }
 
   // Runs statements for effect (no parameters). Throws DbError.
   void exec(const QString& sql);
+  // Runs one statement with ? placeholders bound in order, for effect; the rows changed.
+  int run(const QString& sql, const std::vector<Value>& args);
   std::int64_t lastInsertRowId() const;
   int changes() const;
   bool inTransaction() const;
@@ -53,10 +71,29 @@ class Connection : public QObject {
   void opened();
 
  private:
+  friend class DataSet;
+  friend class Query;
   sqlite3* handle_ = nullptr;
+  pg_conn* server_ = nullptr;
+  int serverChanges_ = 0;
+  // Names the server's catalogue gave: a table by (oid << 16), a column by (oid << 16 | number);
+  // and each table's identity column.
+  QHash<quint64, QString> serverNames_;
+  QHash<QString, QString> serverKeys_;
+  std::int64_t serverInsertId_ = 0;
   QString connectionString_;
   QString file_;
   int pageSize_ = 0;
+};
+
+// The server could not be reached, or refused the login.
+class ServerLoginError : public DbError {
+ public:
+  enum Kind { Unreachable, Refused };
+  ServerLoginError(Kind kind, const QString& host, const QString& user, const QString& detail)
+      : DbError(detail), kind(kind), host(host), user(user) {}
+  Kind kind;
+  QString host, user;
 };
 
 // RAII transaction: begins on construction, rolls back on destruction unless committed.

@@ -14,6 +14,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/engine.h"
 #include "platform/db/filter.h"
+#include "platform/db/textcells.h"
 
 namespace db {
 
@@ -21,6 +22,9 @@ using detail::Cell;
 using detail::CellValue;
 using detail::StoreCell;
 using detail::TextStore;
+using detail::ColumnTexts;
+using detail::ParseDateBytes;
+using detail::StoreText;
 using engine::QuoteName;
 using engine::Statement;
 
@@ -41,21 +45,6 @@ bool HasTextAffinity(const QByteArray& d) {
   return !d.contains("INT") && (d.contains("CHAR") || d.contains("CLOB") || d.contains("TEXT"));
 }
 
-bool Digit(char c) { return c >= '0' && c <= '9'; }
-
-// "yyyy-mm-dd" (a time of day after it is ignored).
-bool ParseDateBytes(const char* p, int n, QDate& out) {
-  if (n < 10 || !Digit(p[0]) || !Digit(p[1]) || !Digit(p[2]) || !Digit(p[3]) || p[4] != '-' ||
-      !Digit(p[5]) || !Digit(p[6]) || p[7] != '-' || !Digit(p[8]) || !Digit(p[9]))
-    return false;
-  if (n > 10 && p[10] != ' ' && p[10] != 'T') return false;
-  const int y = (p[0] - '0') * 1000 + (p[1] - '0') * 100 + (p[2] - '0') * 10 + (p[3] - '0');
-  const int m = (p[5] - '0') * 10 + (p[6] - '0');
-  const int d = (p[8] - '0') * 10 + (p[9] - '0');
-  out = QDate(y, m, d);
-  return out.isValid();
-}
-
 // Holds the connection's mutex over a run of engine calls: they then neither lock each
 // time nor read unprotected values.
 class EngineLock {
@@ -67,113 +56,6 @@ class EngineLock {
 
  private:
   sqlite3_mutex* m_;
-};
-
-// Decodes n bytes of UTF-8 straight into `store`.
-void StoreText(Cell& cell, const char* p, int n, TextStore& store) {
-  cell.type = ValueType::Text;
-  const std::ptrdiff_t units = n > 0 ? engine::DecodeUtf8Into(p, n, store.reserve(size_t(n))) : 0;
-  if (units >= 0) {
-    cell.text = store.commit(size_t(units));
-    cell.length = std::uint32_t(units);
-  } else {
-    const QString s = QString::fromUtf8(p, n);
-    cell.text = store.add(reinterpret_cast<const char16_t*>(s.utf16()), size_t(s.size()));
-    cell.length = std::uint32_t(s.size());
-  }
-}
-
-// The texts of one column as a set reads them: equal short texts (statuses, sexes,
-// trades ...) are decoded once and share their place in the store, which also keeps a
-// filter over the column in few cache lines. Gives up on a column whose texts hardly repeat.
-class ColumnTexts {
- public:
-  void read(Cell& cell, const char* p, int n, TextStore& store) {
-    if (!on_ || n <= 0 || n > kMaxBytes) return StoreText(cell, p, n, store);
-    if (slots_.empty()) slots_.resize(64);
-    const quint32 h = Hash(p, n);
-    const size_t mask = slots_.size() - 1;
-    ++lookups_;
-    for (size_t i = h & mask;; i = (i + 1) & mask) {
-      Slot& s = slots_[i];
-      if (s.bytes < 0) {
-        StoreText(cell, p, n, store);
-        if (count_ < kMaxEntries) {
-          s.hash = h;
-          s.bytes = n;
-          s.key = keys_.size();
-          keys_.insert(keys_.end(), p, p + n);
-          s.text = cell.text;
-          s.length = cell.length;
-          if (++count_ * 2 > slots_.size()) grow();
-        }
-        review();
-        return;
-      }
-      if (s.hash == h && s.bytes == n && std::memcmp(keys_.data() + s.key, p, size_t(n)) == 0) {
-        ++hits_;
-        cell.type = ValueType::Text;
-        cell.text = s.text;
-        cell.length = s.length;
-        return;
-      }
-    }
-  }
-
- private:
-  struct Slot {
-    quint32 hash = 0;
-    int bytes = -1;
-    size_t key = 0;  // offset of the UTF-8 bytes in keys_
-    const char16_t* text = nullptr;
-    std::uint32_t length = 0;
-  };
-  static constexpr int kMaxBytes = 64;
-  static constexpr size_t kMaxEntries = 4096;
-  static constexpr int kReviewEvery = 1024;
-
-  static quint32 Hash(const char* p, int n) {
-    // Eight bytes at a time; the tail is read as one partial word.
-    quint64 h = 0x9E3779B97F4A7C15ull ^ quint64(n);
-    int i = 0;
-    for (; i + 8 <= n; i += 8) {
-      quint64 w;
-      std::memcpy(&w, p + i, 8);
-      h = (h ^ w) * 0xFF51AFD7ED558CCDull;
-      h ^= h >> 32;
-    }
-    if (i < n) {
-      quint64 w = 0;
-      std::memcpy(&w, p + i, size_t(n - i));
-      h = (h ^ w) * 0xC4CEB9FE1A85EC53ull;
-    }
-    h ^= h >> 29;
-    return quint32(h);
-  }
-  void grow() {
-    std::vector<Slot> old(slots_.size() * 2);
-    old.swap(slots_);
-    const size_t mask = slots_.size() - 1;
-    for (const Slot& s : old) {
-      if (s.bytes < 0) continue;
-      size_t i = s.hash & mask;
-      while (slots_[i].bytes >= 0) i = (i + 1) & mask;
-      slots_[i] = s;
-    }
-  }
-  void review() {
-    if (lookups_ % kReviewEvery == 0 && hits_ * 2 < lookups_) {
-      on_ = false;
-      std::vector<Slot>().swap(slots_);
-      std::vector<char>().swap(keys_);
-    }
-  }
-
-  std::vector<Slot> slots_;
-  std::vector<char> keys_;
-  size_t count_ = 0;
-  int lookups_ = 0, hits_ = 0;
-  bool on_ = true;
 };
 
 // Column c of the current row, its text decoded straight into `store`.
@@ -428,6 +310,9 @@ void DataSet::open() {
   const bool wasActive = active_;
   if (wasActive) discardData();  // re-reading drops any edit in progress, as closing does
   try {
+    if (connection_->isServer()) {
+      readFromServer();
+    } else {
     Statement st(connection_->handle(), sql_);
     if (st.empty()) throw DbError(QStringLiteral("数据集没有查询语句"));
     bindParams(st);
@@ -489,6 +374,7 @@ void DataSet::open() {
     rowsHint_ = rows;
     order_.resize(rows);
     for (size_t r = 0; r < rows; ++r) order_[r] = int(r);
+    }
   } catch (...) {
     discardData();
     if (wasActive) {
@@ -528,13 +414,17 @@ void DataSet::findKey() {
   keyPos_ = -1;
   keyColumn_.clear();
   if (writeTable_.isEmpty()) return;
-  Statement st(connection_->handle(),
-               QStringLiteral("pragma table_info(%1)").arg(QuoteName(writeTable_)));
-  while (st.step()) {
-    const QString type = engine::ColumnText(st.get(), 2).toUpper();
-    if (sqlite3_column_int(st.get(), 5) > 0 && type.contains(QStringLiteral("INT"))) {
-      keyColumn_ = engine::ColumnText(st.get(), 1);
-      break;
+  if (connection_->isServer()) {
+    keyColumn_ = serverKeyColumn(writeTable_);
+  } else {
+    Statement st(connection_->handle(),
+                 QStringLiteral("pragma table_info(%1)").arg(QuoteName(writeTable_)));
+    while (st.step()) {
+      const QString type = engine::ColumnText(st.get(), 2).toUpper();
+      if (sqlite3_column_int(st.get(), 5) > 0 && type.contains(QStringLiteral("INT"))) {
+        keyColumn_ = engine::ColumnText(st.get(), 1);
+        break;
+      }
     }
   }
   if (keyColumn_.isEmpty()) return;
@@ -777,14 +667,12 @@ void DataSet::writeUpdate(int slot, const std::vector<bool>& changed) {
   }
   if (cols.empty()) return;
   const std::int64_t key = CellValue(at(slot, keyPos_)).toInt();
-  Statement st(connection_->handle(),
-               QStringLiteral("update %1 set %2 where %3=?")
-                   .arg(QuoteName(writeTable_), sets.join(u','), QuoteName(keyColumn_)));
-  int i = 1;
-  for (int c : cols) st.bind(i++, CellValue(at(slot, c)));
-  st.bind(i, Value(key));
-  st.step();
-  if (sqlite3_changes(connection_->handle()) == 0)
+  const QString sql = QStringLiteral("update %1 set %2 where %3=?")
+                          .arg(QuoteName(writeTable_), sets.join(u','), QuoteName(keyColumn_));
+  std::vector<Value> args;
+  for (int c : cols) args.push_back(CellValue(at(slot, c)));
+  args.push_back(Value(key));
+  if (runWrite(sql, args) == 0)
     throw DbError(QStringLiteral("找不到要更新的记录（%1=%2）").arg(keyColumn_).arg(key));
   reread(slot, key);
 }
@@ -804,11 +692,18 @@ void DataSet::writeInsert(int slot, const std::vector<bool>& changed) {
       cols.empty() ? QStringLiteral("insert into %1 default values").arg(QuoteName(writeTable_))
                    : QStringLiteral("insert into %1 (%2) values (%3)")
                          .arg(QuoteName(writeTable_), names.join(u','), marks.join(u','));
-  Statement st(connection_->handle(), sql);
-  int i = 1;
-  for (int c : cols) st.bind(i++, CellValue(at(slot, c)));
-  st.step();
-  const std::int64_t key = sqlite3_last_insert_rowid(connection_->handle());
+  std::vector<Value> args;
+  for (int c : cols) args.push_back(CellValue(at(slot, c)));
+  std::int64_t key = 0;
+  if (connection_->isServer()) {
+    key = serverInsert(sql, args);
+  } else {
+    Statement st(connection_->handle(), sql);
+    int i = 1;
+    for (const Value& v : args) st.bind(i++, v);
+    st.step();
+    key = sqlite3_last_insert_rowid(connection_->handle());
+  }
   if (keyPos_ >= 0) {
     at(slot, keyPos_) = StoreCell(Value(key), text_);
     reread(slot, key);
@@ -818,10 +713,17 @@ void DataSet::writeInsert(int slot, const std::vector<bool>& changed) {
 void DataSet::writeDelete(const Value& key) {
   if (keyPos_ < 0)
     throw DbError(QStringLiteral("无法删除：数据集没有表“%1”的自动编号字段").arg(updateTable()));
-  Statement st(connection_->handle(), QStringLiteral("delete from %1 where %2=?")
-                                          .arg(QuoteName(writeTable_), QuoteName(keyColumn_)));
-  st.bind(1, key);
+  runWrite(QStringLiteral("delete from %1 where %2=?").arg(QuoteName(writeTable_), QuoteName(keyColumn_)),
+           {key});
+}
+
+int DataSet::runWrite(const QString& sql, const std::vector<Value>& args) {
+  if (connection_->isServer()) return serverWrite(sql, args);
+  Statement st(connection_->handle(), sql);
+  int i = 1;
+  for (const Value& v : args) st.bind(i++, v);
   st.step();
+  return sqlite3_changes(connection_->handle());
 }
 
 // Reads the written row back, so that it shows what the table holds.
@@ -835,9 +737,10 @@ void DataSet::reread(int slot, std::int64_t key) {
     }
   }
   if (cols.empty()) return;
-  Statement st(connection_->handle(),
-               QStringLiteral("select %1 from %2 where %3=?")
-                   .arg(names.join(u','), QuoteName(writeTable_), QuoteName(keyColumn_)));
+  const QString sql = QStringLiteral("select %1 from %2 where %3=?")
+                          .arg(names.join(u','), QuoteName(writeTable_), QuoteName(keyColumn_));
+  if (connection_->isServer()) return serverReread(sql, slot, key, cols);
+  Statement st(connection_->handle(), sql);
   st.bind(1, Value(key));
   if (!st.step()) return;
   for (size_t i = 0; i < cols.size(); ++i)
@@ -1085,6 +988,7 @@ void DataSet::setOnFilterRecord(FilterRecordFn fn) {
 int Query::execSQL() {
   Connection* c = connection();
   if (!c || !c->isOpen()) throw DbError(QStringLiteral("数据库连接未打开"));
+  if (c->isServer()) return serverExec();
   const QByteArray text = commandText().toUtf8();
   const char* p = text.constData();
   const char* end = p + text.size();

@@ -161,6 +161,14 @@ class DataSet : public QObject {
   void writeInsert(int slot, const std::vector<bool>& changed);
   void writeDelete(const Value& key);
   void reread(int slot, std::int64_t key);
+  int runWrite(const QString& sql, const std::vector<Value>& args);
+  // The same on the server engine (dataset_server.cpp).
+  void readFromServer();
+  QString serverKeyColumn(const QString& table);
+  int serverWrite(const QString& sql, const std::vector<Value>& args);
+  std::int64_t serverInsert(const QString& sql, const std::vector<Value>& args);
+  void serverReread(const QString& sql, int slot, std::int64_t key, const std::vector<int>& cols);
+  Value paramValue(const QString& name) const;
   detail::Cell& at(int slot, int pos) { return cols_[size_t(pos)][size_t(slot)]; }
   std::vector<Value> rowAt(int slot) const;
   void setRowAt(int slot, const std::vector<Value>& row);
@@ -223,6 +231,9 @@ class Query : public DataSet {
   const QString& sql() const { return commandText(); }
   // Runs the statement for effect; returns the number of rows changed. Throws DbError.
   int execSQL();
+
+ private:
+  int serverExec();
 };
 
 }  // namespace db

@@ -57,8 +57,4 @@ QString QuoteName(const QString& name);
 
 // Text of column `col` of the current row, decoded from the engine's UTF-8.
 QString ColumnText(sqlite3_stmt* stmt, int col);
-// Decodes n bytes of UTF-8 into `out` (room for n units): the units written, or -1 for
-// anything malformed, which only Qt's decoder then takes.
-std::ptrdiff_t DecodeUtf8Into(const char* p, int n, char16_t* out);
-
 }  // namespace db::engine

@@ -2,6 +2,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QStringConverter>
 #include <QStringDecoder>
@@ -179,5 +181,22 @@ void SetProgramDirectory(const QString& home) { g_programDirectory = home; }
 QString ProgramDirectory() { return g_programDirectory; }
 
 QString InputMethodName(const QString& home) { return ReadIniValue(home, QStringLiteral("Input")); }
+
+QString ServerConnection(const QString& home) {
+  const QString env = EnvValue("QUOVANT_SERVER").trimmed();
+  if (!env.isEmpty()) return env;
+  return ReadIniValue(home, QStringLiteral("Server")).trimmed();
+}
+
+bool ServerPasswordInIni(const QString& home) {
+  if (!EnvValue("QUOVANT_SERVER").trimmed().isEmpty()) return false;
+  const QString v = ReadIniValue(home, QStringLiteral("Server"));
+  static const QRegularExpression password(QStringLiteral(R"((^|\s)password\s*=|^[a-z]+://[^/@]*:[^/@]*@)"),
+                                           QRegularExpression::CaseInsensitiveOption);
+  if (!password.match(v).hasMatch()) return false;
+  const QFileDevice::Permissions p = QFileInfo(IniPath(home)).permissions();
+  return p & (QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther |
+              QFileDevice::WriteOther);
+}
 
 }  // namespace os

@@ -19,6 +19,12 @@ QString BackupDirectory(const QString& home);
 // The input-method name (key Input), empty when missing.
 QString InputMethodName(const QString& home);
 
+// The server's libpq connection string or URI: QUOVANT_SERVER, else key Server; empty for
+// the encrypted file.
+QString ServerConnection(const QString& home);
+// Whether key Server holds a password while the INI file can be read by others than its owner.
+bool ServerPasswordInIni(const QString& home);
+
 // The program directory of this run (start-up sets it), for windows that name files under it.
 void SetProgramDirectory(const QString& home);
 QString ProgramDirectory();

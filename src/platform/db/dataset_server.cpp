@@ -1,0 +1,287 @@
+// The data set's reading and writing on the server engine.
+#include <cstdlib>
+
+#include "platform/db/connection.h"
+#include "platform/db/dataset.h"
+#include "platform/db/filter.h"
+#include "platform/db/pgengine.h"
+#include "platform/db/textcells.h"
+
+namespace db {
+
+using detail::Cell;
+using detail::ColumnTexts;
+using detail::TextStore;
+using namespace engine;
+
+namespace {
+
+ColumnKind KindOfType(Oid type) {
+  switch (type) {
+    case kBoolOid:
+    case kInt2Oid:
+    case kInt4Oid:
+    case kInt8Oid:
+    case kOidOid:
+      return ColumnKind::Integer;
+    case kFloat4Oid:
+    case kFloat8Oid:
+    case kNumericOid:
+      return ColumnKind::Real;
+    case kDateOid:
+    case kTimestampOid:
+    case kTimestampTzOid:
+      return ColumnKind::Date;
+    default:
+      return ColumnKind::Text;
+  }
+}
+
+bool ParseInteger(const char* p, int n, std::int64_t& out) {
+  if (n <= 0) return false;
+  int i = 0;
+  bool negative = false;
+  if (p[0] == '-' || p[0] == '+') {
+    negative = p[0] == '-';
+    i = 1;
+    if (n == 1) return false;
+  }
+  std::uint64_t v = 0;
+  for (; i < n; ++i) {
+    const unsigned d = unsigned(p[i] - '0');
+    if (d > 9 || v > (UINT64_MAX - d) / 10) return false;
+    v = v * 10 + d;
+  }
+  out = negative ? -std::int64_t(v) : std::int64_t(v);
+  return true;
+}
+
+// A value in the server's text form, decoded into a cell of `kind`.
+Cell TextCell(const char* p, int n, Oid type, ColumnKind kind, TextStore& store,
+              ColumnTexts* texts) {
+  Cell cell;
+  switch (kind) {
+    case ColumnKind::Integer:
+    case ColumnKind::AutoNumber:
+      if (type == kBoolOid) {
+        cell.type = ValueType::Integer;
+        cell.integer = (n > 0 && p[0] == 't') ? 1 : 0;
+        return cell;
+      }
+      if (ParseInteger(p, n, cell.integer)) {
+        cell.type = ValueType::Integer;
+        return cell;
+      }
+      break;
+    case ColumnKind::Real: {
+      char* end = nullptr;
+      const double d = std::strtod(p, &end);  // the server's values end in a zero byte
+      if (end == p + n) {
+        cell.type = ValueType::Real;
+        cell.real = d;
+        return cell;
+      }
+      break;
+    }
+    case ColumnKind::Date: {
+      QDate d;
+      if (detail::ParseDateBytes(p, n, d)) {
+        cell.type = ValueType::Date;
+        cell.integer = d.toJulianDay();
+        return cell;
+      }
+      break;
+    }
+    case ColumnKind::Text:
+      break;
+  }
+  if (texts)
+    texts->read(cell, p, n, store);
+  else
+    detail::StoreText(cell, p, n, store);
+  return cell;
+}
+
+ServerStatement OneStatement(const QString& sql) {
+  auto t = TranslateForServer(sql);
+  if (t->statements.empty()) throw DbError(QStringLiteral("数据集没有查询语句"));
+  if (t->statements.size() > 1)
+    throw DbError(QStringLiteral("一次只能执行一条语句：%1").arg(sql));
+  return t->statements.front();
+}
+
+QString QuoteLiteralName(const QString& name) {
+  QString s = name;
+  s.replace(u'"', QStringLiteral("\"\""));
+  return u'"' + s + u'"';
+}
+
+}  // namespace
+
+Value DataSet::paramValue(const QString& name) const { return params_.value(name); }
+
+void DataSet::readFromServer() {
+  PGconn* conn = connection_->serverHandle();
+  const ServerStatement st = OneStatement(sql_);
+  ServerParams params(ParamValues(st, [this](const QString& n) { return paramValue(n); }));
+
+  std::vector<Oid> types;
+  std::vector<ColumnKind> kinds;
+  std::vector<ColumnTexts> texts;
+  std::vector<std::pair<Oid, int>> origins;
+  int n = 0;
+  bool setUp = false;
+  auto setUpFields = [&](const PGresult* r) {
+    n = PQnfields(r);
+    fields_.assign(size_t(n), FieldInfo{});
+    origin_.assign(size_t(n), QString());
+    types.resize(size_t(n));
+    kinds.resize(size_t(n));
+    texts = std::vector<ColumnTexts>(size_t(n));
+    origins.resize(size_t(n));
+    cols_.assign(size_t(n), {});
+    if (rowsHint_ > 0)
+      for (auto& col : cols_) col.reserve(rowsHint_ + rowsHint_ / 16 + 16);
+    for (int c = 0; c < n; ++c) {
+      FieldInfo& f = fields_[size_t(c)];
+      f.name = QString::fromUtf8(PQfname(r, c));
+      types[size_t(c)] = PQftype(r, c);
+      f.kind = kinds[size_t(c)] = KindOfType(types[size_t(c)]);
+      origins[size_t(c)] = {PQftable(r, c), PQftablecol(r, c)};
+    }
+    setUp = true;
+  };
+
+  for (int attempt = 0;; ++attempt) {
+    SendForRows(conn, st, params);
+    QString error;
+    bool retry = false;
+    while (PGresult* raw = PQgetResult(conn)) {
+      ServerResult r(raw);
+      const ExecStatusType status = PQresultStatus(raw);
+      if (status == PGRES_SINGLE_TUPLE || status == PGRES_TUPLES_OK || status == PGRES_COMMAND_OK) {
+        if (!setUp && error.isEmpty()) setUpFields(raw);
+        if (!error.isEmpty()) continue;
+        const int rows = PQntuples(raw);
+        for (int row = 0; row < rows; ++row)
+          for (int c = 0; c < n; ++c)
+            cols_[size_t(c)].push_back(
+                PQgetisnull(raw, row, c)
+                    ? Cell()
+                    : TextCell(PQgetvalue(raw, row, c), PQgetlength(raw, row, c), types[size_t(c)],
+                               kinds[size_t(c)], text_, &texts[size_t(c)]));
+      } else if (error.isEmpty()) {
+        const char* state = PQresultErrorField(raw, PG_DIAG_SQLSTATE);
+        retry = attempt == 0 && !setUp && state &&
+                (qstrcmp(state, "42P18") == 0 || qstrcmp(state, "42725") == 0) &&
+                PQtransactionStatus(conn) == PQTRANS_IDLE;
+        error = ResultMessage(raw);
+      }
+    }
+    if (retry) {
+      params.untyped();
+      continue;
+    }
+    if (!error.isEmpty()) throw DbError(error);
+    break;
+  }
+
+  // The catalogue names behind the columns, asked once per connection.
+  for (int c = 0; c < n; ++c) {
+    const auto [table, column] = origins[size_t(c)];
+    if (table == InvalidOid || column <= 0) continue;
+    const quint64 tableKey = quint64(table) << 16;
+    const quint64 columnKey = tableKey | quint64(column);
+    auto& names = connection_->serverNames_;
+    if (!names.contains(columnKey)) {
+      static const ServerStatement ask{
+          "select a.attnum, a.attname, c.relname from pg_class c join pg_attribute a on "
+          "a.attrelid = c.oid where c.oid = $1 and a.attnum > 0 and not a.attisdropped",
+          {"?1"}};
+      const ServerResult r = RunOnServer(conn, ask, {Value(std::int64_t(table))});
+      for (int row = 0; row < r.rows(); ++row) {
+        names.insert(tableKey | quint64(std::atoi(PQgetvalue(r.get(), row, 0))),
+                     QString::fromUtf8(PQgetvalue(r.get(), row, 1)));
+        names.insert(tableKey, QString::fromUtf8(PQgetvalue(r.get(), row, 2)));
+      }
+    }
+    fields_[size_t(c)].table = names.value(tableKey);
+    origin_[size_t(c)] = names.value(columnKey);
+  }
+  for (int c = 0; c < n; ++c) {
+    const FieldInfo& f = fields_[size_t(c)];
+    fieldIndex_.insert(f.name, c);
+    const QString lower = f.name.toLower();
+    if (!fieldIndexLower_.contains(lower)) fieldIndexLower_.insert(lower, c);
+  }
+  findKey();
+  filterExpr_ = filtered_ ? compileFilter() : nullptr;
+
+  const size_t rows = cols_.empty() ? 0 : cols_[0].size();
+  if (rowsHint_ > 2 * rows + 64)
+    for (auto& col : cols_) col.shrink_to_fit();
+  rowsHint_ = rows;
+  order_.resize(rows);
+  for (size_t r = 0; r < rows; ++r) order_[r] = int(r);
+}
+
+QString DataSet::serverKeyColumn(const QString& table) {
+  auto& keys = connection_->serverKeys_;
+  if (auto it = keys.constFind(table); it != keys.constEnd()) return it.value();
+  static const ServerStatement ask{
+      "select attname from pg_attribute where attrelid = to_regclass($1) and attnum > 0 and "
+      "attidentity <> '' and not attisdropped order by attnum limit 1",
+      {"?1"}};
+  const ServerResult r =
+      RunOnServer(connection_->serverHandle(), ask, {Value(QuoteLiteralName(table))});
+  const QString key = r.rows() > 0 ? QString::fromUtf8(PQgetvalue(r.get(), 0, 0)) : QString();
+  keys.insert(table, key);
+  return key;
+}
+
+int DataSet::serverWrite(const QString& sql, const std::vector<Value>& args) {
+  const ServerStatement st = OneStatement(sql);
+  const ServerResult r = RunOnServer(connection_->serverHandle(), st, ParamValues(st, {}, args));
+  return connection_->serverChanges_ = r.changes();
+}
+
+std::int64_t DataSet::serverInsert(const QString& sql, const std::vector<Value>& args) {
+  const QString text =
+      keyColumn_.isEmpty() ? sql : sql + QStringLiteral(" returning ") + QuoteLiteralName(keyColumn_);
+  const ServerStatement st = OneStatement(text);
+  const ServerResult r = RunOnServer(connection_->serverHandle(), st, ParamValues(st, {}, args));
+  connection_->serverChanges_ = r.changes();
+  if (!keyColumn_.isEmpty() && r.rows() > 0)
+    connection_->serverInsertId_ = std::atoll(PQgetvalue(r.get(), 0, 0));
+  return connection_->serverInsertId_;
+}
+
+void DataSet::serverReread(const QString& sql, int slot, std::int64_t key,
+                           const std::vector<int>& cols) {
+  const ServerStatement st = OneStatement(sql);
+  const ServerResult r =
+      RunOnServer(connection_->serverHandle(), st, ParamValues(st, {}, {Value(key)}));
+  if (r.rows() == 0) return;
+  for (size_t i = 0; i < cols.size(); ++i) {
+    const int c = int(i);
+    at(slot, cols[i]) = PQgetisnull(r.get(), 0, c)
+                            ? Cell()
+                            : TextCell(PQgetvalue(r.get(), 0, c), PQgetlength(r.get(), 0, c),
+                                       PQftype(r.get(), c), fields_[size_t(cols[i])].kind, text_,
+                                       nullptr);
+  }
+}
+
+int Query::serverExec() {
+  Connection* c = connection();
+  int total = 0;
+  for (const ServerStatement& st : TranslateForServer(commandText())->statements) {
+    const ServerResult r = RunOnServer(c->serverHandle(), st,
+                                       ParamValues(st, [this](const QString& n) { return paramValue(n); }));
+    if (qstrncmp(PQcmdStatus(r.get()), "SELECT", 6) != 0) total += r.changes();
+  }
+  c->serverChanges_ = total;
+  return total;
+}
+
+}  // namespace db
