@@ -278,6 +278,13 @@ void ShutDown() {
 void ExitBackup() {
   const QString home = os::ProgramDirectory();
   QString database = os::DatabaseFile(home);
+  if (tessaryDMForm && tessaryDMForm->mainADOC->isServer()) {
+    tessaryDMForm->CloseAll();
+    RunServerExitBackup(*tessaryDMForm->mainADOC, os::BackupDirectory(home), os::Today(),
+                        os::DatabasePassword(home));
+    tessaryDMForm->mainADOC->close();
+    return;
+  }
   if (tessaryDMForm) {
     if (home.isEmpty() && !tessaryDMForm->mainADOC->fileName().isEmpty())
       database = tessaryDMForm->mainADOC->fileName();

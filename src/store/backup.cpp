@@ -6,6 +6,7 @@
 
 #include "platform/os/files.h"
 #include "store/dbfiles.h"
+#include "store/transfer.h"
 
 namespace {
 
@@ -39,8 +40,11 @@ QString DatedBackupName(const QDate& day) {
          QStringLiteral(".zrb");
 }
 
-void RunExitBackup(const QString& databaseFile, const QString& backupDir, const QDate& today,
-                   const QString& key) {
+namespace {
+
+// The dated copy written by `copy`, then the old copies pruned.
+void ExitBackupWith(const std::function<void(const QString&)>& copy, const QString& backupDir,
+                    const QDate& today) {
   if (backupDir.isEmpty()) return;
   QDir dir(backupDir);
   if (!dir.exists() && !os::MakePrivatePath(backupDir)) return;
@@ -48,7 +52,7 @@ void RunExitBackup(const QString& databaseFile, const QString& backupDir, const 
 
   // A copy that cannot be made consistent is not written; that day's previous copy stays.
   const QString target = dir.filePath(DatedBackupName(today));
-  if (QFileInfo::exists(databaseFile)) CopyDatabaseConsistent(databaseFile, target, key, nullptr);
+  copy(target);
 
   const QDate limit = today.addDays(-15);
   const QFileInfoList entries =
@@ -60,4 +64,21 @@ void RunExitBackup(const QString& databaseFile, const QString& backupDir, const 
     if (!created.isValid()) continue;
     if (limit > created.toUTC().date()) RemoveFile(entry.filePath());
   }
+}
+
+}  // namespace
+
+void RunExitBackup(const QString& databaseFile, const QString& backupDir, const QDate& today,
+                   const QString& key) {
+  ExitBackupWith(
+      [&](const QString& target) {
+        if (QFileInfo::exists(databaseFile)) CopyDatabaseConsistent(databaseFile, target, key, nullptr);
+      },
+      backupDir, today);
+}
+
+void RunServerExitBackup(db::Connection& server, const QString& backupDir, const QDate& today,
+                         const QString& key) {
+  ExitBackupWith([&](const QString& target) { CopyServerToFile(server, target, key, nullptr); },
+                 backupDir, today);
 }

@@ -10,6 +10,12 @@
 // The process's current directory is unchanged.
 void RunExitBackup(const QString& databaseFile, const QString& backupDir, const QDate& today,
                    const QString& key);
+// The same for the server: the dated copy filled from one snapshot of `server`.
+namespace db {
+class Connection;
+}
+void RunServerExitBackup(db::Connection& server, const QString& backupDir, const QDate& today,
+                         const QString& key);
 // "tessary" + yymmdd + ".zrb"
 QString DatedBackupName(const QDate& day);
 

@@ -112,7 +112,7 @@ QString CreateTable(const schema::Table& t, bool server) {
       .arg(Bracket(t.name), cols.join(QStringLiteral(", ")));
 }
 
-void Fill(Builder& b) {
+void FillSchema(Builder& b) {
   for (const schema::Table& t : schema::Tables()) b.exec(CreateTable(t, b.server()));
 
   // No index on 工作人员.职员姓名: the name lists read "select [职员姓名] from [工作人员]"
@@ -138,6 +138,9 @@ void Fill(Builder& b) {
   b.exec(QStringLiteral("CREATE INDEX [求职登记_手机] ON [求职登记] (%1)")
              .arg(seekercheck::kMobileKey));
 
+}
+
+void FillRows(Builder& b) {
   const QString empty;
   b.insert(QStringLiteral("INSERT INTO [用户信息] ([用户名称],[联系电话],[电子邮箱],[公司网址],"
                           "[联系地址],[图片路径],[图片宽度],[图片高度],[显示方式]) "
@@ -156,7 +159,17 @@ void Fill(Builder& b) {
              {job[0], job[1]});
 }
 
+void Fill(Builder& b) {
+  FillSchema(b);
+  FillRows(b);
+}
+
 }  // namespace
+
+void CreateSchema(db::Connection& c) {
+  Builder b(c);
+  FillSchema(b);
+}
 
 void BuildDeliveredDatabase(const QString& file, const QString& key) {
   const QFileInfo info(file);
@@ -192,17 +205,15 @@ void BuildDeliveredDatabase(const QString& file, const QString& key) {
 }
 
 QStringList ExistingServerTables(db::Connection& c) {
-  QStringList names;
-  for (const schema::Table& t : schema::Tables()) names << t.name;
   db::Query q(&c);
   q.setSQL(QStringLiteral("select relname from pg_class where relnamespace = "
-                          "current_schema()::regnamespace and relname = any(:names::text[])"));
-  QStringList quoted;
-  for (QString n : names) quoted << u'"' + n.replace(u'"', QStringLiteral("\\\"")) + u'"';
-  q.setParam(QStringLiteral("names"), db::Value(u'{' + quoted.join(u',') + u'}'));
+                          "current_schema()::regnamespace"));
   q.open();
+  QStringList present;
+  for (q.first(); !q.eof(); q.next()) present << q.field(0).toString();
   QStringList found;
-  for (q.first(); !q.eof(); q.next()) found << q.field(0).toString();
+  for (const schema::Table& t : schema::Tables())
+    if (present.contains(t.name)) found << t.name;
   return found;
 }
 

@@ -16,3 +16,5 @@ void BuildDeliveredDatabase(const QString& file, const QString& key);
 void BuildServerDatabase(db::Connection& server);
 // The program's tables that exist on the server.
 QStringList ExistingServerTables(db::Connection& server);
+// Every table and index, no rows, on an open connection of either engine.
+void CreateSchema(db::Connection& c);

@@ -13,6 +13,7 @@
 #include "platform/os/settings.h"
 #include "store/dbfiles.h"
 #include "store/schema.h"
+#include "store/transfer.h"
 #include "store/tessaryDM.h"
 
 namespace maintenance {
@@ -79,9 +80,18 @@ bool PutInPlace(TtessaryDMForm& dm, const QString& home, const QString& key, con
   return true;
 }
 
+// The live database copied to `target`: the file by a consistent copy, the server from
+// one snapshot.
+bool CopyLive(const TtessaryDMForm& dm, const QString& liveFile, const QString& target,
+              const QString& key, QString* why) {
+  if (dm.mainADOC->isServer()) return CopyServerToFile(*dm.mainADOC, target, key, why);
+  return CopyDatabaseConsistent(liveFile, target, key, why);
+}
+
 }  // namespace
 
 QString ProgramDirectory(const TtessaryDMForm& dm) {
+  if (dm.mainADOC->isServer()) return os::ProgramDirectory();
   // <home>/data/tessary.zrd
   QDir data = QFileInfo(dm.mainADOC->dataSource()).absoluteDir();
   data.cdUp();
@@ -89,6 +99,7 @@ QString ProgramDirectory(const TtessaryDMForm& dm) {
 }
 
 QString DatabaseKey(const TtessaryDMForm& dm) {
+  if (dm.mainADOC->isServer()) return os::DatabasePassword(os::ProgramDirectory());
   return db::ConnectionStringValue(dm.mainADOC->connectionString(),
                                    QStringLiteral("Jet OLEDB:Database Password"));
 }
@@ -136,7 +147,7 @@ bool BackupDatabase(const TtessaryDMForm& dm, const QString& folder, QString* er
   }
   const QString target = ManualBackupFile(folder);
   QString why;
-  if (!CopyDatabaseConsistent(liveFile, target, key, &why)) {
+  if (!CopyLive(dm, liveFile, target, key, &why)) {
     SetError(error, why);
     return false;
   }
@@ -168,6 +179,10 @@ bool RestoreDatabase(TtessaryDMForm& dm, const QString& file, QString* error) {
     SetError(error, why);
     return false;
   }
+  if (dm.mainADOC->isServer()) {
+    dm.CloseAll();
+    return RestoreFileOntoServer(*dm.mainADOC, file, key, error);
+  }
 
   const QString live = os::DatabaseFile(home);
   const QString staging = RestoreStagingFile(live);
@@ -186,6 +201,16 @@ bool RestoreDatabase(TtessaryDMForm& dm, const QString& file, QString* error) {
 }
 
 bool CompactDatabase(TtessaryDMForm& dm, QString* error) {
+  if (dm.mainADOC->isServer()) {
+    dm.CloseAll();
+    try {
+      dm.mainADOC->exec(QStringLiteral("VACUUM (ANALYZE)"));
+    } catch (const db::DbError& e) {
+      SetError(error, e.message());
+      return false;
+    }
+    return true;
+  }
   const QString home = ProgramDirectory(dm);
   const QString key = DatabaseKey(dm);
   const QString live = os::DatabaseFile(home);
@@ -227,7 +252,7 @@ bool SaveBeforeCleanup(const TtessaryDMForm& dm, const QDateTime& when, QString*
   }
   const QString target = BeforeCleanupFile(home, when);
   QString why;
-  if (!CopyDatabaseConsistent(os::DatabaseFile(home), target, key, &why)) {
+  if (!CopyLive(dm, os::DatabaseFile(home), target, key, &why)) {
     SetError(error, why);
     return false;
   }

@@ -144,7 +144,7 @@ QString ServerType(const Column& column) {
   if (column.type == kInt) return QStringLiteral("integer");
   if (column.type == kDate) return QStringLiteral("date");
   if (column.type == kReal)
-    return column.name == QLatin1String("交费") || column.name == QLatin1String("金额")
+    return column.name == u"交费" || column.name == u"金额"
                ? QStringLiteral("numeric(14,2)")
                : QStringLiteral("double precision");
   return QStringLiteral("text");

@@ -2,10 +2,12 @@
 
 #include <sys/stat.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QHash>
 #include <QMetaType>
+#include <cstdlib>
 #include <map>
 #include <memory>
 
@@ -33,6 +35,48 @@ QString TemplateFor(const QString& key) {
   }
   built.insert(key, file);
   return file;
+}
+
+// Server mode (QUOVANT_TEST_ENGINE=server): every TestHome gets a database of its own on
+// the cluster QUOVANT_TEST_PG names, copied from one built per process.
+QString AdminConninfo() {
+  const QString admin = qEnvironmentVariable("QUOVANT_TEST_PG");
+  if (admin.isEmpty())
+    qFatal("TestHome: server tests need the cluster of scripts/test (QUOVANT_TEST_PG is not set)");
+  return admin;
+}
+
+QString ConninfoFor(const QString& database) {
+  return AdminConninfo() + QStringLiteral(" dbname=") + database;
+}
+
+void AdminExec(const QString& sql) {
+  db::Connection admin;
+  admin.openServer(AdminConninfo(), QStringLiteral("quovant tests"));
+  admin.exec(sql);
+}
+
+QString ServerTemplate() {
+  static QString name;
+  if (!name.isEmpty()) return name;
+  const QString made = QStringLiteral("qvt_%1_template").arg(QCoreApplication::applicationPid());
+  try {
+    AdminExec(QStringLiteral("drop database if exists %1; create database %1").arg(made));
+    db::Connection c;
+    c.openServer(ConninfoFor(made), QStringLiteral("quovant tests"));
+    BuildServerDatabase(c);
+  } catch (const db::DbError& e) {
+    qFatal("TestHome: cannot build the server database: %s", qPrintable(e.message()));
+  }
+  name = made;
+  // Removed when the program ends.
+  std::atexit([] {
+    try {
+      AdminExec(QStringLiteral("drop database if exists %1 with (force)").arg(name));
+    } catch (const db::DbError&) {
+    }
+  });
+  return name;
 }
 
 db::Value ToValue(const QVariant& v) {
@@ -95,6 +139,13 @@ auto WithConnection(const TestHome& h, F&& f) {
   Private& p = Privates()[&h];
   struct stat st {};
   const bool exists = ::stat(QFile::encodeName(h.dbFile()).constData(), &st) == 0;
+  if (h.onServer()) {
+    if (!p.connection) {
+      p.connection = std::make_unique<db::Connection>();
+      p.connection->openServer(h.serverConninfo(), QStringLiteral("quovant tests"));
+    }
+    return f(*p.connection);
+  }
   if (!p.connection || !exists || st.st_dev != p.device || st.st_ino != p.inode) {
     p.connection.reset();
     auto c = std::make_unique<db::Connection>();
@@ -117,14 +168,38 @@ void Prepare(db::Query& q, const QString& sql, const QVariantList& params) {
 
 }  // namespace
 
+bool TestHome::ServerEngine() { return qEnvironmentVariable("QUOVANT_TEST_ENGINE") == u"server"; }
+
 TestHome::TestHome() {
   if (!dir_.isValid()) qFatal("TestHome: no temporary directory");
   QDir(dir_.path()).mkpath(QStringLiteral("data"));
+  if (ServerEngine()) {
+    static int made = 0;
+    database_ = QStringLiteral("qvt_%1_%2").arg(QCoreApplication::applicationPid()).arg(++made);
+    try {
+      AdminExec(QStringLiteral("create database %1 template %2").arg(database_, ServerTemplate()));
+    } catch (const db::DbError& e) {
+      qFatal("TestHome: cannot create the server database: %s", qPrintable(e.message()));
+    }
+    os::WriteIniValue(home(), QStringLiteral("Server"), serverConninfo());
+  }
   if (!QFile::copy(TemplateFor(key()), dbFile())) qFatal("TestHome: cannot copy the database");
   QFile::setPermissions(dbFile(), QFile::ReadOwner | QFile::WriteOwner);
 }
 
-TestHome::~TestHome() { Privates().erase(this); }
+TestHome::~TestHome() {
+  Privates().erase(this);
+  if (!database_.isEmpty()) {
+    try {
+      AdminExec(QStringLiteral("drop database if exists %1 with (force)").arg(database_));
+    } catch (const db::DbError&) {
+    }
+  }
+}
+
+QString TestHome::serverConninfo() const {
+  return database_.isEmpty() ? QString() : ConninfoFor(database_);
+}
 
 QString TestHome::home() const { return dir_.path(); }
 QString TestHome::dbFile() const { return os::DatabaseFile(home()); }
@@ -134,6 +209,10 @@ void TestHome::openDataModule() {
   if (!tessaryDMForm) tessaryDMForm = new TtessaryDMForm;
   tessaryDMForm->CloseAll();
   tessaryDMForm->mainADOC->close();
+  if (onServer()) {
+    tessaryDMForm->mainADOC->openServer(serverConninfo(), QStringLiteral("quovant tests"));
+    return;
+  }
   tessaryDMForm->mainADOC->setConnectionString(
       TtessaryDMForm::BuildConnectionString(home(), key()));
   tessaryDMForm->mainADOC->open();

@@ -16,6 +16,12 @@ class TestHome {
   QString dbFile() const;  // home + "/data/tessary.zrd"
   QString key() const;     // the database password in force
 
+  // Server mode, chosen by QUOVANT_TEST_ENGINE=server: the home's INI names a database of
+  // its own on the test cluster (QUOVANT_TEST_PG), dropped with the home.
+  static bool ServerEngine();
+  bool onServer() const { return !database_.isEmpty(); }
+  QString serverConninfo() const;
+
   // Creates tessaryDMForm when there is none and opens mainADOC on this home's file
   // with the connection string the program builds.
   void openDataModule();
@@ -30,5 +36,6 @@ class TestHome {
 
  private:
   QTemporaryDir dir_;
+  QString database_;
 };
 

@@ -1,0 +1,294 @@
+// The data layer on the server engine: connecting, reading and writing through the one
+// API, the schema, moving a file onto the server, and copies both ways.
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "platform/db/connection.h"
+#include "platform/db/dataset.h"
+#include "platform/db/error.h"
+#include "store/builder.h"
+#include "store/dbfiles.h"
+#include "store/transfer.h"
+#include "support/home.h"
+
+namespace {
+
+QString Admin() { return qEnvironmentVariable("QUOVANT_TEST_PG"); }
+
+// A fresh, empty database on the test cluster, dropped at the end.
+class ServerDb {
+ public:
+  ServerDb() {
+    static int n = 0;
+    name_ = QStringLiteral("qvs_%1_%2").arg(QCoreApplication::applicationPid()).arg(++n);
+    admin(QStringLiteral("create database %1").arg(name_));
+  }
+  ~ServerDb() {
+    try {
+      admin(QStringLiteral("drop database if exists %1 with (force)").arg(name_));
+    } catch (const db::DbError&) {
+    }
+  }
+  QString conninfo() const { return Admin() + QStringLiteral(" dbname=") + name_; }
+  std::unique_ptr<db::Connection> connect() const {
+    auto c = std::make_unique<db::Connection>();
+    c->openServer(conninfo(), QStringLiteral("quovant tests"));
+    return c;
+  }
+
+ private:
+  static void admin(const QString& sql) {
+    db::Connection c;
+    c.openServer(Admin(), QStringLiteral("quovant tests"));
+    c.exec(sql);
+  }
+  QString name_;
+};
+
+QVariant Scalar(db::Connection& c, const QString& sql) {
+  db::Query q(&c);
+  q.setSQL(sql);
+  q.open();
+  return q.recordCount() ? q.value(0, 0).toVariant() : QVariant();
+}
+
+}  // namespace
+
+class TestServer : public QObject {
+  Q_OBJECT
+ private slots:
+  void initTestCase();
+  void loginFailuresSayWhich();
+  void readsAndWritesThroughTheDataSet();
+  void moneyIsExactAndTypesAreTheServers();
+  void errorsRollBackAndTellTheServersText();
+  void schemaIsRefusedOverExistingTables();
+  void shortfallNamesTheMissingColumn();
+  void movesAFileWithKeysAndTotals();
+  void moveOfABadDateChangesNothing();
+  void backupOpensInFileModeAndRestoresBack();
+};
+
+void TestServer::initTestCase() {
+  QVERIFY2(!Admin().isEmpty(),
+           "QUOVANT_TEST_PG is not set: run the suite with scripts/test, which starts the cluster");
+}
+
+void TestServer::loginFailuresSayWhich() {
+  db::Connection c;
+  try {
+    c.openServer(QStringLiteral("host=/nonexistent/qv dbname=x connect_timeout=2"), "t");
+    QFAIL("connected");
+  } catch (const db::ServerLoginError& e) {
+    QCOMPARE(e.kind, db::ServerLoginError::Unreachable);
+    QCOMPARE(e.host, QStringLiteral("/nonexistent/qv"));
+    QVERIFY(!e.message().isEmpty());
+  }
+  try {
+    c.openServer(Admin() + QStringLiteral(" user=nobody_here"), "t");
+    QFAIL("connected");
+  } catch (const db::ServerLoginError& e) {
+    QCOMPARE(e.kind, db::ServerLoginError::Refused);
+    QCOMPARE(e.user, QStringLiteral("nobody_here"));
+  }
+  QVERIFY(!c.isOpen());
+}
+
+void TestServer::readsAndWritesThroughTheDataSet() {
+  ServerDb s;
+  auto c = s.connect();
+  BuildServerDatabase(*c);
+  db::DataSet ds(c.get());
+  ds.setCommandText(QStringLiteral("select * from [求职登记] where [状态]=:zt"));
+  ds.setParam(QStringLiteral("zt"), QStringLiteral("待介绍"));
+  ds.open();
+  QCOMPARE(ds.recordCount(), 0);
+  QCOMPARE(ds.fieldName(0), QStringLiteral("编号"));
+  QCOMPARE(ds.fieldInfo(0).kind, db::ColumnKind::AutoNumber);
+  QCOMPARE(ds.fieldInfo(6).kind, db::ColumnKind::Date);
+  ds.append();
+  ds.setField(QStringLiteral("姓名"), QStringLiteral("张三"));
+  ds.setField(QStringLiteral("状态"), QStringLiteral("待介绍"));
+  ds.setField(QStringLiteral("出生日期"), QDate(1990, 2, 3));
+  ds.setField(QStringLiteral("交费"), 12.5);
+  ds.post();
+  const qint64 first = ds.field(QStringLiteral("编号")).toInt();
+  QVERIFY(first > 0);
+  ds.append();
+  ds.setField(QStringLiteral("姓名"), QStringLiteral("李四"));
+  ds.post();
+  QCOMPARE(ds.field(QStringLiteral("编号")).toInt(), first + 1);
+  ds.first();
+  ds.edit();
+  ds.setField(QStringLiteral("身高"), 171.5);
+  ds.post();
+  ds.requery();
+  QCOMPARE(ds.recordCount(), 1);  // 李四 has no status
+  QCOMPARE(ds.field(QStringLiteral("姓名")).toString(), QStringLiteral("张三"));
+  QCOMPARE(ds.field(QStringLiteral("出生日期")).toDate(), QDate(1990, 2, 3));
+  QCOMPARE(ds.field(QStringLiteral("身高")).toDouble(), 171.5);
+  // Filters stay in the program.
+  ds.setFilter(QStringLiteral("[姓名] like '*三'"));
+  ds.setFiltered(true);
+  QCOMPARE(ds.recordCount(), 1);
+  ds.setFiltered(false);
+  ds.deleteRecord();
+  QCOMPARE(Scalar(*c, QStringLiteral("select count(*) from [求职登记]")).toInt(), 1);
+
+  // A statement for effect and its change count; a parameter bound as a date.
+  db::Query q(c.get());
+  q.setSQL(QStringLiteral("update [求职登记] set [登记时间]=:d where [姓名]=:xm"));
+  q.setParam(QStringLiteral("d"), QDate(2024, 5, 6));
+  q.setParam(QStringLiteral("xm"), QStringLiteral("李四"));
+  QCOMPARE(q.execSQL(), 1);
+  QCOMPARE(Scalar(*c, QStringLiteral("select [登记时间] from [求职登记]")).toDate(), QDate(2024, 5, 6));
+}
+
+void TestServer::moneyIsExactAndTypesAreTheServers() {
+  ServerDb s;
+  auto c = s.connect();
+  BuildServerDatabase(*c);
+  db::Query q(c.get());
+  q.setSQL(QStringLiteral("insert into [收费登记] ([编号],[求职人员],[收退],[金额],[发生时间]) "
+                          "values (1,'王五','收',:je,:d)"));
+  for (int i = 0; i < 3; ++i) {
+    q.setParam(QStringLiteral("je"), 0.1);
+    q.setParam(QStringLiteral("d"), QDate(2024, 1, 2));
+    q.execSQL();
+  }
+  QCOMPARE(Scalar(*c, QStringLiteral("select sum([金额])::text from [收费登记]")).toString(),
+           QStringLiteral("0.30"));
+  // The fee total adds to itself.
+  c->exec(QStringLiteral("insert into [求职登记] ([姓名],[交费]) values ('王五', 0)"));
+  q.setSQL(QStringLiteral("update [求职登记] set [交费] = [交费] + :amount where [姓名]=:xm"));
+  q.setParam(QStringLiteral("amount"), 19.99);
+  q.setParam(QStringLiteral("xm"), QStringLiteral("王五"));
+  QCOMPARE(q.execSQL(), 1);
+  QCOMPARE(Scalar(*c, QStringLiteral("select [交费] from [求职登记]")).toDouble(), 19.99);
+  QCOMPARE(Scalar(*c, QStringLiteral("select data_type from information_schema.columns where "
+                                     "table_name='求职登记' and column_name='身高'"))
+               .toString(),
+           QStringLiteral("double precision"));
+  QCOMPARE(Scalar(*c, QStringLiteral("select numeric_scale from information_schema.columns where "
+                                     "table_name='收费登记' and column_name='金额'"))
+               .toInt(),
+           2);
+}
+
+void TestServer::errorsRollBackAndTellTheServersText() {
+  ServerDb s;
+  auto c = s.connect();
+  BuildServerDatabase(*c);
+  try {
+    db::Transaction t(*c);
+    c->exec(QStringLiteral("insert into [工作区域] ([名称]) values ('甲')"));
+    c->exec(QStringLiteral("insert into [工作区域] ([没有的列]) values ('乙')"));
+    t.commit();
+    QFAIL("written");
+  } catch (const db::DbError& e) {
+    QVERIFY2(e.message().contains(QStringLiteral("没有的列")), qPrintable(e.message()));
+  }
+  QVERIFY(!c->inTransaction());
+  QCOMPARE(Scalar(*c, QStringLiteral("select count(*) from [工作区域] where [名称]='甲'")).toInt(), 0);
+}
+
+void TestServer::schemaIsRefusedOverExistingTables() {
+  ServerDb s;
+  auto c = s.connect();
+  c->exec(QStringLiteral("create table [工作区域] (x integer); insert into [工作区域] values (7)"));
+  QVERIFY_THROWS_EXCEPTION(db::DbError, BuildServerDatabase(*c));
+  // Nothing was added and the table is as it was.
+  QCOMPARE(Scalar(*c, QStringLiteral("select count(*) from pg_tables where schemaname='public'")).toInt(), 1);
+  QCOMPARE(Scalar(*c, QStringLiteral("select x from [工作区域]")).toInt(), 7);
+}
+
+void TestServer::shortfallNamesTheMissingColumn() {
+  ServerDb s;
+  auto c = s.connect();
+  BuildServerDatabase(*c);
+  QCOMPARE(SchemaShortfall(*c), QString());
+  c->exec(QStringLiteral("alter table [收费登记] drop column [说明]"));
+  QCOMPARE(SchemaShortfall(*c), QStringLiteral("数据库结构不完整：缺少收费登记.说明列"));
+  c->exec(QStringLiteral("drop table [交通]"));
+  QCOMPARE(SchemaShortfall(*c), QStringLiteral("数据库结构不完整：缺少收费登记.说明列"));
+  c->exec(QStringLiteral("alter table [收费登记] add column [说明] text"));
+  QCOMPARE(SchemaShortfall(*c), QStringLiteral("数据库结构不完整：缺少交通表"));
+}
+
+void TestServer::movesAFileWithKeysAndTotals() {
+  qputenv("QUOVANT_TEST_ENGINE", "file");
+  TestHome home;
+  home.exec("insert into [求职登记] ([编号],[姓名],[交费],[出生日期]) values (40,'甲',10.25,'1990/1/2')");
+  home.exec("insert into [求职登记] ([编号],[姓名],[交费],[出生日期]) values (7,'乙',0.1,'')");
+  home.exec("insert into [收费登记] ([编号],[求职人员],[收退],[金额],[发生时间]) values (40,'甲','收',10.25,'2024-03-04')");
+  home.exec("delete from [工作区域] where [编号]=3");
+  ServerDb s;
+  auto c = s.connect();
+  const MoveReport report = MoveFileToServer(home.dbFile(), home.key(), *c);
+  QVERIFY2(report.summary.contains(QStringLiteral("求职登记 2 行")), qPrintable(report.summary));
+  QCOMPARE(Scalar(*c, "select string_agg([编号]::text, ',' order by [编号]) from [求职登记]").toString(),
+           QStringLiteral("7,40"));
+  QCOMPARE(Scalar(*c, "select [出生日期] from [求职登记] where [编号]=40").toDate(), QDate(1990, 1, 2));
+  QVERIFY(Scalar(*c, "select [出生日期] from [求职登记] where [编号]=7").isNull());
+  QCOMPARE(Scalar(*c, "select sum([交费])::text from [求职登记]").toString(), QStringLiteral("10.35"));
+  QCOMPARE(Scalar(*c, "select count(*) from [工作区域] where [编号]=3").toInt(), 0);
+  // New keys go on past the largest moved one.
+  c->exec(QStringLiteral("insert into [求职登记] ([姓名]) values ('丙')"));
+  QCOMPARE(Scalar(*c, "select max([编号]) from [求职登记]").toInt(), 41);
+  // A second move finds the tables and changes nothing.
+  QVERIFY_THROWS_EXCEPTION(db::DbError, MoveFileToServer(home.dbFile(), home.key(), *c));
+  QCOMPARE(Scalar(*c, "select count(*) from [求职登记]").toInt(), 3);
+  qunsetenv("QUOVANT_TEST_ENGINE");
+}
+
+void TestServer::moveOfABadDateChangesNothing() {
+  qputenv("QUOVANT_TEST_ENGINE", "file");
+  TestHome home;
+  home.exec("insert into [求职登记] ([姓名],[出生日期]) values ('甲','不详')");
+  ServerDb s;
+  auto c = s.connect();
+  try {
+    MoveFileToServer(home.dbFile(), home.key(), *c);
+    QFAIL("moved");
+  } catch (const db::DbError& e) {
+    QVERIFY2(e.message().contains(QStringLiteral("不详")), qPrintable(e.message()));
+  }
+  QCOMPARE(Scalar(*c, "select count(*) from pg_tables where schemaname='public'").toInt(), 0);
+  qunsetenv("QUOVANT_TEST_ENGINE");
+}
+
+void TestServer::backupOpensInFileModeAndRestoresBack() {
+  ServerDb s;
+  auto c = s.connect();
+  BuildServerDatabase(*c);
+  c->exec(QStringLiteral("insert into [求职登记] ([姓名],[交费],[登记时间]) values ('甲',5.5,'2024-02-03')"));
+  c->exec(QStringLiteral("insert into [收费登记] ([编号],[求职人员],[收退],[金额]) values (1,'甲','收',5.5)"));
+  QTemporaryDir dir;
+  const QString zrb = dir.filePath(QStringLiteral("tessary.zrb"));
+  const QString key = QStringLiteral("k3y");
+  QString why;
+  QVERIFY2(CopyServerToFile(*c, zrb, key, &why), qPrintable(why));
+  QCOMPARE(QFileInfo(zrb).permissions() & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
+  {
+    db::Connection f;
+    f.open(zrb, key);
+    QCOMPARE(Scalar(f, "select [姓名] from [求职登记]").toString(), QStringLiteral("甲"));
+    QCOMPARE(Scalar(f, "select [登记时间] from [求职登记]").toDate(), QDate(2024, 2, 3));
+    QCOMPARE(Scalar(f, "select count(*) from [工作区域]").toInt(), 11);
+    f.exec(QStringLiteral("insert into [求职登记] ([编号],[姓名]) values (9,'乙')"));
+  }
+  // Changes on the server after the backup are replaced by the file's rows.
+  c->exec(QStringLiteral("delete from [工作区域]"));
+  QVERIFY2(RestoreFileOntoServer(*c, zrb, key, &why), qPrintable(why));
+  QCOMPARE(Scalar(*c, "select string_agg([姓名], ',' order by [编号]) from [求职登记]").toString(),
+           QStringLiteral("甲,乙"));
+  QCOMPARE(Scalar(*c, "select count(*) from [工作区域]").toInt(), 11);
+  c->exec(QStringLiteral("insert into [求职登记] ([姓名]) values ('丙')"));
+  QCOMPARE(Scalar(*c, "select max([编号]) from [求职登记]").toInt(), 10);
+  // A file with the wrong key is refused and the server keeps its rows.
+  QVERIFY(!RestoreFileOntoServer(*c, zrb, QStringLiteral("wrong"), &why));
+  QCOMPARE(Scalar(*c, "select count(*) from [求职登记]").toInt(), 3);
+}
+
+QTEST_GUILESS_MAIN(TestServer)
+#include "test_server.moc"
