@@ -563,14 +563,13 @@ class TestEmployers : public QObject {
       QCOMPARE(Count(*home, QStringLiteral("单位登记")), 2);
 
       // A trigger makes the employer's row undeletable: its openings stay as well.
-      home->exec(QStringLiteral("create trigger keep before delete on [单位登记] begin "
-                                "select raise(abort, '不能删除'); end"));
+      home->refuse(QStringLiteral("单位登记"), QStringLiteral("delete"), QStringLiteral("不能删除"));
       ygdwForm->BitBtn3->click();
       QVERIFY(messages.last().text.contains(QStringLiteral("不能删除")));
       QCOMPARE(Count(*home, QStringLiteral("用工登记"), QStringLiteral("[工作地点]='乙厂'")), 2);
       QCOMPARE(Column(ygdwForm->DBGrid1, QStringLiteral("单位名称")), QStringLiteral("乙厂 甲厂"));
       QCOMPARE(Column(ygdwForm->DBGrid2, QStringLiteral("岗位名称")), QStringLiteral("电工 焊工"));
-      home->exec(QStringLiteral("drop trigger keep"));
+      home->allow(QStringLiteral("单位登记"), QStringLiteral("delete"));
 
       ygdwForm->BitBtn3->click();
       QCOMPARE(Column(ygdwForm->DBGrid1, QStringLiteral("单位名称")), QStringLiteral("甲厂"));

@@ -287,9 +287,7 @@ class TestFees : public QObject {
   void failedUpdateLeavesNoFeeRow() {
     const int bh = AddSeeker(*home, QStringLiteral("戊"), QStringLiteral("待介绍"), 10);
     AddSeeker(*home, QStringLiteral("己"), QStringLiteral("成功"), 0);
-    home->exec(
-        QStringLiteral("create trigger [拒绝] before update on [求职登记] "
-                       "begin select raise(abort, '磁盘已满'); end"));
+    home->refuse(QStringLiteral("求职登记"), QStringLiteral("update"), QStringLiteral("磁盘已满"));
     MessageRecorder messages;
     Screens screens;
     bool checked = false;

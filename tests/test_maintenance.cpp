@@ -346,9 +346,11 @@ class TestMaintenance : public QObject {
     QCOMPARE(messages.last().text, QStringLiteral("恭喜，您已经恢复数据成功！"));
     QCOMPARE(messages.last().icon, MsgIcon::Warning);
     QVERIFY(tessaryDMForm->mainADOC->isOpen());
-    QVERIFY(tessaryDMForm->mainADOC->connectionString().contains(
-        QStringLiteral("Persist Security Info=True")));
-    QCOMPARE(DataFiles(p.home), QStringList{QStringLiteral("tessary.zrd")});
+    if (!p.home.onServer()) {
+      QVERIFY(tessaryDMForm->mainADOC->connectionString().contains(
+          QStringLiteral("Persist Security Info=True")));
+      QCOMPARE(DataFiles(p.home), QStringList{QStringLiteral("tessary.zrd")});
+    }
 
     // The next window shows the restored rows.
     int listed = -1;
@@ -383,6 +385,7 @@ class TestMaintenance : public QObject {
   }
 
   void compactionKeepsDataAndPasswordAndShrinksTheFile() {
+    FILE_ENGINE_ONLY();
     Maintained p;
     for (int i = 0; i < 600; ++i) AddSeeker(p.home, QStringLiteral("人员%1").arg(i));
     p.home.exec(QStringLiteral("delete from [求职登记] where [编号] > 5"));
@@ -434,6 +437,7 @@ class TestMaintenance : public QObject {
   }
 
   void failedCompactionLeavesTheLiveFile() {
+    FILE_ENGINE_ONLY();
     Maintained p;
     AddSeeker(p.home, QStringLiteral("甲"));
     const QByteArray live = Bytes(p.home.dbFile());
@@ -516,9 +520,7 @@ class TestMaintenance : public QObject {
         QStringLiteral("insert into [收费登记] ([编号],[求职人员],[收退],[金额]) "
                        "values (1,'甲','收',50)"));
     // The last of the five deletes fails.
-    p.home.exec(
-        QStringLiteral("create trigger keep_fees before delete on [收费登记] "
-                       "begin select raise(abort, 'fees are kept'); end"));
+    p.home.refuse(QStringLiteral("收费登记"), QStringLiteral("delete"), QStringLiteral("fees are kept"));
     MessageRecorder messages;
     ModalScript script([&](QDialog* w) {
       if (w == sjqlForm) sjqlForm->BitBtn1->click();

@@ -214,8 +214,7 @@ class TestReferral : public QObject {
   }
 
   void aFailedStatusUpdateLeavesNoReferral() {
-    home->exec(QStringLiteral("create trigger refuse before update on [求职登记] "
-                              "begin select raise(abort, '状态不可更改'); end"));
+    home->refuse(QStringLiteral("求职登记"), QStringLiteral("update"), QStringLiteral("状态不可更改"));
     Scripts s;
     s.on[zjdjForm] = [&] {
       zjdjForm->PickOpening(QStringLiteral("宏达机械"), QStringLiteral("电工"));

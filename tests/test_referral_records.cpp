@@ -182,8 +182,7 @@ class TestReferralRecords : public QObject {
   }
 
   void aFailedSeekerUpdateLeavesTheReferralAsItWas() {
-    home->exec(QStringLiteral("create trigger refuse before update on [求职登记] "
-                              "begin select raise(abort, '状态不可更改'); end"));
+    home->refuse(QStringLiteral("求职登记"), QStringLiteral("update"), QStringLiteral("状态不可更改"));
     QList<Message> boxes;
     SetMessageResponder([&](const Message& m) {
       boxes << m;

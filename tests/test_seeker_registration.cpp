@@ -381,9 +381,7 @@ class TestSeekerRegistration : public QObject {
     AddSeeker(*home, QStringLiteral("乙"), QStringLiteral("成功"), 0, QStringLiteral("普工"));
     const int first =
         AddSeeker(*home, QStringLiteral("丙"), QStringLiteral("待介绍"), 0, QStringLiteral("普工"));
-    home->exec(
-        QStringLiteral("create trigger [拒绝] before insert on [求职登记] "
-                       "begin select raise(abort, '磁盘已满'); end"));
+    home->refuse(QStringLiteral("求职登记"), QStringLiteral("insert"), QStringLiteral("磁盘已满"));
     MessageRecorder messages;
     Screens screens;
     bool checked = false;

@@ -270,8 +270,7 @@ class TestSettingsWindows : public QObject {
   // writes them.
   void lookupListRefusedAtCloseStaysOpen() {
     TestHome& home = program_->home;
-    home.exec(QStringLiteral("create trigger [refuse] before insert on [保险] "
-                             "begin select raise(abort, '写入被拒绝'); end"));
+    home.refuse(QStringLiteral("保险"), QStringLiteral("insert"), QStringLiteral("写入被拒绝"));
     const int before = home.scalar(QStringLiteral("select count(*) from [保险]")).toInt();
     MessageRecorder messages;
     Screens screens;
@@ -286,7 +285,7 @@ class TestSettingsWindows : public QObject {
       QVERIFY(messages.last().text.contains(QStringLiteral("写入被拒绝")));
       QVERIFY(tessaryDMForm->ADODS_bx->active());
       QCOMPARE(tessaryDMForm->ADODS_bx->recordCount(), before + 1);
-      home.exec(QStringLiteral("drop trigger [refuse]"));
+      home.allow(QStringLiteral("保险"), QStringLiteral("insert"));
       qtszForm->BitBtn4->click();
       QCOMPARE(qtszForm->result(), int(QDialog::Accepted));
     };

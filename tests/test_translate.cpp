@@ -35,8 +35,9 @@ void TestTranslate::translates_data() {
   QTest::newRow("quoted texts keep brackets, colons and marks")
       << "select '[x] :y ?', 'it''s :z' from [t] where a=:a"
       << "select '[x] :y ?', 'it''s :z' from \"t\" where a=$1" << QStringList{"a"};
-  QTest::newRow("quoted names kept") << "select \"a:b\" from t" << "select \"a:b\" from t"
-                                     << QStringList{};
+  QTest::newRow("double quotes are a string")
+      << "select * from [收费登记] where [收退]=\"收\" and x=\"a:b \"\"c\"\" it's\""
+      << "select * from \"收费登记\" where \"收退\"='收' and x='a:b \"c\" it''s'" << QStringList{};
   QTest::newRow("quote in a bracketed name doubled")
       << "select [a\"b] from t" << "select \"a\"\"b\" from t" << QStringList{};
   QTest::newRow("cast kept") << "select :v::text" << "select $1::text" << QStringList{"v"};

@@ -248,6 +248,29 @@ QList<QVariantList> TestHome::rows(const QString& sql, const QVariantList& param
   });
 }
 
+void TestHome::refuse(const QString& table, const QString& event, const QString& message) {
+  QString quoted = message;
+  quoted.replace(u'\'', QStringLiteral("''"));
+  const QString name = QStringLiteral("qv_refuse_%1").arg(event);
+  if (!onServer()) {
+    exec(QStringLiteral("create trigger [%1] before %2 on [%3] begin select raise(abort, '%4'); end")
+             .arg(name, event, table, quoted));
+    return;
+  }
+  QString body = QStringLiteral("begin raise exception '%1'; end").arg(quoted);
+  body.replace(u'\'', QStringLiteral("''"));
+  exec(QStringLiteral("create or replace function %1() returns trigger language plpgsql as '%2'")
+           .arg(name, body));
+  exec(QStringLiteral("create trigger %1 before %2 on [%3] for each row execute function %1()")
+           .arg(name, event, table));
+}
+
+void TestHome::allow(const QString& table, const QString& event) {
+  const QString name = QStringLiteral("qv_refuse_%1").arg(event);
+  exec(onServer() ? QStringLiteral("drop trigger %1 on [%2]").arg(name, table)
+                  : QStringLiteral("drop trigger [%1]").arg(name));
+}
+
 QVariant TestHome::scalar(const QString& sql, const QVariantList& params) {
   const QList<QVariantList> r = rows(sql, params);
   if (r.isEmpty() || r.first().isEmpty()) return QVariant();

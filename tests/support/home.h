@@ -31,6 +31,11 @@ class TestHome {
   // Runs a statement on the open data module's connection, or on a private one when
   // the module is closed. Positional parameters: ? placeholders.
   void exec(const QString& sql, const QVariantList& params = {});
+  // Makes every `event` ("insert", "update" or "delete") on `table` fail with `message`,
+  // for the paths where a write is refused halfway.
+  void refuse(const QString& table, const QString& event, const QString& message);
+  // Takes such a refusal away again.
+  void allow(const QString& table, const QString& event);
   QVariant scalar(const QString& sql, const QVariantList& params = {});
   QList<QVariantList> rows(const QString& sql, const QVariantList& params = {});
 
@@ -39,3 +44,9 @@ class TestHome {
   QString database_;
 };
 
+// A case whose fixture or check is the encrypted file's own (its bytes, pages, lock or key):
+// skipped on the server with the reason; the server's counterpart is tested apart.
+#define FILE_ENGINE_ONLY()                                                         \
+  do {                                                                             \
+    if (TestHome::ServerEngine()) QSKIP("a case of the encrypted file's engine"); \
+  } while (false)

@@ -1,4 +1,5 @@
 // The data set's reading and writing on the server engine.
+#include <QRegularExpression>
 #include <cstdlib>
 
 #include "platform/db/connection.h"
@@ -110,6 +111,12 @@ ServerStatement OneStatement(const QString& sql) {
   return t->statements.front();
 }
 
+// A name in the statements' own form, for texts that go through the translation.
+QString Bracketed(const QString& name) {
+  return u'[' + QString(name).replace(u']', QStringLiteral("]]")) + u']';
+}
+
+// A name as the server's catalogue functions read it.
 QString QuoteLiteralName(const QString& name) {
   QString s = name;
   s.replace(u'"', QStringLiteral("\"\""));
@@ -120,9 +127,25 @@ QString QuoteLiteralName(const QString& name) {
 
 Value DataSet::paramValue(const QString& name) const { return params_.value(name); }
 
+namespace {
+
+// A plain read of one table comes in key order, as the file gives it; the server would
+// give rows in the order it last wrote them.
+QString InKeyOrder(const QString& sql, const QString& key) {
+  static const QRegularExpression own(
+      QStringLiteral(R"(\b(order|group)\s+by\b|\bunion\b|\blimit\b|\bdistinct\b|\b(count|sum|max|min|avg)\s*\(|;)"),
+      QRegularExpression::CaseInsensitiveOption);
+  if (key.isEmpty() || own.match(sql).hasMatch()) return sql;
+  return sql + QStringLiteral(" order by ") + Bracketed(key);
+}
+
+}  // namespace
+
 void DataSet::readFromServer() {
   PGconn* conn = connection_->serverHandle();
-  const ServerStatement st = OneStatement(sql_);
+  const QString table = updateTable();
+  const ServerStatement st =
+      OneStatement(table.isEmpty() ? sql_ : InKeyOrder(sql_, serverKeyColumn(table)));
   ServerParams params(ParamValues(st, [this](const QString& n) { return paramValue(n); }));
 
   std::vector<Oid> types;
@@ -247,7 +270,7 @@ int DataSet::serverWrite(const QString& sql, const std::vector<Value>& args) {
 
 std::int64_t DataSet::serverInsert(const QString& sql, const std::vector<Value>& args) {
   const QString text =
-      keyColumn_.isEmpty() ? sql : sql + QStringLiteral(" returning ") + QuoteLiteralName(keyColumn_);
+      keyColumn_.isEmpty() ? sql : sql + QStringLiteral(" returning ") + Bracketed(keyColumn_);
   const ServerStatement st = OneStatement(text);
   const ServerResult r = RunOnServer(connection_->serverHandle(), st, ParamValues(st, {}, args));
   connection_->serverChanges_ = r.changes();

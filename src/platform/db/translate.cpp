@@ -56,7 +56,16 @@ Translation Translate(const QString& sql) {
           break;
         }
       }
-      text += QStringView(sql).mid(i, j - i + 1);
+      if (c == u'\'') {
+        text += QStringView(sql).mid(i, j - i + 1);
+      } else {
+        // The statements name columns in brackets; a double-quoted text is a string, as
+        // the file engine reads it.
+        QString literal = sql.mid(i + 1, j - i - 1);
+        literal.replace(QStringLiteral("\"\""), QStringLiteral("\""));
+        literal.replace(u'\'', QStringLiteral("''"));
+        text += u'\'' + literal + u'\'';
+      }
       any = true;
       i = j;
     } else if (c == u'[') {

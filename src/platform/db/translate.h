@@ -1,7 +1,8 @@
 #pragma once
 // The server engine's form of a statement text: [name] becomes "name", :name and ? become
-// $1, $2 ..., quoted texts, quoted names and comments are kept as they are, and the text is
-// cut into its statements at each ';' outside them. Each text is translated once.
+// $1, $2 ..., a "double-quoted" text becomes a 'string' (the statements name columns only in
+// brackets), quoted texts and comments are kept as they are, and the text is cut into its
+// statements at each ';' outside them. Each text is translated once.
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
