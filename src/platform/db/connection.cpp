@@ -140,6 +140,26 @@ void Connection::exec(const QString& sql) {
   }
 }
 
+void Connection::prepare(const QString& sql) {
+  try {
+    if (!server_) {
+      const QByteArray text = sql.toUtf8();
+      const char* p = text.constData();
+      const char* end = p + text.size();
+      while (p < end) {
+        const char* tail = nullptr;
+        engine::Statement st(handle_, p, int(end - p), &tail);
+        p = tail ? tail : end;
+      }
+      return;
+    }
+    for (const engine::ServerStatement& st : engine::TranslateForServer(sql)->statements)
+      engine::PrepareOnServer(server_, st);
+  } catch (const DbError& e) {
+    throw DbError(QStringLiteral("语句不能准备：%1（%2）").arg(sql, e.message()));
+  }
+}
+
 int Connection::run(const QString& sql, const std::vector<Value>& args) {
   if (server_) {
     int total = 0;

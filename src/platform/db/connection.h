@@ -53,6 +53,9 @@ class Connection : public QObject {
 
   // Runs statements for effect (no parameters). Throws DbError.
   void exec(const QString& sql);
+  // Prepares every statement of the text without running it; throws DbError naming the text
+  // when one does not prepare.
+  void prepare(const QString& sql);
   // Runs one statement with ? placeholders bound in order, for effect; the rows changed.
   int run(const QString& sql, const std::vector<Value>& args);
   std::int64_t lastInsertRowId() const;

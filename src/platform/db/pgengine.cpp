@@ -99,6 +99,18 @@ ServerResult RunOnServer(PGconn* conn, const ServerStatement& statement,
   }
 }
 
+void PrepareOnServer(PGconn* conn, const ServerStatement& statement) {
+  if (!conn) throw DbError(QStringLiteral("数据库连接未打开"));
+  ServerResult r(PQprepare(conn, "", statement.sql.constData(), 0, nullptr));
+  if (r.get() && !Failed(r.get())) return;
+  if (r.get() && UntypedParameter(r.get())) {
+    const std::vector<Oid> text(size_t(statement.params.size()), kTextOid);
+    r = ServerResult(PQprepare(conn, "", statement.sql.constData(), int(text.size()), text.data()));
+    if (r.get() && !Failed(r.get())) return;
+  }
+  throw DbError(r.get() ? ResultMessage(r.get()) : ServerMessage(conn));
+}
+
 int ExecOnServer(PGconn* conn, const QString& sql) {
   int total = 0;
   for (const ServerStatement& s : TranslateForServer(sql)->statements)

@@ -70,6 +70,9 @@ std::vector<Value> ParamValues(const ServerStatement& statement,
 // Runs one translated statement; throws DbError with the server's message.
 ServerResult RunOnServer(PGconn* conn, const ServerStatement& statement,
                          const std::vector<Value>& values);
+// Prepares one translated statement (unnamed) without running it; parameters the server
+// cannot type from where they stand are taken as text, as when running.
+void PrepareOnServer(PGconn* conn, const ServerStatement& statement);
 // Runs a text of statements without parameters.
 int ExecOnServer(PGconn* conn, const QString& sql);
 

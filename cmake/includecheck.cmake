@@ -1,0 +1,17 @@
+# Fails when a source outside platform/db includes an engine's C header or platform/db's
+# internal engine headers: the engines stay behind the one data-access API.
+file(GLOB_RECURSE sources ${ROOT}/src/*.cpp ${ROOT}/src/*.h ${ROOT}/tools/*.cpp ${ROOT}/tools/*.h)
+set(bad "")
+foreach(f ${sources})
+  if(f MATCHES "/src/platform/db/")
+    continue()
+  endif()
+  file(STRINGS ${f} lines REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"](sqlite3\\.h|libpq-fe\\.h|platform/db/pgengine\\.h)[>\"]")
+  if(lines)
+    list(APPEND bad "${f}: ${lines}")
+  endif()
+endforeach()
+if(bad)
+  string(REPLACE ";" "\n" bad "${bad}")
+  message(FATAL_ERROR "engine headers outside platform/db:\n${bad}")
+endif()
