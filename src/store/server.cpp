@@ -2,6 +2,7 @@
 
 #include <QSet>
 #include <QSysInfo>
+#include <QUrl>
 
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
@@ -10,7 +11,10 @@
 #include "store/tessaryDM.h"
 
 QString ServerApplicationName(const QString& operatorName) {
-  return QStringLiteral("quovant %1@%2").arg(operatorName, QSysInfo::machineHostName());
+  // The server keeps printable ASCII only (anything else turns into '?'): the operator's
+  // name goes percent-encoded in UTF-8, so that it can be read back.
+  const QString name = QString::fromLatin1(QUrl::toPercentEncoding(operatorName, " "));
+  return QStringLiteral("quovant %1@%2").arg(name, QSysInfo::machineHostName());
 }
 
 void NameServerConnection() {

@@ -7,7 +7,8 @@ class Connection;
 class ServerLoginError;
 }  // namespace db
 
-// "quovant {operator}@{host}": how the program names itself to the server.
+// "quovant {operator}@{host}": how the program names itself to the server (the operator's
+// name percent-encoded, since the server keeps ASCII only).
 QString ServerApplicationName(const QString& operatorName);
 // Gives the data module's server connection the name of the current operator (nothing in
 // file mode; a failure only leaves the old name).
