@@ -7,7 +7,7 @@ namespace db::engine {
 
 QString ServerMessage(PGconn* conn) {
   if (!conn) return QStringLiteral("数据库连接未打开");
-  return QString::fromUtf8(PQerrorMessage(conn)).trimmed();
+  return QString::fromUtf8(PQerrorMessage(conn)).simplified();  // its lines on one line
 }
 
 QString ResultMessage(const PGresult* r) {
