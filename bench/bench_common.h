@@ -108,3 +108,13 @@ void RunReportBenchmarks(const BenchEnv& env);
 void RunEmployerBenchmarks(const BenchEnv& env);
 // Adds the duplicate look-up's indexes to the database: run last.
 void RunCheckBenchmarks(const BenchEnv& env);
+// The seeker list window's figures on a server: moving the file onto it first. With an empty
+// `conninfo`, a throwaway cluster is started and removed.
+void RunServerBenchmarks(const BenchEnv& env, const QString& conninfo);
+
+// The list window helpers of bench_list.cpp.
+void CreateList(const QString& file, const QString& key);
+void DestroyList();
+double Median(std::vector<double> v);
+double Keystrokes(int* rowsForWelder);
+double TimeOpenList();

@@ -18,6 +18,8 @@
 
 namespace {
 
+}  // namespace
+
 // The data module and the list window on `file`, as the program creates them.
 void CreateList(const QString& file, const QString& key) {
   tessaryDMForm = new TtessaryDMForm;
@@ -77,8 +79,6 @@ double TimeOpenList() {
   QApplication::processEvents();
   return ms;
 }
-
-}  // namespace
 
 void RunListBenchmarks(const BenchEnv& env, const QString& legacyFile) {
   CreateList(env.dbFile, env.key);

@@ -288,7 +288,8 @@ int main(int argc, char** argv) {
   env.seekers = 100000;
   env.key = QStringLiteral("mq35ke92vbnx");
   bool scale = false;
-  QString memoryChild, only;
+  QString memoryChild, only, server;
+  bool onServer = false;
   const QStringList args = app.arguments();
   for (int i = 1; i < args.size(); ++i) {
     if (args[i] == QLatin1String("--seekers") && i + 1 < args.size()) {
@@ -308,10 +309,13 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "--only takes one of: %s\n", qPrintable(groups.join(u' ')));
         return 1;
       }
+    } else if (args[i] == QLatin1String("--server")) {
+      onServer = true;
+      if (i + 1 < args.size() && !args[i + 1].startsWith(QLatin1String("--"))) server = args[++i];
     } else if (args[i] == QLatin1String("--list-memory") && i + 1 < args.size()) {
       memoryChild = args[++i];  // the measuring process started by RunListMemory
     } else {
-      std::fprintf(stderr, "usage: quovant-bench [--seekers N] [--scale] [--only GROUP]\n");
+      std::fprintf(stderr, "usage: quovant-bench [--seekers N] [--scale] [--only GROUP] [--server [CONNINFO]]\n");
       return 1;
     }
   }
@@ -337,6 +341,11 @@ int main(int argc, char** argv) {
   std::fprintf(stderr, "the same with 1024-byte pages: %.1f MB\n",
                double(QFileInfo(legacy).size()) / 1048576.0);
 
+  // The server's figures alone with --server.
+  if (onServer) {
+    RunServerBenchmarks(env, server);
+    return 0;
+  }
   // One group alone with --only, for profiling.
   auto run = [&](const char* group) { return only.isEmpty() || only == QLatin1String(group); };
   if (run("data")) RunDataBenchmarks(env);

@@ -1,0 +1,212 @@
+// Figures of the program on a PostgreSQL server: the file moved onto it, the seeker list
+// against a bare libpq loop, a keystroke in its filter, and a referral.
+#include <libpq-fe.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <cstdio>
+
+#include "bench_common.h"
+#include "platform/db/connection.h"
+#include "platform/db/dataset.h"
+#include "platform/db/translate.h"
+#include "platform/widgets/modal.h"
+#include "platform/widgets/msgbox.h"
+#include "referrals/zjdj.h"
+#include "seekers/qzry.h"
+#include "store/schema.h"
+#include "store/tessaryDM.h"
+#include "store/transfer.h"
+
+namespace {
+
+const QString kBin = QStringLiteral("/usr/lib/postgresql/15/bin/");
+
+// A cluster in a temporary directory, Unix socket only, removed at the end. The server
+// refuses root: under root it runs as postgres.
+class Cluster {
+ public:
+  bool start() {
+    if (!dir_.isValid()) return false;
+    dir_.setAutoRemove(true);
+    if (::geteuid() == 0 && QProcess::execute("chown", {"postgres:", dir_.path()}) != 0) return false;
+    if (!run(kBin + "initdb", {"-D", dir_.path() + "/data", "-U", "bench", "-A", "trust", "-E",
+                               "UTF8", "--locale=C.UTF-8"}))
+      return false;
+    if (!run(kBin + "pg_ctl", {"-D", dir_.path() + "/data", "-l", dir_.path() + "/log", "-w", "-o",
+                               "-c listen_addresses='' -c unix_socket_directories='" + dir_.path() +
+                                   "' -c fsync=off",
+                               "start"}))
+      return false;
+    started_ = true;
+    return true;
+  }
+  ~Cluster() {
+    if (started_) run(kBin + "pg_ctl", {"-D", dir_.path() + "/data", "-m", "fast", "-w", "stop"});
+  }
+  QString conninfo() const { return QStringLiteral("host=%1 user=bench dbname=postgres").arg(dir_.path()); }
+
+ private:
+  bool run(const QString& program, QStringList args) {
+    QString p = program;
+    if (::geteuid() == 0) {
+      args.prepend(program);
+      args.prepend("--");
+      args.prepend("postgres");
+      args.prepend("-u");
+      p = "runuser";
+    }
+    QProcess proc;
+    proc.setProcessChannelMode(QProcess::MergedChannels);
+    proc.start(p, args);
+    proc.waitForFinished(120000);
+    if (proc.exitStatus() != QProcess::NormalExit || proc.exitCode() != 0) {
+      std::fprintf(stderr, "server: %s failed: %s\n", qPrintable(program), proc.readAll().constData());
+      return false;
+    }
+    return true;
+  }
+  QTemporaryDir dir_{QStringLiteral("/tmp/quovant-bench-pg.XXXXXX")};
+  bool started_ = false;
+};
+
+// Every row and column through libpq in single-row mode, touching each value.
+std::uint64_t BareServerRead(PGconn* conn, const QString& sql) {
+  const auto t = db::engine::TranslateForServer(sql);
+  PQsendQueryParams(conn, t->statements[0].sql.constData(), 0, nullptr, nullptr, nullptr, nullptr, 0);
+  PQsetSingleRowMode(conn);
+  std::uint64_t sum = 0;
+  while (PGresult* r = PQgetResult(conn)) {
+    const int n = PQnfields(r);
+    for (int row = 0; row < PQntuples(r); ++row)
+      for (int c = 0; c < n; ++c)
+        if (!PQgetisnull(r, row, c)) {
+          const int bytes = PQgetlength(r, row, c);
+          sum += std::uint64_t(bytes) + (bytes ? std::uint8_t(PQgetvalue(r, row, c)[0]) : 0);
+        }
+    PQclear(r);
+  }
+  return sum;
+}
+
+// The schema's tables the benchmark file lacks, empty.
+void CompleteSchema(const BenchEnv& env) {
+  db::Connection c;
+  c.open(env.dbFile, env.key);
+  for (const schema::Table& t : schema::Tables()) {
+    QStringList columns;
+    for (const schema::Column& col : t.columns) columns << u'[' + col.name + QStringLiteral("] ") + col.type;
+    c.exec(QStringLiteral("create table if not exists [%1] (%2)").arg(t.name, columns.join(u',')));
+  }
+}
+
+}  // namespace
+
+void RunServerBenchmarks(const BenchEnv& env, const QString& given) {
+  Cluster cluster;
+  QString admin = given;
+  if (admin.isEmpty()) {
+    if (!cluster.start()) return;
+    admin = cluster.conninfo();
+  }
+  const QString name = QStringLiteral("quovant_bench_%1").arg(QCoreApplication::applicationPid());
+  try {
+    db::Connection a;
+    a.openServer(admin, QStringLiteral("quovant-bench"));
+    a.exec(QStringLiteral("create database %1").arg(name));
+  } catch (const db::DbError& e) {
+    std::fprintf(stderr, "server: %s\n", qPrintable(e.message()));
+    return;
+  }
+  const QString conninfo = admin + QStringLiteral(" dbname=") + name;
+  CompleteSchema(env);
+
+  // server_move_s: the whole file onto the empty database.
+  {
+    db::Connection server;
+    server.openServer(conninfo, QStringLiteral("quovant-bench"));
+    QElapsedTimer t;
+    t.start();
+    const MoveReport report = MoveFileToServer(env.dbFile, env.key, server);
+    const double s = double(t.elapsed()) / 1000.0;
+    std::fprintf(stderr, "%s\n", qPrintable(report.summary));
+    PrintFigure(QStringLiteral("server_move_s"), s, QStringLiteral("s"), 20);
+  }
+
+  tessaryDMForm = new TtessaryDMForm;
+  tessaryDMForm->mainADOC->openServer(conninfo, QStringLiteral("quovant-bench"));
+  SetMessageResponder([](const Message& m) {
+    std::fprintf(stderr, "server: unexpected message: %s\n", qPrintable(m.text));
+    return MsgResult::Ok;
+  });
+  qzryForm = new TqzryForm;
+  zjdjForm = new TzjdjForm;
+  db::Connection bare;
+  bare.openServer(conninfo, QStringLiteral("quovant-bench bare"));
+
+  // server_list_open_ratio and server_keystroke_ms.
+  std::vector<double> open, plain;
+  std::uint64_t sink = 0;
+  for (int i = 0; i < kRuns; ++i) {
+    plain.push_back(MedianMs(1, [&] { sink += BareServerRead(bare.serverHandle(), kSeekerList); }));
+    open.push_back(TimeOpenList());
+  }
+  double keystrokeMs = 0;
+  int welders = 0;
+  SetModalHandler([&](QDialog*) {
+    keystrokeMs = Keystrokes(&welders);
+    return 0;
+  });
+  qzryForm->OpenList();
+  SetModalHandler({});
+  std::fprintf(stderr, "server list open: %.1f ms, bare libpq loop %.1f ms (%llu); %d rows for 焊工\n",
+               Median(open), Median(plain), static_cast<unsigned long long>(sink % 10), welders);
+  PrintFigure(QStringLiteral("server_list_open_ratio"), Median(open) / Median(plain),
+              QStringLiteral("x"), 1.5);
+  PrintFigure(QStringLiteral("server_keystroke_ms"), keystrokeMs, QStringLiteral("ms"), 16);
+
+  // server_referral_ms: the referral with its transaction and the list's refresh.
+  db::DataSet* seekers = tessaryDMForm->ADODS_qzdj;
+  SetModalHandler([](QDialog*) { return 0; });
+  qzryForm->OpenList();
+  SetModalHandler({});
+  seekers->open();
+  qzryForm->LayoutSeekerGrid();
+  qzryForm->ShowSeekerRecords();
+  std::vector<int> waiting;
+  const int status = seekers->fieldIndex(QStringLiteral("状态"));
+  for (int r = 0; r < seekers->recordCount() && waiting.size() < 50; ++r)
+    if (seekers->value(r, status).toString() == schema::kWaiting) waiting.push_back(r);
+  if (!waiting.empty()) {
+    size_t next = 0;
+    auto prepare = [&] {
+      seekers->setRecNo(waiting[next++ % waiting.size()]);
+      zjdjForm->Edit1->setText(seekers->field(QStringLiteral("姓名")).toString());
+      zjdjForm->seekerNo = int(seekers->field(QStringLiteral("编号")).toInt());
+      zjdjForm->seekerMobile = seekers->field(QStringLiteral("手机")).toString();
+      zjdjForm->Edit2->setText(QStringLiteral("企业7"));
+      zjdjForm->Edit3->setText(QStringLiteral("电工"));
+      zjdjForm->Memo1->setPlainText(QStringLiteral("基准"));
+      zjdjForm->standalone = false;
+    };
+    prepare();
+    const double referralMs = MedianMs(kRuns, [&] { zjdjForm->BitBtn1Click(); }, prepare);
+    PrintFigure(QStringLiteral("server_referral_ms"), referralMs, QStringLiteral("ms"), 800);
+  }
+
+  delete zjdjForm;
+  zjdjForm = nullptr;
+  DestroyList();
+  bare.close();
+  try {
+    db::Connection a;
+    a.openServer(admin, QStringLiteral("quovant-bench"));
+    a.exec(QStringLiteral("drop database if exists %1 with (force)").arg(name));
+  } catch (const db::DbError&) {
+  }
+}
