@@ -288,6 +288,16 @@ void TestServer::backupOpensInFileModeAndRestoresBack() {
   // A file with the wrong key is refused and the server keeps its rows.
   QVERIFY(!RestoreFileOntoServer(*c, zrb, QStringLiteral("wrong"), &why));
   QCOMPARE(Scalar(*c, "select count(*) from [求职登记]").toInt(), 3);
+  // A row that fails halfway through leaves every table as it was.
+  {
+    db::Connection f;
+    f.open(zrb, key);
+    f.exec(QStringLiteral("insert into [求职登记] ([姓名],[登记时间]) values ('丁','不详')"));
+  }
+  QVERIFY(!RestoreFileOntoServer(*c, zrb, key, &why));
+  QVERIFY2(why.contains(QStringLiteral("不详")), qPrintable(why));
+  QCOMPARE(Scalar(*c, "select count(*) from [求职登记]").toInt(), 3);
+  QCOMPARE(Scalar(*c, "select count(*) from [工作区域]").toInt(), 11);
 }
 
 QTEST_GUILESS_MAIN(TestServer)
