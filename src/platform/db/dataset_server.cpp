@@ -146,7 +146,6 @@ void DataSet::readFromServer() {
   const QString table = updateTable();
   const ServerStatement st =
       OneStatement(table.isEmpty() ? sql_ : InKeyOrder(sql_, serverKeyColumn(table)));
-  ServerParams params(ParamValues(st, [this](const QString& n) { return paramValue(n); }));
 
   std::vector<Oid> types;
   std::vector<ColumnKind> kinds;
@@ -175,38 +174,49 @@ void DataSet::readFromServer() {
     setUp = true;
   };
 
-  for (int attempt = 0;; ++attempt) {
-    SendForRows(conn, st, params);
-    QString error;
-    bool retry = false;
-    while (PGresult* raw = PQgetResult(conn)) {
-      ServerResult r(raw);
-      const ExecStatusType status = PQresultStatus(raw);
-      if (status == PGRES_SINGLE_TUPLE || status == PGRES_TUPLES_OK || status == PGRES_COMMAND_OK) {
-        if (!setUp && error.isEmpty()) setUpFields(raw);
-        if (!error.isEmpty()) continue;
-        const int rows = PQntuples(raw);
-        for (int row = 0; row < rows; ++row)
-          for (int c = 0; c < n; ++c)
-            cols_[size_t(c)].push_back(
-                PQgetisnull(raw, row, c)
-                    ? Cell()
-                    : TextCell(PQgetvalue(raw, row, c), PQgetlength(raw, row, c), types[size_t(c)],
-                               kinds[size_t(c)], text_, &texts[size_t(c)]));
-      } else if (error.isEmpty()) {
-        const char* state = PQresultErrorField(raw, PG_DIAG_SQLSTATE);
-        retry = attempt == 0 && !setUp && state &&
-                (qstrcmp(state, "42P18") == 0 || qstrcmp(state, "42725") == 0) &&
-                PQtransactionStatus(conn) == PQTRANS_IDLE;
-        error = ResultMessage(raw);
+  // Read through a cursor, a few thousand rows a time: as fast as one result, in bounded
+  // memory. Outside a transaction the cursor gets one of its own.
+  const bool own = PQtransactionStatus(conn) == PQTRANS_IDLE;
+  static const ServerStatement begin{"begin", {}}, commit{"commit", {}}, rollback{"rollback", {}};
+  static const ServerStatement fetch{"fetch 4000 from qv_read", {}}, close{"close qv_read", {}};
+  const ServerStatement declare{"declare qv_read no scroll cursor for " + st.sql, st.params};
+  const std::vector<Value> args =
+      ParamValues(st, [this](const QString& name) { return paramValue(name); });
+  try {
+    if (own) RunOnServer(conn, begin, {});
+    try {
+      RunOnServer(conn, declare, args);
+    } catch (const DbError& e) {
+      // A parameter the server cannot type from where it stands goes again as text.
+      if (!own || !e.message().contains(QLatin1String("could not determine data type"))) throw;
+      RunOnServer(conn, rollback, {});
+      RunOnServer(conn, begin, {});
+      RunOnServer(conn, declare, args, true);
+    }
+    for (;;) {
+      const ServerResult r = RunOnServer(conn, fetch, {});
+      PGresult* raw = r.get();
+      if (!setUp) setUpFields(raw);
+      const int rows = PQntuples(raw);
+      for (int row = 0; row < rows; ++row)
+        for (int c = 0; c < n; ++c)
+          cols_[size_t(c)].push_back(
+              PQgetisnull(raw, row, c)
+                  ? Cell()
+                  : TextCell(PQgetvalue(raw, row, c), PQgetlength(raw, row, c), types[size_t(c)],
+                             kinds[size_t(c)], text_, &texts[size_t(c)]));
+      if (rows < 4000) break;
+    }
+    RunOnServer(conn, close, {});
+    if (own) RunOnServer(conn, commit, {});
+  } catch (...) {
+    if (own && PQtransactionStatus(conn) != PQTRANS_IDLE) {
+      try {
+        RunOnServer(conn, rollback, {});
+      } catch (const DbError&) {
       }
     }
-    if (retry) {
-      params.untyped();
-      continue;
-    }
-    if (!error.isEmpty()) throw DbError(error);
-    break;
+    throw;
   }
 
   // The catalogue names behind the columns, asked once per connection.

@@ -83,9 +83,10 @@ bool UntypedParameter(const PGresult* r) {
 }  // namespace
 
 ServerResult RunOnServer(PGconn* conn, const ServerStatement& statement,
-                         const std::vector<Value>& values) {
+                         const std::vector<Value>& values, bool asText) {
   if (!conn) throw DbError(QStringLiteral("数据库连接未打开"));
   ServerParams params(values);
+  if (asText) params.untyped();
   for (int attempt = 0;; ++attempt) {
     ServerResult r(PQexecParams(conn, statement.sql.constData(), params.count(), params.types(),
                                 params.values(), nullptr, nullptr, 0));
@@ -116,17 +117,6 @@ int ExecOnServer(PGconn* conn, const QString& sql) {
   for (const ServerStatement& s : TranslateForServer(sql)->statements)
     total += RunOnServer(conn, s, {}).changes();
   return total;
-}
-
-void SendForRows(PGconn* conn, const ServerStatement& statement, ServerParams& params) {
-  if (!conn) throw DbError(QStringLiteral("数据库连接未打开"));
-  if (!PQsendQueryParams(conn, statement.sql.constData(), params.count(), params.types(),
-                         params.values(), nullptr, nullptr, 0) ||
-      !PQsetSingleRowMode(conn)) {
-    const QString message = ServerMessage(conn);
-    while (PGresult* r = PQgetResult(conn)) PQclear(r);
-    throw DbError(message);
-  }
 }
 
 }  // namespace db::engine

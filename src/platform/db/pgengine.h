@@ -68,17 +68,14 @@ std::vector<Value> ParamValues(const ServerStatement& statement,
                                const std::vector<Value>& positional = {});
 
 // Runs one translated statement; throws DbError with the server's message.
+// With `asText`, parameters of unknown type go as text from the start.
 ServerResult RunOnServer(PGconn* conn, const ServerStatement& statement,
-                         const std::vector<Value>& values);
+                         const std::vector<Value>& values, bool asText = false);
 // Prepares one translated statement (unnamed) without running it; parameters the server
 // cannot type from where they stand are taken as text, as when running.
 void PrepareOnServer(PGconn* conn, const ServerStatement& statement);
 // Runs a text of statements without parameters.
 int ExecOnServer(PGconn* conn, const QString& sql);
-
-// Sends one statement for reading row by row (single-row mode); the caller then takes
-// results with PQgetResult until it gives null. Throws DbError when it cannot be sent.
-void SendForRows(PGconn* conn, const ServerStatement& statement, ServerParams& params);
 
 // The text of a failed result, trimmed.
 QString ResultMessage(const PGresult* r);
