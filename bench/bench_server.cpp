@@ -71,7 +71,7 @@ class Cluster {
     }
     return true;
   }
-  QTemporaryDir dir_{QStringLiteral("/tmp/quovant-bench-pg.XXXXXX")};
+  QTemporaryDir dir_{QDir::tempPath() + QStringLiteral("/quovant-bench-pg.XXXXXX")};
   bool started_ = false;
 };
 
