@@ -31,8 +31,9 @@ int ServerMain(const QStringList& args) {
                  "usage: quovant-initdb --server CONNINFO [--from FILE]\n"
                  "  creates the tables, indexes and initial rows in the empty server database\n"
                  "  CONNINFO (a libpq connection string or URI); with --from, moves the encrypted\n"
-                 "  file FILE onto it instead (its key: QUOVANT_DB_PASSWORD, else the shipped\n"
-                 "  password). Refuses when any of the tables exists.\n");
+                 "  file FILE onto it instead (its key: QUOVANT_DB_PASSWORD, else DatabasePassword\n"
+                 "  in the quovant.INI of the program directory holding data/FILE, else the\n"
+                 "  shipped password). Refuses when any of the tables exists.\n");
     return 2;
   }
   try {
@@ -42,7 +43,9 @@ int ServerMain(const QStringList& args) {
       BuildServerDatabase(server);
       std::printf("%s\n", QStringLiteral("数据库已建立").toLocal8Bit().constData());
     } else {
-      const MoveReport report = MoveFileToServer(from, os::DatabasePassword(QString()), server);
+      // The key in force for the program directory the file lies in (<home>/data/FILE).
+      const QString home = QDir::cleanPath(QFileInfo(from).absolutePath() + QStringLiteral("/.."));
+      const MoveReport report = MoveFileToServer(from, os::DatabasePassword(home), server);
       std::printf("%s\n", report.summary.toLocal8Bit().constData());
     }
   } catch (const db::ServerLoginError& e) {
