@@ -182,7 +182,9 @@ bool TimportForm::OpenImport(Kind k) {
   Clear();
   setWindowTitle(QStringLiteral("导入数据") + (k == Kind::Seekers ? QStringLiteral(" - 求职人员")
                                                                : QStringLiteral(" - 用工单位")));
-  return ShowModal(this) == QDialog::Accepted;
+  setResult(QDialog::Rejected);
+  ShowModal(this);
+  return result() == QDialog::Accepted;
 }
 
 void TimportForm::Clear() {
@@ -212,7 +214,7 @@ void TimportForm::BitBtn1Click() {
   LoadFile(file);
 }
 
-void TimportForm::Fail(const QString& reason) {
+void TimportForm::Fail(QString reason) {
   Clear();
   ShowMessage(kPromptCaption, QStringLiteral("无法读取文件：%1").arg(reason), MsgIcon::Warning);
 }

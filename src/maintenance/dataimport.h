@@ -65,7 +65,7 @@ class TimportForm : public QDialog {
   void Clear();
   bool ReadRows(int count);  // false after a fault (already said)
   void ReadLater();
-  void Fail(const QString& reason);
+  void Fail(QString reason);  // a copy: the reader that holds it goes
   void FillMapping();
   void MappingChanged(int column);
   void Recheck();

@@ -7,10 +7,10 @@
 #include <QIODevice>
 #include <QStringDecoder>
 #include <QXmlStreamReader>
+#include <algorithm>
 #include <cmath>
 
-#include <quazip.h>
-#include <quazipfile.h>
+#include <unzip.h>
 
 namespace importfile {
 
@@ -163,38 +163,44 @@ class CsvReader : public Reader {
 // ---------------------------------------------------------------------------------------
 // xlsx
 
-// A part of the zip read through a budget shared by every part of the file: a part that
-// unpacks past what is left fails the read.
-class BudgetDevice : public QIODevice {
+// The zip's current part, read through a budget shared by every part of the file: a part
+// that unpacks past what is left fails the read.
+class PartDevice : public QIODevice {
  public:
-  BudgetDevice(QIODevice* source, qint64* budget) : source_(source), budget_(budget) {
+  PartDevice(unzFile zip, qint64* budget) : zip_(zip), budget_(budget) {
     open(QIODevice::ReadOnly);
   }
   bool isSequential() const override { return true; }
   bool exceeded() const { return exceeded_; }
+  bool failed() const { return failed_; }
 
  protected:
   qint64 readData(char* data, qint64 max) override {
-    const qint64 got = source_->read(data, max);
-    if (got > 0) {
-      *budget_ -= got;
-      if (*budget_ < 0) {
-        exceeded_ = true;
-        return -1;
-      }
+    if (ended_) return -1;
+    const int got = unzReadCurrentFile(zip_, data, unsigned(std::min<qint64>(max, 1 << 20)));
+    if (got < 0) {
+      failed_ = true;
+      return -1;
+    }
+    if (got == 0) {
+      ended_ = true;
+      // A part whose checksum does not match is damaged.
+      if (unzCloseCurrentFile(zip_) != UNZ_OK) failed_ = true;
+      return -1;
+    }
+    *budget_ -= got;
+    if (*budget_ < 0) {
+      exceeded_ = true;
+      return -1;
     }
     return got;
   }
   qint64 writeData(const char*, qint64) override { return -1; }
-  bool atEnd() const override { return source_->atEnd() && QIODevice::atEnd(); }
-  qint64 bytesAvailable() const override {
-    return source_->bytesAvailable() + QIODevice::bytesAvailable();
-  }
 
  private:
-  QIODevice* source_;
+  unzFile zip_;
   qint64* budget_;
-  bool exceeded_ = false;
+  bool exceeded_ = false, failed_ = false, ended_ = false;
 };
 
 const QString kTooLarge = QStringLiteral("解压后超过 1 GB");
@@ -221,21 +227,25 @@ QString NumberText(double d) {
 
 class XlsxReader : public Reader {
  public:
+  ~XlsxReader() override {
+    if (zip_) unzClose(zip_);
+  }
+
   bool Start(const QString& path, QString* reason) {
-    zip_.setZipName(path);
-    if (!zip_.open(QuaZip::mdUnzip)) {
+    zip_ = unzOpen64(QFile::encodeName(path).constData());
+    if (!zip_) {
       *reason = QStringLiteral("不是有效的 xlsx 文件");
       return false;
     }
     qint64 total = 0;
-    const QList<QuaZipFileInfo64> parts = zip_.getFileInfoList64();
-    if (zip_.getZipError() != 0) {
-      *reason = QStringLiteral("不是有效的 xlsx 文件（目录损坏）");
-      return false;
-    }
-    for (const QuaZipFileInfo64& p : parts) {
-      total += qint64(p.uncompressedSize);
-      if (p.uncompressedSize > quint64(kMaxUnpacked) || total > kMaxUnpacked) {
+    for (int r = unzGoToFirstFile(zip_); r == UNZ_OK; r = unzGoToNextFile(zip_)) {
+      unz_file_info64 info{};
+      if (unzGetCurrentFileInfo64(zip_, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK) {
+        *reason = QStringLiteral("不是有效的 xlsx 文件（目录损坏）");
+        return false;
+      }
+      total += qint64(std::min<quint64>(info.uncompressed_size, quint64(kMaxUnpacked) + 1));
+      if (total > kMaxUnpacked) {
         *reason = kTooLarge;
         return false;
       }
@@ -250,16 +260,15 @@ class XlsxReader : public Reader {
     if (!FirstSheet(workbook, rels, &sheet, reason) || !ReadStyles(styles, reason) ||
         !ReadStrings(strings, reason))
       return false;
-    if (!zip_.setCurrentFile(sheet)) {
+    if (unzLocateFile(zip_, sheet.toUtf8().constData(), 1) != UNZ_OK) {
       *reason = QStringLiteral("不是有效的 xlsx 文件（缺少工作表 %1）").arg(sheet);
       return false;
     }
-    sheetFile_ = std::make_unique<QuaZipFile>(&zip_);
-    if (!sheetFile_->open(QIODevice::ReadOnly)) {
+    if (unzOpenCurrentFile(zip_) != UNZ_OK) {
       *reason = QStringLiteral("不是有效的 xlsx 文件（工作表无法解压）");
       return false;
     }
-    sheetDevice_ = std::make_unique<BudgetDevice>(sheetFile_.get(), &budget_);
+    sheetDevice_ = std::make_unique<PartDevice>(zip_, &budget_);
     xml_.setDevice(sheetDevice_.get());
     return true;
   }
@@ -327,6 +336,7 @@ class XlsxReader : public Reader {
       }
     }
     if (sheetDevice_->exceeded()) return Fail(kTooLarge);
+    if (sheetDevice_->failed()) return Fail(QStringLiteral("不是有效的 xlsx 文件（工作表已损坏）"));
     if (xml_.hasError())
       return Fail(QStringLiteral("工作表的 XML 格式错误：%1（第 %2 行）")
                       .arg(xml_.errorString())
@@ -338,37 +348,27 @@ class XlsxReader : public Reader {
 
  private:
   bool ReadPart(const QString& name, QByteArray* out, QString* reason, bool required) {
-    if (!zip_.setCurrentFile(name)) {
+    if (unzLocateFile(zip_, name.toUtf8().constData(), 1) != UNZ_OK) {
       if (!required) return true;
       *reason = QStringLiteral("不是有效的 xlsx 文件（缺少 %1）").arg(name);
       return false;
     }
-    QuaZipFile f(&zip_);
-    if (!f.open(QIODevice::ReadOnly)) {
-      *reason = QStringLiteral("不是有效的 xlsx 文件（%1 无法解压）").arg(name);
+    const QString broken = QStringLiteral("不是有效的 xlsx 文件（%1 无法解压）").arg(name);
+    if (unzOpenCurrentFile(zip_) != UNZ_OK) {
+      *reason = broken;
       return false;
     }
+    PartDevice part(zip_, &budget_);
     char buffer[65536];
     for (;;) {
-      const qint64 got = f.read(buffer, sizeof buffer);
-      if (got < 0) {
-        *reason = QStringLiteral("不是有效的 xlsx 文件（%1 无法解压）").arg(name);
-        return false;
-      }
-      if (got == 0) break;
-      budget_ -= got;
-      if (budget_ < 0) {
-        *reason = kTooLarge;
-        return false;
-      }
+      const qint64 got = part.read(buffer, sizeof buffer);
+      if (got <= 0) break;
       out->append(buffer, got);
     }
-    f.close();
-    if (f.getZipError() != 0) {
-      *reason = QStringLiteral("不是有效的 xlsx 文件（%1 校验失败）").arg(name);
-      return false;
-    }
-    return true;
+    if (part.exceeded()) *reason = kTooLarge;
+    else if (part.failed()) *reason = broken;
+    else return true;
+    return false;
   }
 
   static bool XmlFault(const QXmlStreamReader& x, const QString& part, QString* reason) {
@@ -485,9 +485,8 @@ class XlsxReader : public Reader {
     return true;
   }
 
-  QuaZip zip_;
-  std::unique_ptr<QuaZipFile> sheetFile_;
-  std::unique_ptr<BudgetDevice> sheetDevice_;
+  unzFile zip_ = nullptr;
+  std::unique_ptr<PartDevice> sheetDevice_;
   QXmlStreamReader xml_;
   qint64 budget_ = kMaxUnpacked;
   std::vector<QString> shared_;
