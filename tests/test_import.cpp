@@ -488,13 +488,19 @@ class TestImport : public QObject {
 
   // A file longer than the first screen shows that screen at once and reads the rest while
   // the operator looks; "导入" waits for it. Twins across the two parts are still found.
+  void restReadLater_data() {
+    QTest::addColumn<QString>("file");
+    QTest::newRow("csv") << "long.csv";
+    QTest::newRow("xlsx") << "long.xlsx";  // its sheet is read in several pieces
+  }
   void restReadLater() {
+    QFETCH(QString, file);
     Table table = {{"姓名", "欲从事岗位", "身份证号"}};
     const int n = TimportForm::kFirstScreen + 300;
     for (int i = 0; i < n; ++i) table << QStringList{QStringLiteral("人%1").arg(i), "电工", ""};
     table[1][2] = QStringLiteral("110105194912310038");
     table[n][2] = QStringLiteral("110105194912310038");
-    const QString path = Path(QStringLiteral("long.csv"));
+    const QString path = Path(file);
     WriteTable(path, table);
     importForm->kind = Kind::Seekers;
     Choose(path);

@@ -379,10 +379,18 @@ int TimportForm::Import() {
   tessaryDMForm->Write({list}, [&] {
     db::Query* q = tessaryDMForm->ADOQ_change;
     q->close();
-    for (size_t i = 0; i < rows_.size(); ++i) {
-      if (verdicts_[i] != importcheck::kImportable) continue;
-      const QStringList v = Values(rows_[i]);
-      q->setSQL(sql);
+    q->setSQL(sql);  // every row sets every parameter of the file's fields
+    if (seekers) {
+      // Money moves only through fee records: an imported seeker has paid nothing.
+      q->setParam(QStringLiteral("zt"), schema::kWaiting);
+      q->setParam(QStringLiteral("jf"), 0);
+      q->setParam(QStringLiteral("zp"), QString());
+    }
+    size_t i = 0;
+    written = q->execSQLEach([&] {
+      while (i < rows_.size() && verdicts_[i] != importcheck::kImportable) ++i;
+      if (i == rows_.size()) return false;
+      const QStringList v = Values(rows_[i++]);
       for (size_t t = 0; t < targets.size(); ++t) {
         const QString& text = v[int(t)];
         switch (targets[t].type) {
@@ -402,15 +410,8 @@ int TimportForm::Import() {
             break;
         }
       }
-      if (seekers) {
-        // Money moves only through fee records: an imported seeker has paid nothing.
-        q->setParam(QStringLiteral("zt"), schema::kWaiting);
-        q->setParam(QStringLiteral("jf"), 0);
-        q->setParam(QStringLiteral("zp"), QString());
-      }
-      q->execSQL();
-      ++written;
-    }
+      return true;
+    });
   });
   return written;
 }

@@ -105,6 +105,9 @@ Known ReadKnown(db::Connection& c, Kind kind) {
   return k;
 }
 
+Checker::Checker(Kind kind, const Known* known)
+    : kind_(kind), known_(known), today_(os::Today()) {}
+
 QString Checker::Verdict(const QStringList& values, int line) {
   return kind_ == Kind::Seekers ? SeekerVerdict(values, line) : EmployerVerdict(values, line);
 }
@@ -115,12 +118,12 @@ QString Checker::SeekerVerdict(const QStringList& v, int line) {
   for (int at : {kBirth, kGraduated, kRegistered})
     if (!v[at].isEmpty() && !ParseCellDate(v[at]).isValid())
       return QStringLiteral("%1不是有效的日期").arg(Targets(kind_)[size_t(at)].column);
-  if (!v[kBirth].isEmpty() && ParseCellDate(v[kBirth]) > os::Today())
+  if (!v[kBirth].isEmpty() && ParseCellDate(v[kBirth]) > today_)
     return QStringLiteral("出生日期不能晚于今天");
   if (!v[kHeight].isEmpty() && !IsHeight(v[kHeight])) return QStringLiteral("身高必须是数字");
   if (!v[kSex].isEmpty() && v[kSex] != u"男" && v[kSex] != u"女")
     return QStringLiteral("性别只能是“男”或“女”");
-  const idcard::Reading id = idcard::Read(v[kId]);
+  const idcard::Reading id = idcard::Read(v[kId], today_);
   if (id.fault != idcard::Fault::None && id.fault != idcard::Fault::Blank)
     return QStringLiteral("身份证号有误：") + idcard::FaultText(id.fault);
   if (id.valid()) {

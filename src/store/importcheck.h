@@ -49,7 +49,7 @@ Known ReadKnown(db::Connection& c, Kind kind);
 // and against the importable rows before it.
 class Checker {
  public:
-  Checker(Kind kind, const Known* known) : kind_(kind), known_(known) {}
+  Checker(Kind kind, const Known* known);
   // `values` holds one trimmed text per Targets(kind) entry (empty when not mapped);
   // `line` is the row's line in the file. Returns kImportable or what is wrong.
   QString Verdict(const QStringList& values, int line);
@@ -61,6 +61,7 @@ class Checker {
   Kind kind_;
   const Known* known_;
   QHash<QString, int> seen_;  // key → line of the first importable row with it
+  QDate today_;
 };
 
 // Whether `text` is a height: a plain decimal from 0 to 300.

@@ -171,12 +171,17 @@ class PartDevice : public QIODevice {
     open(QIODevice::ReadOnly);
   }
   bool isSequential() const override { return true; }
+  // A sequential device with an empty buffer counts as at its end; this one is not until
+  // the part is read whole (the XML reader stops at a device's end).
+  bool atEnd() const override { return ended_ && QIODevice::bytesAvailable() == 0; }
+  qint64 bytesAvailable() const override { return QIODevice::bytesAvailable() + (ended_ ? 0 : 1); }
   bool exceeded() const { return exceeded_; }
   bool failed() const { return failed_; }
 
  protected:
   qint64 readData(char* data, qint64 max) override {
     if (ended_) return -1;
+    if (max <= 0) return 0;  // QIODevice asks for nothing at times; 0 from minizip means the end
     const int got = unzReadCurrentFile(zip_, data, unsigned(std::min<qint64>(max, 1 << 20)));
     if (got < 0) {
       failed_ = true;
@@ -294,13 +299,19 @@ class XlsxReader : public Reader {
           nextColumn_ = 0;
         } else if (inRow && name == u"c") {
           inCell = true;
+          column = nextColumn_;
+          type.clear();
+          style = -1;
           const QXmlStreamAttributes a = xml_.attributes();
-          column = a.hasAttribute(QLatin1String("r")) ? ColumnOf(a.value(QLatin1String("r"))) : nextColumn_;
+          for (const QXmlStreamAttribute& at : a) {
+            const QStringView n = at.name();
+            if (n == u"r") column = ColumnOf(at.value());
+            else if (n == u"t") type = at.value().toString();
+            else if (n == u"s") style = at.value().toInt();
+          }
           if (column < 0) return Fail(QStringLiteral("单元格位置无效（第 %1 行）").arg(r.line));
           if (column >= kMaxColumns)
             return Fail(QStringLiteral("列数超过 %1（第 %2 行）").arg(kMaxColumns).arg(r.line));
-          type = a.value(QLatin1String("t")).toString();
-          style = a.hasAttribute(QLatin1String("s")) ? a.value(QLatin1String("s")).toInt() : -1;
           value.clear();
           inlineText.clear();
         } else if (inCell && name == u"v") {
