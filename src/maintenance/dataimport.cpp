@@ -136,7 +136,11 @@ TimportForm::TimportForm(QWidget* parent) : QDialog(parent) {
   BitBtn2 = MakeButton(this, "BitBtn2", QStringLiteral("导入"));
   BitBtn3 = MakeButton(this, "BitBtn3", QStringLiteral("关闭"));
 
+  KindLabel = MakeNamed<QLabel>(this, "KindLabel");
+  KindLabel->setStyleSheet(QStringLiteral("font-weight: bold;"));
   auto* fileRow = new QHBoxLayout;
+  fileRow->addWidget(KindLabel);
+  fileRow->addSpacing(12);
   fileRow->addWidget(new QLabel(QStringLiteral("文件："), this));
   fileRow->addWidget(Edit1, 1);
   fileRow->addWidget(BitBtn1);
@@ -170,7 +174,7 @@ TimportForm::TimportForm(QWidget* parent) : QDialog(parent) {
   ConnectClose(this, this, &TimportForm::FormClose);
   IgnoreEscape(this);
   Clear();
-  resize(1000, 600);
+  resize(1200, 660);
 }
 
 TimportForm::~TimportForm() {
@@ -180,8 +184,8 @@ TimportForm::~TimportForm() {
 bool TimportForm::OpenImport(Kind k) {
   kind = k;
   Clear();
-  setWindowTitle(QStringLiteral("导入数据") + (k == Kind::Seekers ? QStringLiteral(" - 求职人员")
-                                                               : QStringLiteral(" - 用工单位")));
+  KindLabel->setText(k == Kind::Seekers ? QStringLiteral("导入到：求职人员")
+                                        : QStringLiteral("导入到：用工单位"));
   setResult(QDialog::Rejected);
   ShowModal(this);
   return result() == QDialog::Accepted;
@@ -245,6 +249,7 @@ void TimportForm::LoadFile(const QString& file) {
   FillMapping();
   model_->Rebuild();
   if (!ReadRows(kFirstScreen)) return;
+  FitColumns();
   if (reader_) ReadLater();
 }
 
@@ -331,7 +336,15 @@ void TimportForm::Recheck() {
   verdicts_.clear();
   CheckFrom(0);
   model_->Rebuild();
+  FitColumns();
   ShowCounts();
+}
+
+void TimportForm::FitColumns() {
+  // Only the rows on screen are measured, however long the file.
+  StringGrid2->resizeColumnsToContents();
+  for (int c = 0; c < model_->columnCount(); ++c)
+    StringGrid2->setColumnWidth(c, qBound(48, StringGrid2->columnWidth(c) + 8, 300));
 }
 
 QStringList TimportForm::Values(const importfile::Record& r) const {

@@ -24,6 +24,7 @@ class TimportForm : public QDialog {
   explicit TimportForm(QWidget* parent = nullptr);
   ~TimportForm() override;
 
+  QLabel* KindLabel;        // 导入到：求职人员 / 用工单位
   QLineEdit* Edit1;         // the chosen file (read-only)
   QPushButton* BitBtn1;     // 选择文件…
   StringGrid* StringGrid1;  // one row per column of the file: its title, the field it goes to
@@ -69,6 +70,7 @@ class TimportForm : public QDialog {
   void FillMapping();
   void MappingChanged(int column);
   void Recheck();
+  void FitColumns();
   void CheckFrom(size_t first);
   QStringList Values(const importfile::Record& r) const;
   void ShowCounts();
