@@ -1105,11 +1105,15 @@ int Query::execSQL() {
 int Query::execSQLEach(const std::function<bool()>& next) {
   Connection* c = connection();
   if (!c || !c->isOpen()) throw DbError(QStringLiteral("数据库连接未打开"));
+  int total = 0;
+  if (!c->handle()) {  // not the file engine: one statement at a time
+    while (next()) total += execSQL();
+    return total;
+  }
   const QByteArray text = commandText().toUtf8();
   const char* tail = nullptr;
   Statement st(c->handle(), text.constData(), int(text.size()), &tail);
   const bool single = !st.empty() && (!tail || QByteArray(tail).trimmed().isEmpty());
-  int total = 0;
   if (!single) {
     while (next()) total += execSQL();
     return total;
