@@ -384,6 +384,38 @@ class TestImport : public QObject {
              (QList<QVariantList>{{"待介绍", 0.0}, {"待介绍", 0.0}}));
   }
 
+  // The employer list exported imports back the same: every exported column but 编号.
+  void roundTripEmployers_data() { roundTrip_data(); }
+  void roundTripEmployers() {
+    QFETCH(QString, file);
+    const QString columns = QStringLiteral(
+        "[登记时间],[单位名称],[单位地址],[乘车路线],[联系人],[联系方式],[执照注册号],[备注]");
+    home->exec(QStringLiteral("insert into [单位登记] (%1,[主营项目简介]) values ('2019-05-06',"
+                              "'宏达, \"机械\"','东街 1 号','2路','王','0371-1234','91410100',"
+                              "'第一行\n第二行','')").arg(columns));
+    home->exec(QStringLiteral("insert into [单位登记] (%1,[主营项目简介]) values ('2020-01-31',"
+                              "'新华','西街','','李','139','','','')").arg(columns));
+    const QString path = Path(QStringLiteral("employers-") + file);
+    QFile::remove(path);
+    {
+      Screens screens;
+      screens.on[ygdwForm] = [&] {
+        QString error;
+        QVERIFY2(ExportGrid(ygdwForm->DBGrid1, path, &error), qPrintable(error));
+      };
+      ygdwForm->OpenList();
+    }
+    const auto before = home->rows(QStringLiteral("select %1 from [单位登记] order by [单位名称]").arg(columns));
+    StartOnFreshHome(home);
+    MessageRecorder messages;
+    importForm->kind = Kind::Employers;
+    Choose(path);
+    QCOMPARE(Verdicts(), QStringList({"可导入", "可导入"}));
+    importForm->BitBtn2->click();
+    QCOMPARE(home->rows(QStringLiteral("select %1 from [单位登记] order by [单位名称]").arg(columns)),
+             before);
+  }
+
   // An engine refusal in the middle of the import writes nothing, says why, and the list
   // is open again.
   void oneTransaction() {
