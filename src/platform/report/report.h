@@ -63,8 +63,10 @@ class Report;
 
 // A text placed in a band: fixed or set by the host before previewing. The box starts at
 // (left, top); an auto-sized label takes the width of its text (up to the band's right
-// edge, or its wrap width when word-wrapping) and the height of its lines. Text that does
-// not fit the box is cut at the box's edge.
+// edge or the next label or field on its line, or its wrap width when word-wrapping) and the
+// height of its lines. Text that does not fit its box — labels' and fields' alike — is set
+// smaller (down to 70 %), then wrapped when the box has the height, and only then cut with
+// "…"; nothing is drawn outside the box.
 class Label : public QObject {
   Q_OBJECT
   Q_PROPERTY(QString text READ text WRITE setText)
@@ -120,7 +122,8 @@ class Band {
   // A label at (left, top); width and height 0 size it to its text.
   Label& addLabel(const QString& text, double left, double top, double width = 0,
                   double height = 0);
-  // The current record's column, one line from (left, top), cut at left + width.
+  // The current record's column, one line from (left, top) within `width`; its box reaches
+  // down to the band's bottom, room for wrapping a value that does not fit.
   void addField(const QString& column, double left, double top, double width,
                 const Font* font = nullptr, Qt::Alignment align = Qt::AlignLeft);
   // A ruled rectangle.
