@@ -10,6 +10,10 @@
 #include <algorithm>
 #include <cmath>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include "platform/db/dataset.h"
 
 namespace report {
@@ -303,6 +307,7 @@ void Band::addPageNumber(double top, Qt::Alignment align, const QString& format)
 }
 
 struct Report::Layout {
+  ~Layout();
   struct Page {
     int firstRow = 0;
     int rows = 0;
@@ -313,6 +318,17 @@ struct Report::Layout {
   std::vector<QString> cells;          // rows × columns
   QHash<const Label*, QString> texts;  // labels' texts at layout time
 };
+
+// A big layout's strings go back to the system with it, not only to the allocator.
+Report::Layout::~Layout() {
+#ifdef __GLIBC__
+  constexpr size_t kTrimAfterCells = 50000;
+  if (cells.size() >= kTrimAfterCells) {
+    std::vector<QString>().swap(cells);
+    malloc_trim(0);
+  }
+#endif
+}
 
 Report::Report(QObject* parent) : QObject(parent) {}
 Report::~Report() = default;
@@ -426,7 +442,14 @@ int Report::prepare() {
     row += q.rows;
   }
   layout_ = std::move(l);
-  return int(layout_->pages.size());
+  handedOver_.reset();
+  lastPageCount_ = int(layout_->pages.size());
+  return lastPageCount_;
+}
+
+int Report::pageCount() const {
+  const Pages p = current();
+  return p ? pageCount(p) : lastPageCount_;
 }
 
 int Report::pageCount(const Pages& pages) const { return pages ? int(pages->pages.size()) : 0; }
@@ -612,6 +635,8 @@ void Report::paintPage(QPainter& p, int index, const QRectF& paper, const Pages&
 void Report::preview() {
   prepare();
   emit previewRequested(this);
+  handedOver_ = layout_;
+  layout_.reset();
 }
 
 QPrinter* Report::printer() {
@@ -646,7 +671,7 @@ void Report::print(QPrinter* printer, Pages pages) {
   if (!printer) return;
   if (!pages) {
     prepare();
-    pages = layout_;
+    pages = current();
   }
   const int count = pageCount(pages);
   int from = 1, to = count;
@@ -675,7 +700,7 @@ void Report::print(QPrinter* printer, Pages pages) {
 bool Report::writePdf(const QString& file, Pages pages) {
   if (!pages) {
     prepare();
-    pages = layout_;
+    pages = current();
   }
   QPdfWriter pdf(file);
   pdf.setResolution(1200);

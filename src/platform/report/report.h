@@ -180,26 +180,28 @@ class Report : public QObject {
   // as they are. Each routine below without `pages` works on the last layout.
   struct Layout;
   using Pages = std::shared_ptr<const Layout>;
-  Pages pages() const { return layout_; }
-  int pageCount() const { return pageCount(layout_); }
+  Pages pages() const { return current(); }
+  int pageCount() const;
   int pageCount(const Pages& pages) const;
   // Paints page `index` (0-based) with the paper mapped onto `paper` (painter coordinates).
   // Nothing outside the page's elements is painted.
   void paintPage(QPainter& painter, int index, const QRectF& paper) const {
-    paintPage(painter, index, paper, layout_);
+    paintPage(painter, index, paper, current());
   }
   void paintPage(QPainter& painter, int index, const QRectF& paper, const Pages& pages) const;
 
-  // Lays the report out and raises previewRequested; returns when its handler has.
+  // Lays the report out and raises previewRequested; returns when its handler has. The
+  // pages then belong to whoever took them (the preview): they are freed when it closes,
+  // and a later print or PDF without pages lays the report out again.
   void preview();
 
   // The printer set-up of this report: kept for its following prints.
   QPrinter* printer();
   // Prints the pages on `printer` with its page range and copies.
-  void print(QPrinter* printer) { print(printer, layout_); }
+  void print(QPrinter* printer) { print(printer, current()); }
   void print(QPrinter* printer, Pages pages);
   // Writes the pages as a PDF; false when the file cannot be written.
-  bool writePdf(const QString& file) { return writePdf(file, layout_); }
+  bool writePdf(const QString& file) { return writePdf(file, current()); }
   bool writePdf(const QString& file, Pages pages);
 
  signals:
@@ -216,7 +218,10 @@ class Report : public QObject {
   Font baseFont_;
   std::vector<std::unique_ptr<Band>> bands_;
   DataSource source_;
+  Pages current() const { return layout_ ? layout_ : handedOver_.lock(); }
   std::shared_ptr<const Layout> layout_;
+  std::weak_ptr<const Layout> handedOver_;  // after a preview: alive while it is shown
+  int lastPageCount_ = 0;
   std::unique_ptr<QPrinter> printer_;
 };
 
