@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "platform/db/dataset.h"
 #include "platform/os/settings.h"
@@ -90,6 +91,10 @@ TBackSelectForm::TBackSelectForm(QWidget* parent) : QDialog(parent) {
   BitBtn2 = MakeButton(this, "BitBtn2", QStringLiteral("取消"), ButtonRole::Plain);
   BitBtn1->setAutoDefault(true);
   BitBtn1->setDefault(true);
+  // The row is as wide as the fixed window: the long caption keeps its whole face, the two
+  // short ones give up what they do not need.
+  BitBtn3->setMinimumWidth(BitBtn3->sizeHint().width());
+  for (QPushButton* b : {BitBtn1, BitBtn2}) b->setFixedWidth(std::min(b->sizeHint().width(), 72));
   CheckBox1 = MakeNamed<QCheckBox>(this, "CheckBox1", QStringLiteral("按裁剪方式显示图象"));
   CheckBox2 = MakeNamed<QCheckBox>(this, "CheckBox2", QStringLiteral("按等比方式显示图象"));
   CheckBox3 = MakeNamed<QCheckBox>(this, "CheckBox3", QStringLiteral("按变比方式显示图象"));
