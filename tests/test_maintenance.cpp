@@ -460,6 +460,41 @@ class TestMaintenance : public QObject {
     QVERIFY(focused);
   }
 
+  // The note is painted once, whole, before the work starts — not again while the
+  // progress window is up or the file is being rewritten.
+  void compactionPaintsItsNoteOnce() {
+    Maintained p;
+    struct PaintLog : QObject {
+      QStringList log;
+      bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Paint)
+          log << (ysgcForm && ysgcForm->isVisible() ? QStringLiteral("during")
+                                                     : QStringLiteral("before"));
+        return false;
+      }
+    } paints;
+    QStringList atMessage;
+    SetMessageResponder([&](const Message&) {
+      atMessage = paints.log;
+      return MsgResult::Ok;
+    });
+    ModalScript script([&](QDialog* w) {
+      if (w == sjysForm) {
+        sjysForm->show();
+        QTest::qWaitForWindowExposed(sjysForm);
+        QApplication::processEvents();
+        sjysForm->Memo1->viewport()->installEventFilter(&paints);
+        sjysForm->Memo1->viewport()->update();  // as after another window went over it
+        sjysForm->BitBtn1->click();
+        sjysForm->Memo1->viewport()->removeEventFilter(&paints);
+      }
+      return 0;
+    });
+    mainForm->BitBtn4->click();
+    SetMessageResponder({});
+    QCOMPARE(atMessage, QStringList{QStringLiteral("before")});
+  }
+
   void compactionKeepsDataAndPasswordAndShrinksTheFile() {
     Maintained p;
     for (int i = 0; i < 600; ++i) AddSeeker(p.home, QStringLiteral("人员%1").arg(i));
