@@ -128,8 +128,8 @@ class TestMainWindow : public QObject {
     AgencyHintBar* hint = mainForm->AgencyHint;
     QCOMPARE(hint->objectName(), QStringLiteral("AgencyHint"));
     QVERIFY(hint->isVisible());
-    QCOMPARE(hint->Label1->text(), QStringLiteral("尚未填写本单位信息，推荐信和报表都要用到。"));
-    QCOMPARE(hint->BitBtn1->text(), QStringLiteral("填写"));
+    QCOMPARE(hint->HintLabel->text(), QStringLiteral("尚未填写本单位信息，推荐信和报表都要用到。"));
+    QCOMPARE(hint->FillButton->text(), QStringLiteral("填写"));
     QVERIFY(hint->geometry().top() >= mainForm->CoolBar1->geometry().bottom());
     QCOMPARE(hint->geometry().right(), hint->parentWidget()->width() - 4);
     ClickWidget(mainForm->Panel5);
@@ -143,10 +143,10 @@ class TestMainWindow : public QObject {
       userinfoForm->Edit1->setText(opened == 1 ? QStringLiteral("   ") : QStringLiteral("新华职介所"));
       userinfoForm->BitBtn1->click();
     };
-    hint->BitBtn1->click();
+    hint->FillButton->click();
     QCOMPARE(opened, 1);
     QVERIFY(hint->isVisible());  // blanks are no name
-    hint->BitBtn1->click();
+    hint->FillButton->click();
     QCOMPARE(opened, 2);
     QVERIFY(!hint->isVisible());
     QVERIFY(mainForm->windowTitle().endsWith(QStringLiteral("用户名称：新华职介所")));

@@ -9,26 +9,26 @@
 #include "platform/widgets/formkit.h"
 
 namespace {
-const int kHeight = 28;
+const int kHeight = 31;
 }
 
 AgencyHintBar::AgencyHintBar(QWidget* parent) : QFrame(parent) {
   setObjectName(QStringLiteral("AgencyHint"));
-  Label1 = MakeNamed<QLabel>(this, "Label1",
+  HintLabel = MakeNamed<QLabel>(this, "HintLabel",
                              QStringLiteral("尚未填写本单位信息，推荐信和报表都要用到。"));
-  BitBtn1 = MakeButton(this, "BitBtn1", QStringLiteral("填写"), ButtonRole::Plain);
-  BitBtn1->setFixedHeight(kHeight - 6);
-  BitBtn1->setMinimumWidth(BitBtn1->sizeHint().width());
-  QPalette p = Label1->palette();
+  FillButton = MakeButton(this, "FillButton", QStringLiteral("填写"), ButtonRole::Plain);
+  FillButton->setFixedHeight(25);
+  FillButton->setMinimumWidth(std::max(75, FillButton->sizeHint().width()));
+  QPalette p = HintLabel->palette();
   p.setColor(QPalette::WindowText, QColor(0x6b, 0x4a, 0x00));
-  Label1->setPalette(p);
+  HintLabel->setPalette(p);
   auto* row = new QHBoxLayout(this);
-  row->setContentsMargins(10, 3, 6, 3);
+  row->setContentsMargins(10, 3, 6, 3);  // the button's 25 pixels and a frame
   row->setSpacing(10);
-  row->addWidget(Label1);
-  row->addWidget(BitBtn1);
+  row->addWidget(HintLabel);
+  row->addWidget(FillButton);
   row->addStretch(1);
-  connect(BitBtn1, &QPushButton::clicked, this, &AgencyHintBar::fillRequested);
+  connect(FillButton, &QPushButton::clicked, this, &AgencyHintBar::fillRequested);
   parent->installEventFilter(this);
   hide();
 }

@@ -11,8 +11,8 @@ class AgencyHintBar : public QFrame {
  public:
   explicit AgencyHintBar(QWidget* parent);
 
-  QLabel* Label1;        // "尚未填写本单位信息，推荐信和报表都要用到。"
-  QPushButton* BitBtn1;  // "填写": asks for the company-information window
+  QLabel* HintLabel;        // "尚未填写本单位信息，推荐信和报表都要用到。"
+  QPushButton* FillButton;  // "填写": asks for the company-information window
 
   // Lies at `top` in its parent, from `left` to the parent's right edge, and stays there.
   void Place(int left, int top);
