@@ -109,5 +109,7 @@ void RunReportBenchmarks(const BenchEnv& env);
 void RunPreviewMemory(const BenchEnv& env);
 int RunPreviewMemoryChild(const BenchEnv& env);
 void RunEmployerBenchmarks(const BenchEnv& env);
+// import_xlsx_s and import_preview_ms, on copies of the database.
+void RunImportBenchmarks(const BenchEnv& env);
 // Adds the duplicate look-up's indexes to the database: run last.
 void RunCheckBenchmarks(const BenchEnv& env);
