@@ -60,6 +60,7 @@
 #include "settings/gzszsingle.h"
 #include "settings/qtsz.h"
 #include "settings/srf.h"
+#include "stats/tjfx.h"
 #include "settings/userinfo.h"
 #include "store/backup.h"
 #include "store/dbfiles.h"
@@ -147,6 +148,7 @@ void CreateWindows() {
   Create(zjcxForm);         // 42 TzjcxForm
   Create(gglszForm);        // 43 TgglszForm
   Create(srfForm);          // 44 TsrfForm
+  Create(tjfxForm);         // 45 TtjfxForm
   // clang-format on
 }
 
