@@ -303,7 +303,7 @@ int main(int argc, char** argv) {
     } else if (args[i] == QLatin1String("--only") && i + 1 < args.size()) {
       only = args[++i];
       const QStringList groups = {"data",      "list",   "memory",    "referrals",
-                                  "fees",      "report", "employers", "checks"};
+                                  "fees",      "report", "employers", "checks", "stats"};
       if (!groups.contains(only)) {
         std::fprintf(stderr, "--only takes one of: %s\n", qPrintable(groups.join(u' ')));
         return 1;
@@ -347,6 +347,7 @@ int main(int argc, char** argv) {
   if (run("report")) RunReportBenchmarks(env);
   if (run("employers")) RunEmployerBenchmarks(env);
   if (run("checks")) RunCheckBenchmarks(env);
+  if (run("stats")) RunStatsBenchmarks(env, scale);
 
   if (scale) {
     BenchEnv big = env;

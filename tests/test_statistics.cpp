@@ -462,7 +462,6 @@ class TestStatistics : public QObject {
     SetChooserResponder({});
     os::SetClockForTests(QDateTime());
     agencyName.clear();
-    if (qEnvironmentVariableIsSet("QV_KEEP_PDF")) QFile::copy(pdf, qEnvironmentVariable("QV_KEEP_PDF"));
     const QStringList text = PdfPages(pdf);
     QCOMPARE(text.size(), pages);
     QCOMPARE(pages, 4);

@@ -40,7 +40,15 @@ void Reset(QChart* chart, const QString& title) {
   chart->legend()->setAlignment(Qt::AlignBottom);
   chart->setAnimationOptions(QChart::NoAnimation);
   chart->setBackgroundRoundness(0);
-  chart->setMargins(QMargins(4, 4, 4, 4));
+  chart->setMargins(QMargins(18, 4, 18, 4));
+  chart->setTitleBrush(Qt::black);
+  chart->legend()->setLabelColor(Qt::black);
+}
+
+// Axis texts in black: they stay readable when printed.
+void Black(QAbstractAxis* axis) {
+  axis->setLabelsColor(Qt::black);
+  axis->setTitleBrush(Qt::black);
 }
 
 // A value axis from 0 (or the lowest value) to a round top above the highest.
@@ -94,7 +102,8 @@ void FillPeriodChart(QChart* chart, const Figures& f) {
   auto* x = new QBarCategoryAxis;
   x->append(labels);
   x->setLabelsFont(ChartFont(8));
-  if (labels.size() > 6) x->setLabelsAngle(-45);
+  x->setTruncateLabels(false);
+  if (labels.size() > 6) x->setLabelsAngle(-90);
   chart->addAxis(x, Qt::AlignBottom);
   auto* counts = new QValueAxis;
   counts->setTitleText(QStringLiteral("人次"));
@@ -108,6 +117,7 @@ void FillPeriodChart(QChart* chart, const Figures& f) {
   money->setLabelFormat(QStringLiteral("%.0f"));
   RoundRange(money, low, high);
   chart->addAxis(money, Qt::AlignRight);
+  for (QAbstractAxis* a : chart->axes()) Black(a);
   bars->attachAxis(x);
   bars->attachAxis(counts);
   net->attachAxis(x);
@@ -144,11 +154,13 @@ void FillJobChart(QChart* chart, const Figures& f) {
   auto* y = new QBarCategoryAxis;
   y->append(labels);
   y->setLabelsFont(ChartFont(8));
+  y->setTruncateLabels(false);
   chart->addAxis(y, Qt::AlignLeft);
   auto* x = new QValueAxis;
   x->setLabelFormat(QStringLiteral("%.1f"));
   RoundRange(x, 0, high * 1.1);
   chart->addAxis(x, Qt::AlignBottom);
+  for (QAbstractAxis* a : chart->axes()) Black(a);
   bars->attachAxis(y);
   bars->attachAxis(x);
   reference->attachAxis(x);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <QHash>
 
 #include "platform/db/dataset.h"
 #include "platform/db/value.h"
@@ -11,35 +12,31 @@ namespace stats {
 
 namespace {
 
-// Business of the range, one row per day (or per day and direction).
+// The range's rows grouped by day, and by day and text where the job types need the text.
 const QString kSeekersByDay = QStringLiteral(
-    "select [登记时间],count(*) from [求职登记] where [登记时间]>=:time1 and "
-    "[登记时间]<=:time2 group by [登记时间]");
+    "select [登记时间],[欲从事岗位],count(*) from [求职登记] where [登记时间]>=:time1 and "
+    "[登记时间]<=:time2 group by [登记时间],[欲从事岗位]");
 const QString kEmployersByDay = QStringLiteral(
     "select [登记时间],count(*) from [单位登记] where [登记时间]>=:time1 and "
     "[登记时间]<=:time2 group by [登记时间]");
 const QString kOpeningsByDay = QStringLiteral(
-    "select [登记时间],count(*) from [用工登记] where [登记时间]>=:time1 and "
-    "[登记时间]<=:time2 group by [登记时间]");
+    "select [登记时间],[岗位名称],count(*) from [用工登记] where [登记时间]>=:time1 and "
+    "[登记时间]<=:time2 group by [登记时间],[岗位名称]");
 const QString kReferralsByDay = QStringLiteral(
-    "select [介绍时间],count(*),sum(case when [介绍结果]='成功' then 1 else 0 end) from "
-    "[职介登记] where [介绍时间]>=:time1 and [介绍时间]<=:time2 group by [介绍时间]");
-// Each amount is taken to the fen before it is added, so the sum is exact.
-const QString kFeesByDay = QStringLiteral(
-    "select [发生时间],[收退],sum(round([金额]*100)) from [收费登记] where "
-    "[发生时间]>=:time1 and [发生时间]<=:time2 group by [发生时间],[收退]");
+    "select [介绍时间],[招工工种],count(*),sum(case when [介绍结果]='成功' then 1 else 0 end) "
+    "from [职介登记] where [介绍时间]>=:time1 and [介绍时间]<=:time2 "
+    "group by [介绍时间],[招工工种]");
+// Each amount is taken to the fen before it is added, so the sums are exact; one direction
+// at a time reads from the fee index alone.
+const QString kReceivedByDay = QStringLiteral(
+    "select [发生时间],sum(round([金额]*100)) from [收费登记] where [收退]='收' and "
+    "[发生时间]>=:time1 and [发生时间]<=:time2 group by [发生时间]");
+const QString kRefundedByDay = QStringLiteral(
+    "select [发生时间],sum(round([金额]*100)) from [收费登记] where [收退]='退' and "
+    "[发生时间]>=:time1 and [发生时间]<=:time2 group by [发生时间]");
 
-// The job types, and the texts they are looked for in, one row per distinct text.
+// The job types, and the texts of the current seekers and openings.
 const QString kJobTypes = QStringLiteral("select [工种名称] from [工种设置] order by [编号]");
-const QString kSeekersByJobs = QStringLiteral(
-    "select [欲从事岗位],count(*) from [求职登记] where [登记时间]>=:time1 and "
-    "[登记时间]<=:time2 group by [欲从事岗位]");
-const QString kOpeningsByTitle = QStringLiteral(
-    "select [岗位名称],count(*) from [用工登记] where [登记时间]>=:time1 and "
-    "[登记时间]<=:time2 group by [岗位名称]");
-const QString kReferralsByTitle = QStringLiteral(
-    "select [招工工种],count(*),sum(case when [介绍结果]='成功' then 1 else 0 end) from "
-    "[职介登记] where [介绍时间]>=:time1 and [介绍时间]<=:time2 group by [招工工种]");
 const QString kWaitingByJobs = QStringLiteral(
     "select [欲从事岗位],count(*) from [求职登记] where [状态]='待介绍' group by [欲从事岗位]");
 const QString kValidByTitle = QStringLiteral(
@@ -147,32 +144,66 @@ Figures Compute(db::Connection* c, const QDate& from, const QDate& to, Grain gra
     return it == periods.end() ? nullptr : &f.periods[size_t(it - periods.begin())];
   };
 
+  // Job types: a text counts for every type it contains, and for "其他" when it contains none.
+  QStringList types;
+  EachRow(c, kJobTypes, from, to, [&](const db::DataSet& q, int r) {
+    f.jobs.push_back(JobRow{q.value(r, 0).toString()});
+    types << f.jobs.back().job;
+  });
+  f.jobs.push_back(JobRow{kOtherJobs});
+  QHash<QString, std::vector<size_t>> matched;  // text → rows of f.jobs
+  const auto jobsOf = [&](const db::Value& v) -> const std::vector<size_t>& {
+    const QString text = v.toString();
+    auto it = matched.find(text);
+    if (it != matched.end()) return *it;
+    std::vector<size_t> rows;
+    for (qsizetype i = 0; i < types.size(); ++i)
+      if (!types[i].isEmpty() && text.contains(types[i], Qt::CaseSensitive)) rows.push_back(size_t(i));
+    if (rows.empty()) rows.push_back(f.jobs.size() - 1);
+    return *matched.insert(text, std::move(rows));
+  };
+
   if (!periods.empty()) {
-    const auto counts = [&](const QString& sql, std::int64_t PeriodRow::*field) {
-      EachRow(c, sql, from, to, [&](const db::DataSet& q, int r) {
-        if (PeriodRow* row = rowOf(q.value(r, 0))) row->*field += q.value(r, 1).toInt();
-      });
-    };
-    counts(kSeekersByDay, &PeriodRow::seekers);
-    counts(kEmployersByDay, &PeriodRow::employers);
-    counts(kOpeningsByDay, &PeriodRow::openings);
+    EachRow(c, kSeekersByDay, from, to, [&](const db::DataSet& q, int r) {
+      const std::int64_t n = q.value(r, 2).toInt();
+      if (PeriodRow* row = rowOf(q.value(r, 0))) row->seekers += n;
+      for (size_t j : jobsOf(q.value(r, 1))) f.jobs[j].seekers += n;
+    });
+    EachRow(c, kEmployersByDay, from, to, [&](const db::DataSet& q, int r) {
+      if (PeriodRow* row = rowOf(q.value(r, 0))) row->employers += q.value(r, 1).toInt();
+    });
+    EachRow(c, kOpeningsByDay, from, to, [&](const db::DataSet& q, int r) {
+      const std::int64_t n = q.value(r, 2).toInt();
+      if (PeriodRow* row = rowOf(q.value(r, 0))) row->openings += n;
+      for (size_t j : jobsOf(q.value(r, 1))) f.jobs[j].openings += n;
+    });
     EachRow(c, kReferralsByDay, from, to, [&](const db::DataSet& q, int r) {
+      const std::int64_t n = q.value(r, 2).toInt(), ok = q.value(r, 3).toInt();
       if (PeriodRow* row = rowOf(q.value(r, 0))) {
-        row->referrals += q.value(r, 1).toInt();
-        row->successes += q.value(r, 2).toInt();
+        row->referrals += n;
+        row->successes += ok;
+      }
+      for (size_t j : jobsOf(q.value(r, 1))) {
+        f.jobs[j].referrals += n;
+        f.jobs[j].successes += ok;
       }
     });
-    EachRow(c, kFeesByDay, from, to, [&](const db::DataSet& q, int r) {
-      PeriodRow* row = rowOf(q.value(r, 0));
-      if (!row) return;
-      const QString direction = q.value(r, 1).toString();
-      const std::int64_t fen = std::llround(q.value(r, 2).toDouble());
-      if (direction == QStringLiteral("收"))
-        row->inFen += fen;
-      else if (direction == QStringLiteral("退"))
-        row->outFen += fen;
-    });
+    const auto money = [&](const QString& sql, std::int64_t PeriodRow::*field) {
+      EachRow(c, sql, from, to, [&](const db::DataSet& q, int r) {
+        if (PeriodRow* row = rowOf(q.value(r, 0)))
+          row->*field += std::llround(q.value(r, 1).toDouble());
+      });
+    };
+    money(kReceivedByDay, &PeriodRow::inFen);
+    money(kRefundedByDay, &PeriodRow::outFen);
   }
+  EachRow(c, kWaitingByJobs, from, to, [&](const db::DataSet& q, int r) {
+    for (size_t j : jobsOf(q.value(r, 0))) f.jobs[j].waiting += q.value(r, 1).toInt();
+  });
+  EachRow(c, kValidByTitle, from, to, [&](const db::DataSet& q, int r) {
+    for (size_t j : jobsOf(q.value(r, 0))) f.jobs[j].valid += q.value(r, 1).toInt();
+  });
+
   for (const PeriodRow& p : f.periods) {
     f.total.seekers += p.seekers;
     f.total.employers += p.employers;
@@ -183,40 +214,6 @@ Figures Compute(db::Connection* c, const QDate& from, const QDate& to, Grain gra
     f.total.outFen += p.outFen;
   }
 
-  // Job types: a text counts for every type it contains, and for "其他" when it contains none.
-  QStringList types;
-  EachRow(c, kJobTypes, from, to, [&](const db::DataSet& q, int r) {
-    f.jobs.push_back(JobRow{q.value(r, 0).toString()});
-    types << f.jobs.back().job;
-  });
-  f.jobs.push_back(JobRow{kOtherJobs});
-  const auto spread = [&](const QString& sql, const QDate& a, const QDate& b,
-                          std::int64_t JobRow::*count, std::int64_t JobRow::*second) {
-    EachRow(c, sql, a, b, [&](const db::DataSet& q, int r) {
-      const QString text = q.value(r, 0).toString();
-      const std::int64_t n = q.value(r, 1).toInt();
-      const std::int64_t m = second ? q.value(r, 2).toInt() : 0;
-      bool any = false;
-      for (qsizetype i = 0; i < types.size(); ++i) {
-        const QString& t = types[i];
-        if (t.isEmpty() || !text.contains(t, Qt::CaseSensitive)) continue;
-        any = true;
-        f.jobs[size_t(i)].*count += n;
-        if (second) f.jobs[size_t(i)].*second += m;
-      }
-      if (!any) {
-        f.jobs.back().*count += n;
-        if (second) f.jobs.back().*second += m;
-      }
-    });
-  };
-  if (!periods.empty()) {
-    spread(kSeekersByJobs, from, to, &JobRow::seekers, nullptr);
-    spread(kOpeningsByTitle, from, to, &JobRow::openings, nullptr);
-    spread(kReferralsByTitle, from, to, &JobRow::referrals, &JobRow::successes);
-  }
-  spread(kWaitingByJobs, from, to, &JobRow::waiting, nullptr);
-  spread(kValidByTitle, from, to, &JobRow::valid, nullptr);
   return f;
 }
 
