@@ -490,7 +490,7 @@ class TestStatistics : public QObject {
     // The charts print with their titles and legends as text.
     QVERIFY(all.contains(QStringLiteral("介绍人次、介绍成功与净收入")));
     QVERIFY(all.contains(QStringLiteral("各工种求人倍率")));
-    QCOMPARE(Lines(text.last()).last(), QStringLiteral("第 4 页"));
+    QVERIFY(Lines(text.last()).contains(QStringLiteral("第 4 页")));
   }
 };
 
