@@ -41,7 +41,7 @@ const QVariant kNull;
 // Job types 电工, 焊工, 厨师 (wanted by nobody), and a half year of business around the range
 // 2024-01-15 .. 2024-06-30: rows on the day before and after, on the first and last day,
 // on both sides of the quarter boundary; a seeker wanting two types; a referral without
-// result; a refund larger than the month's fees; 0.1 + 0.2.
+// result; a refund larger than the month's fees; 0.1 + 0.2, and 1.15 (stored a little below).
 void AddFixture(TestHome& h) {
   h.exec(QStringLiteral("delete from [工种设置]"));
   for (const char* t : {"电工", "焊工", "厨师"})
@@ -81,6 +81,7 @@ void AddFixture(TestHome& h) {
   const QList<QVariantList> fees = {
       {"收", 100.0, "2024-01-14"}, {"收", 0.1, "2024-01-15"},   {"收", 0.2, "2024-01-15"},
       {"收", 200.0, "2024-02-01"}, {"退", 210.5, "2024-02-20"}, {"收", 50.25, "2024-06-30"},
+      {"收", 1.15, "2024-06-30"},
       {"收", 999.0, "2024-07-01"},
   };
   for (const QVariantList& f : fees)
@@ -106,7 +107,7 @@ QStringList Titles(StringGrid* g) {
   return out;
 }
 
-const QStringList kTotal2024 = {"合计 5 1 4 6 3 50.0% 250.55 210.50 40.05"};
+const QStringList kTotal2024 = {"合计 5 1 4 6 3 50.0% 251.70 210.50 41.20"};
 
 QString Unzip(const QString& file, const QString& member) {
   QProcess unzip;
@@ -237,7 +238,7 @@ class TestStatistics : public QObject {
       QCOMPARE(rows[0], QStringLiteral("2024-01 2 0 1 3 2 66.7% 100.30 0.00 100.30"));
       QCOMPARE(rows[6], QStringLiteral("2024-07 1 0 0 0 0 — 999.00 0.00 999.00"));
       QCOMPARE(rows[11], QStringLiteral("2024-12 0 0 0 0 0 — 0.00 0.00 0.00"));
-      QCOMPARE(rows[12], QStringLiteral("合计 7 1 5 7 4 57.1% 1349.55 210.50 1139.05"));
+      QCOMPARE(rows[12], QStringLiteral("合计 7 1 5 7 4 57.1% 1350.70 210.50 1140.20"));
     });
     os::SetClockForTests(QDateTime());
   }
@@ -253,15 +254,15 @@ class TestStatistics : public QObject {
                                         "2024-03 1 0 1 1 0 0.0% 0.00 0.00 0.00",
                                         "2024-04 1 0 0 1 1 100.0% 0.00 0.00 0.00",
                                         "2024-05 0 0 2 0 0 — 0.00 0.00 0.00",
-                                        "2024-06 1 0 0 2 1 50.0% 50.25 0.00 50.25"} +
+                                        "2024-06 1 0 0 2 1 50.0% 51.40 0.00 51.40"} +
                             kTotal2024);
     QTest::newRow("按季度") << 1
                           << (QStringList{
                                   "2024年第1季度 3 1 2 3 1 33.3% 200.30 210.50 -10.20",
-                                  "2024年第2季度 2 0 2 3 2 66.7% 50.25 0.00 50.25"} +
+                                  "2024年第2季度 2 0 2 3 2 66.7% 51.40 0.00 51.40"} +
                               kTotal2024);
     QTest::newRow("按年") << 2
-                        << (QStringList{"2024年 5 1 4 6 3 50.0% 250.55 210.50 40.05"} +
+                        << (QStringList{"2024年 5 1 4 6 3 50.0% 251.70 210.50 41.20"} +
                             kTotal2024);
   }
   void periodTable() {
@@ -358,7 +359,7 @@ class TestStatistics : public QObject {
       QCOMPARE(Values(bars->barSets()[1]), QList<qreal>({1, 2}));
       auto* net = qobject_cast<QLineSeries*>(c1->series()[1]);
       QVERIFY(net);
-      QCOMPARE(net->points(), QList<QPointF>({{0, -10.2}, {1, 50.25}}));
+      QCOMPARE(net->points(), QList<QPointF>({{0, -10.2}, {1, 51.4}}));
       QCOMPARE(net->attachedAxes().size(), 2);
       QVERIFY(net->attachedAxes()[1]->alignment() == Qt::AlignRight);
       auto* periods = qobject_cast<QBarCategoryAxis*>(bars->attachedAxes()[0]);
@@ -480,7 +481,7 @@ class TestStatistics : public QObject {
     QCOMPARE(p2.value(0), QStringLiteral("业务概况"));
     QCOMPARE(p2.value(1), titles);
     QVERIFY(p2.contains(QStringLiteral("2024-02 1 1 0 0 0 — 200.00 210.50 -10.50")));
-    QVERIFY(p2.contains(QStringLiteral("合计 6 2 4 7 4 57.1% 350.55 210.50 140.05")));
+    QVERIFY(p2.contains(QStringLiteral("合计 6 2 4 7 4 57.1% 351.70 210.50 141.20")));
     const QString all = text.join(QLatin1Char('\n'));
     const QStringList lines = Lines(all);
     QVERIFY(lines.contains(
