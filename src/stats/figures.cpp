@@ -14,8 +14,11 @@ namespace {
 
 // The range's rows grouped by day, and by day and text where the job types need the text.
 const QString kSeekersByDay = QStringLiteral(
-    "select [登记时间],[欲从事岗位],count(*) from [求职登记] where [登记时间]>=:time1 and "
-    "[登记时间]<=:time2 group by [登记时间],[欲从事岗位]");
+    "select [登记时间],count(*) from [求职登记] where [登记时间]>=:time1 and "
+    "[登记时间]<=:time2 group by [登记时间]");
+const QString kSeekersByJobs = QStringLiteral(
+    "select [欲从事岗位],count(*) from [求职登记] where [登记时间]>=:time1 and "
+    "[登记时间]<=:time2 group by [欲从事岗位]");
 const QString kEmployersByDay = QStringLiteral(
     "select [登记时间],count(*) from [单位登记] where [登记时间]>=:time1 and "
     "[登记时间]<=:time2 group by [登记时间]");
@@ -23,9 +26,11 @@ const QString kOpeningsByDay = QStringLiteral(
     "select [登记时间],[岗位名称],count(*) from [用工登记] where [登记时间]>=:time1 and "
     "[登记时间]<=:time2 group by [登记时间],[岗位名称]");
 const QString kReferralsByDay = QStringLiteral(
-    "select [介绍时间],[招工工种],count(*),sum(case when [介绍结果]='成功' then 1 else 0 end) "
-    "from [职介登记] where [介绍时间]>=:time1 and [介绍时间]<=:time2 "
-    "group by [介绍时间],[招工工种]");
+    "select [介绍时间],count(*),sum(case when [介绍结果]='成功' then 1 else 0 end) "
+    "from [职介登记] where [介绍时间]>=:time1 and [介绍时间]<=:time2 group by [介绍时间]");
+const QString kReferralsByTitle = QStringLiteral(
+    "select [招工工种],count(*),sum(case when [介绍结果]='成功' then 1 else 0 end) "
+    "from [职介登记] where [介绍时间]>=:time1 and [介绍时间]<=:time2 group by [招工工种]");
 // Each amount is taken to the fen before it is added, so the sums are exact; one direction
 // at a time reads from the fee index alone.
 const QString kReceivedByDay = QStringLiteral(
@@ -165,9 +170,10 @@ Figures Compute(db::Connection* c, const QDate& from, const QDate& to, Grain gra
 
   if (!periods.empty()) {
     EachRow(c, kSeekersByDay, from, to, [&](const db::DataSet& q, int r) {
-      const std::int64_t n = q.value(r, 2).toInt();
-      if (PeriodRow* row = rowOf(q.value(r, 0))) row->seekers += n;
-      for (size_t j : jobsOf(q.value(r, 1))) f.jobs[j].seekers += n;
+      if (PeriodRow* row = rowOf(q.value(r, 0))) row->seekers += q.value(r, 1).toInt();
+    });
+    EachRow(c, kSeekersByJobs, from, to, [&](const db::DataSet& q, int r) {
+      for (size_t j : jobsOf(q.value(r, 0))) f.jobs[j].seekers += q.value(r, 1).toInt();
     });
     EachRow(c, kEmployersByDay, from, to, [&](const db::DataSet& q, int r) {
       if (PeriodRow* row = rowOf(q.value(r, 0))) row->employers += q.value(r, 1).toInt();
@@ -178,14 +184,15 @@ Figures Compute(db::Connection* c, const QDate& from, const QDate& to, Grain gra
       for (size_t j : jobsOf(q.value(r, 1))) f.jobs[j].openings += n;
     });
     EachRow(c, kReferralsByDay, from, to, [&](const db::DataSet& q, int r) {
-      const std::int64_t n = q.value(r, 2).toInt(), ok = q.value(r, 3).toInt();
       if (PeriodRow* row = rowOf(q.value(r, 0))) {
-        row->referrals += n;
-        row->successes += ok;
+        row->referrals += q.value(r, 1).toInt();
+        row->successes += q.value(r, 2).toInt();
       }
-      for (size_t j : jobsOf(q.value(r, 1))) {
-        f.jobs[j].referrals += n;
-        f.jobs[j].successes += ok;
+    });
+    EachRow(c, kReferralsByTitle, from, to, [&](const db::DataSet& q, int r) {
+      for (size_t j : jobsOf(q.value(r, 0))) {
+        f.jobs[j].referrals += q.value(r, 1).toInt();
+        f.jobs[j].successes += q.value(r, 2).toInt();
       }
     });
     const auto money = [&](const QString& sql, std::int64_t PeriodRow::*field) {
