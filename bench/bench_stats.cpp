@@ -105,10 +105,12 @@ void Build(db::Connection& c, const Sizes& n) {
         "create index [收费登记_编号] on [收费登记] ([编号])",
         "create index [收费登记_发生时间] on [收费登记] ([发生时间])",
         "create index [收费登记_收退] on [收费登记] ([收退],[发生时间],[金额],[求职人员])",
-        "create index [求职登记_登记时间] on [求职登记] ([登记时间],[欲从事岗位],[状态])",
+        "create index [求职登记_登记时间] on [求职登记] ([登记时间],[欲从事岗位])",
         "create index [单位登记_登记时间] on [单位登记] ([登记时间])",
-        "create index [用工登记_登记时间] on [用工登记] ([登记时间],[岗位名称],[状态])",
-        "create index [职介登记_介绍时间] on [职介登记] ([介绍时间],[招工工种],[介绍结果])"})
+        "create index [用工登记_登记时间] on [用工登记] ([登记时间],[岗位名称])",
+        "create index [职介登记_介绍时间] on [职介登记] ([介绍时间],[招工工种],[介绍结果])",
+        "create index [求职登记_状态] on [求职登记] ((trim([状态])),[欲从事岗位])",
+        "create index [用工登记_状态] on [用工登记] ((trim([状态])),[岗位名称])"})
     c.exec(QString::fromUtf8(sql));
 }
 

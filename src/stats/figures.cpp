@@ -40,12 +40,14 @@ const QString kRefundedByDay = QStringLiteral(
     "select [发生时间],sum(round([金额]*100)) from [收费登记] where [收退]='退' and "
     "[发生时间]>=:time1 and [发生时间]<=:time2 group by [发生时间]");
 
-// The job types, and the texts of the current seekers and openings.
+// The job types, and the texts of the current seekers and openings; trim([状态]) is the
+// expression of their indexes.
 const QString kJobTypes = QStringLiteral("select [工种名称] from [工种设置] order by [编号]");
 const QString kWaitingByJobs = QStringLiteral(
-    "select [欲从事岗位],count(*) from [求职登记] where [状态]='待介绍' group by [欲从事岗位]");
+    "select [欲从事岗位],count(*) from [求职登记] where trim([状态])='待介绍' "
+    "group by [欲从事岗位]");
 const QString kValidByTitle = QStringLiteral(
-    "select [岗位名称],count(*) from [用工登记] where [状态]='有效' group by [岗位名称]");
+    "select [岗位名称],count(*) from [用工登记] where trim([状态])='有效' group by [岗位名称]");
 
 // Runs `sql` with the range as :time1 and :time2 (when it has them) and hands every row on.
 void EachRow(db::Connection* c, const QString& sql, const QDate& from, const QDate& to,
