@@ -25,6 +25,7 @@
 #include "fees/sfjllb.h"
 #include "fees/sftjreport.h"
 #include "maintenance/databackup.h"
+#include "maintenance/dataimport.h"
 #include "maintenance/datarestore.h"
 #include "maintenance/selectdirecory.h"
 #include "maintenance/sjql.h"
@@ -148,7 +149,8 @@ void CreateWindows() {
   Create(zjcxForm);         // 42 TzjcxForm
   Create(gglszForm);        // 43 TgglszForm
   Create(srfForm);          // 44 TsrfForm
-  Create(tjfxForm);         // 45 TtjfxForm
+  Create(importForm);       // TimportForm
+  Create(tjfxForm);         // TtjfxForm
   // clang-format on
 }
 
