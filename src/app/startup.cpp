@@ -62,6 +62,7 @@
 #include "settings/gzszsingle.h"
 #include "settings/qtsz.h"
 #include "settings/srf.h"
+#include "stats/tjfx.h"
 #include "settings/userinfo.h"
 #include "store/backup.h"
 #include "store/dbfiles.h"
@@ -150,6 +151,7 @@ void CreateWindows() {
   Create(gglszForm);        // 43 TgglszForm
   Create(srfForm);          // 44 TsrfForm
   Create(importForm);       // TimportForm
+  Create(tjfxForm);         // TtjfxForm
   // clang-format on
 }
 
