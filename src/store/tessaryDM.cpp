@@ -1,7 +1,9 @@
 #include "store/tessaryDM.h"
 
 #include <QDir>
+#include <algorithm>
 
+#include "platform/db/error.h"
 #include "store/schema.h"
 
 TtessaryDMForm* tessaryDMForm = nullptr;
@@ -182,6 +184,19 @@ void TtessaryDMForm::Write(const std::vector<db::DataSet*>& lists,
     db::Transaction transaction(*mainADOC);
     writes();
     transaction.commit();
+  } catch (const db::StaleRowError& e) {
+    db::DataSet* shown = e.list();
+    try {
+      restore();
+      if (shown && shown->active() &&
+          std::find(reopen.begin(), reopen.end(), shown) == reopen.end()) {
+        shown->close();
+        shown->open();
+        emit Reopened(shown);
+      }
+    } catch (...) {
+    }
+    throw db::StaleRowError(kChangedElsewhere, shown);
   } catch (...) {
     try {
       restore();
@@ -191,6 +206,13 @@ void TtessaryDMForm::Write(const std::vector<db::DataSet*>& lists,
     throw;
   }
   restore();
+}
+
+const QString TtessaryDMForm::kChangedElsewhere =
+    QStringLiteral("该记录已被其他工作站修改，请查看后再操作。");
+
+void TtessaryDMForm::WriteOne(db::Query* q, db::DataSet* list) {
+  if (q->execSQL() != 1) throw db::StaleRowError(kChangedElsewhere, list);
 }
 
 QStringList TtessaryDMForm::ReadList(const QString& table, const QString& column) {
