@@ -18,6 +18,12 @@ class DbError : public std::runtime_error {
   QString message_;
 };
 
+// A write refused by a unique index: the value is taken already.
+class UniqueViolation : public DbError {
+ public:
+  using DbError::DbError;
+};
+
 // A write that had to change exactly one row changed none: the row was changed or removed
 // since it was read. `list` is the data set that showed it, when one did.
 class StaleRowError : public DbError {
