@@ -68,6 +68,7 @@ void Connection::exec(const QString& sql) {
     const QString message =
         err ? QString::fromUtf8(err) : QString::fromUtf8(sqlite3_errmsg(handle_));
     sqlite3_free(err);
+    if (sqlite3_extended_errcode(handle_) == SQLITE_CONSTRAINT_UNIQUE) throw UniqueViolation(message);
     throw DbError(message);
   }
 }
