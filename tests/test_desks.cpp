@@ -289,31 +289,47 @@ class TestDesks : public QObject {
     QCOMPARE(StatusOf(*home, bh), QStringLiteral("介绍中"));
   }
 
-  // Another desk set the result first: this desk's result is refused and neither the referral
-  // nor the seeker takes it.
+  // Another desk set the result first (and may have referred the seeker again): this desk's
+  // result is refused and neither the referral nor the seeker takes it.
+  void resultSetElsewhere_data() {
+    QTest::addColumn<QString>("result");  // the old referral's, set elsewhere
+    QTest::addColumn<QString>("status");  // the seeker's, set elsewhere
+    QTest::addColumn<bool>("again");      // a new referral elsewhere
+    QTest::newRow("placed elsewhere") << "成功" << "成功" << false;
+    QTest::newRow("failed and referred again") << "失败" << "介绍中" << true;
+  }
   void resultSetElsewhere() {
+    QFETCH(QString, result);
+    QFETCH(QString, status);
+    QFETCH(bool, again);
     const int bh = AddSeeker(*home, QStringLiteral("张三"), QStringLiteral("介绍中"),
                              QStringLiteral("电工"));
     const int id = AddReferral(*home, bh, QStringLiteral("张三"), QStringLiteral("介绍中"));
     Scripts s;
     s.on[jgsdForm] = [&] {
-      jgsdForm->RadioButton2->setChecked(true);
+      (result == QStringLiteral("成功") ? jgsdForm->RadioButton2 : jgsdForm->RadioButton1)
+          ->setChecked(true);
       jgsdForm->BitBtn1->click();
       CheckRefused();
     };
     s.on[zjlbForm] = [&] {
-      Elsewhere(QStringLiteral("update [职介登记] set [介绍结果]='成功'"));
-      Elsewhere(QStringLiteral("update [求职登记] set [状态]='成功'"));
+      Elsewhere(QStringLiteral("update [职介登记] set [介绍结果]='%1'").arg(result));
+      Elsewhere(QStringLiteral("update [求职登记] set [状态]='%1'").arg(status));
+      if (again)
+        Elsewhere(QStringLiteral("insert into [职介登记] ([介绍时间],[编号],[求职人员],[招工单位],"
+                                 "[招工工种],[介绍结果]) values ('2021-06-09',%1,'张三','乙厂',"
+                                 "'电工','介绍中')")
+                      .arg(bh));
       zjlbForm->BitBtn1->click();
       QVERIFY(tessaryDMForm->ADODS_zjlb->active());
-      QCOMPARE(tessaryDMForm->ADODS_zjlb->recordCount(), 0);  // no longer 介绍中
+      QCOMPARE(tessaryDMForm->ADODS_zjlb->recordCount(), again ? 1 : 0);  // those 介绍中
     };
     zjlbForm->OpenList();
     QCOMPARE(seen.size(), 1);
     QCOMPARE(home->scalar(QStringLiteral("select [介绍结果] from [职介登记] where [ID]=?"), {id})
                  .toString(),
-             QStringLiteral("成功"));
-    QCOMPARE(StatusOf(*home, bh), QStringLiteral("成功"));
+             result);
+    QCOMPARE(StatusOf(*home, bh), status);
   }
 
   // The employer list: an opening whose status changed elsewhere, an employer renamed
