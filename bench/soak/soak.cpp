@@ -1,16 +1,18 @@
 // quovant-soak: several desks work on one database at once, then the database is checked.
 //
-//   quovant-soak [--desks N] [--seconds S] [--seed K]
+//   quovant-soak [--desks N] [--seconds S] [--think MS] [--seed K]
 //
 // A desk is a process of its own (this program with --desk) with its own connection and the
 // program's own windows, driven as an operator drives them: seeker registration, referral,
 // result, fee, refund, seeker status change, employer registration, at random until the time
-// is up. Each desk logs every write it saw committed. Afterwards the parent reads the
-// database and prints one line per figure, "<name> <value> <unit> target <t> <ok|MISS>":
+// is up, with up to --think milliseconds (150) between reading a list and pressing a button.
+// Each desk logs every write it saw committed. Afterwards the parent reads the database and
+// prints one line per figure, "<name> <value> <unit> target <t> <ok|MISS>":
 //   soak_ops_per_s         operations a second, all desks together
 //   soak_lost_writes       committed writes missing from the database, or rows no desk wrote
 //   soak_fee_mismatches    seekers whose 交费 is not the exact sum of their fee rows
-//   soak_double_referrals  seekers in more than one open referral
+//   soak_double_referrals  seekers in two open referrals (or whose open referrals and status
+//                          disagree, as a second referral leaves them once one is closed)
 //   soak_unhandled_errors  error boxes any desk saw (a busy or locked database included)
 // and exits 1 when any of the last four is not 0.
 //
@@ -30,6 +32,7 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <QThread>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -57,7 +60,7 @@
 
 namespace {
 
-constexpr int kSeekers = 40;
+constexpr int kSeekers = 20;
 const QStringList kEmployers = {QStringLiteral("宏达机械"), QStringLiteral("远东电子"),
                                 QStringLiteral("新华食品")};
 
@@ -151,12 +154,16 @@ class Desk {
   }
 
   DeskStats stats;
+  int thinkMs = 150;  // at most, between reading a list and pressing a button
 
  private:
   void Log(const QString& line) {
     log_->write(line.toUtf8() + '\n');
     log_->flush();
   }
+
+  // The operator reads the list before pressing: other desks write meanwhile.
+  void Think() { QThread::msleep(rng_.bounded(thinkMs + 1)); }
 
   // Opens the seeker list on a random row of `status` ("" for any) and runs `act` there.
   void OnSeekerList(const QString& status, const std::function<void()>& act) {
@@ -171,6 +178,7 @@ class Desk {
       if (rows.isEmpty()) return;
       ds->setRecNo(rows[int(rng_.bounded(int(rows.size())))]);
       qzryForm->ShowSeekerRecords();
+      Think();
       act();
     };
     qzryForm->OpenList();
@@ -242,6 +250,7 @@ class Desk {
       ds->setRecNo(int(rng_.bounded(ds->recordCount())));
       const int id = int(ds->field(QStringLiteral("ID")).toInt());
       const bool placed = rng_.bounded(2) == 0;
+      Think();
       on_[jgsdForm] = [&] {
         (placed ? jgsdForm->RadioButton1 : jgsdForm->RadioButton2)->setChecked(true);
         jgsdForm->BitBtn1->click();
@@ -266,7 +275,8 @@ class Desk {
   std::map<QDialog*, std::function<void()>> on_;
 };
 
-int RunDesk(int number, const QString& home, qint64 seconds, quint64 seed, const QString& logFile) {
+int RunDesk(int number, const QString& home, qint64 seconds, int thinkMs, quint64 seed,
+            const QString& logFile) {
   // The screenless platform's note on every dialog shown says nothing here.
   static QtMessageHandler previous = qInstallMessageHandler(nullptr);
   qInstallMessageHandler([](QtMsgType type, const QMessageLogContext& context, const QString& text) {
@@ -276,6 +286,7 @@ int RunDesk(int number, const QString& home, qint64 seconds, quint64 seed, const
   QFile log(logFile);
   if (!log.open(QIODevice::WriteOnly | QIODevice::Truncate)) return 2;
   Desk desk(number, seed, &log);
+  desk.thinkMs = thinkMs;
   try {
     Desk::OpenDesk(home);
   } catch (const db::DbError& e) {
@@ -376,13 +387,15 @@ void Check(const QString& home, const QStringList& logs, Figures* f) {
   for (const QString& n : employers)
     if (employerRows.value(n) != 1) ++f->lostWrites;
 
-  for (const QStringList& r : rows(QStringLiteral("select [编号],[交费] from [求职登记]")))
+  // A seeker 介绍中 is in exactly one open referral, any other in none: a second referral
+  // shows even after a result closed one of the two.
+  for (const QStringList& r : rows(QStringLiteral("select [编号],[交费],[状态] from [求职登记]"))) {
     if (fees::ToFen(r[1].toDouble()) != sums.value(r[0])) ++f->feeMismatches;
-  for (auto it = open.begin(); it != open.end(); ++it)
-    if (it.value() > 1) ++f->doubleReferrals;
+    if (open.value(r[0]) != (r[2] == schema::kReferred ? 1 : 0)) ++f->doubleReferrals;
+  }
 }
 
-int RunParent(int desks, qint64 seconds, quint64 seed, const QString& self) {
+int RunParent(int desks, qint64 seconds, int thinkMs, quint64 seed, const QString& self) {
   QTemporaryDir temp;
   const QString home = temp.path();
   {
@@ -412,7 +425,8 @@ int RunParent(int desks, qint64 seconds, quint64 seed, const QString& self) {
     p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
     logs << QDir(home).filePath(QStringLiteral("soak-desk%1.log").arg(i));
     p->start(self, {QStringLiteral("--desk"), QString::number(i), QStringLiteral("--home"), home,
-                    QStringLiteral("--seconds"), QString::number(seconds), QStringLiteral("--seed"),
+                    QStringLiteral("--seconds"), QString::number(seconds), QStringLiteral("--think"),
+                    QString::number(thinkMs), QStringLiteral("--seed"),
                     QString::number(seed * 1000 + quint64(i)), QStringLiteral("--log"), logs.last()});
     children.push_back(std::move(p));
   }
@@ -445,7 +459,7 @@ int RunParent(int desks, qint64 seconds, quint64 seed, const QString& self) {
     QFile in(file);
     if (in.open(QIODevice::ReadOnly)) writes += int(in.readAll().count('\n'));
   }
-  std::fprintf(stderr, "soak: %d operations, %d committed writes, %d refused by the checks\n", ops,
+  std::fprintf(stderr, "soak: %d operations, %d committed writes, %d refused (changed elsewhere, or a name taken)\n", ops,
                writes, refused);
   Print("soak_ops_per_s", f.opsPerSecond, "ops/s", false);
   Print("soak_lost_writes", f.lostWrites, "writes");
@@ -468,6 +482,7 @@ int main(int argc, char** argv) {
   const QStringList args = app->arguments();
   int desks = 1, desk = 0;
   qint64 seconds = 60;
+  int thinkMs = 150;
   quint64 seed = 1;
   QString home, log;
   for (int i = 1; i < args.size(); ++i) {
@@ -477,15 +492,16 @@ int main(int argc, char** argv) {
     if (a == QLatin1String("--desks") && more) desks = args[++i].toInt(&ok);
     else if (a == QLatin1String("--seconds") && more) seconds = args[++i].toLongLong(&ok);
     else if (a == QLatin1String("--seed") && more) seed = args[++i].toULongLong(&ok);
+    else if (a == QLatin1String("--think") && more) thinkMs = args[++i].toInt(&ok);
     else if (a == QLatin1String("--desk") && more) desk = args[++i].toInt(&ok);
     else if (a == QLatin1String("--home") && more && isDesk) home = args[++i];
     else if (a == QLatin1String("--log") && more && isDesk) log = args[++i];
     else ok = false;
-    if (!ok || desks < 1 || seconds < 1) {
-      std::fprintf(stderr, "usage: quovant-soak [--desks N] [--seconds S] [--seed K]\n");
+    if (!ok || desks < 1 || seconds < 1 || thinkMs < 0) {
+      std::fprintf(stderr, "usage: quovant-soak [--desks N] [--seconds S] [--think MS] [--seed K]\n");
       return 2;
     }
   }
-  if (isDesk) return RunDesk(desk, home, seconds, seed, log);
-  return RunParent(desks, seconds, seed, app->applicationFilePath());
+  if (isDesk) return RunDesk(desk, home, seconds, thinkMs, seed, log);
+  return RunParent(desks, seconds, thinkMs, seed, app->applicationFilePath());
 }
