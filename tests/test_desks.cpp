@@ -239,6 +239,40 @@ class TestDesks : public QObject {
              total);
   }
 
+  // The engine's addition keeps the total to the fen: binary sums below the true amount,
+  // a refund down to nothing, a total that was never set.
+  void feeTotalStatement_data() {
+    QTest::addColumn<QVariant>("before");
+    QTest::addColumn<double>("amount");  // negative for a refund
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("0.10 + 0.20") << QVariant(0.10) << 0.20 << "0.30";
+    QTest::newRow("0.30 - 0.10 - 0.20") << QVariant(0.10) << -0.10 << "0.00";
+    QTest::newRow("refund to nothing") << QVariant(0.30) << -0.30 << "0.00";
+    QTest::newRow("1.15 + 0.01") << QVariant(1.15) << 0.01 << "1.16";
+    QTest::newRow("large") << QVariant(99999999.99) << 0.01 << "100000000.00";
+    QTest::newRow("below zero") << QVariant(0.0) << -0.07 << "-0.07";
+    QTest::newRow("never set") << QVariant() << 12.34 << "12.34";
+  }
+  void feeTotalStatement() {
+    QFETCH(QVariant, before);
+    QFETCH(double, amount);
+    QFETCH(QString, shown);
+    const int bh = AddSeeker(*home, QStringLiteral("甲"), QStringLiteral("待介绍"),
+                             QStringLiteral("电工"));
+    home->exec(QStringLiteral("update [求职登记] set [交费]=?"), {before});
+    db::Query q(tessaryDMForm->mainADOC);
+    q.setSQL(TsfdjForm::UpdateSql);
+    q.setParam(QStringLiteral("je"), amount);
+    q.setParam(QStringLiteral("bh"), bh);
+    QCOMPARE(q.execSQL(), 1);
+    tessaryDMForm->ADOQ_qzdjxx->setParam(QStringLiteral("bh"), bh);
+    tessaryDMForm->ADOQ_qzdjxx->open();
+    const double total = tessaryDMForm->ADOQ_qzdjxx->field(QStringLiteral("交费")).toDouble();
+    tessaryDMForm->ADOQ_qzdjxx->close();
+    QCOMPARE(QString::number(total, 'f', 2), shown);
+    QVERIFY2(total == shown.toDouble(), qPrintable(QString::number(total, 'g', 17)));  // exactly
+  }
+
   // A seeker removed elsewhere takes no fee: the fee row written first is rolled back.
   void feeForSeekerRemovedElsewhere() {
     const int bh = AddSeeker(*home, QStringLiteral("甲"), QStringLiteral("待介绍"),
