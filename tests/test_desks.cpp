@@ -23,6 +23,7 @@
 #include "referrals/jgsd.h"
 #include "referrals/zjdj.h"
 #include "referrals/zjlb.h"
+#include "seekers/qzdj.h"
 #include "seekers/qzry.h"
 #include "store/schema.h"
 #include "store/tessaryDM.h"
@@ -104,6 +105,7 @@ class TestDesks : public QObject {
     home->openDataModule();
     other.open(home->dbFile(), home->key());
     qzryForm = new TqzryForm;
+    qzdjForm = new TqzdjForm;
     sfdjForm = new TsfdjForm;
     zjdjForm = new TzjdjForm;
     zjlbForm = new TzjlbForm;
@@ -123,6 +125,7 @@ class TestDesks : public QObject {
     delete zjlbForm;
     delete zjdjForm;
     delete sfdjForm;
+    delete qzdjForm;
     delete qzryForm;
     other.close();
     tessaryDMForm->CloseAll();
@@ -197,6 +200,25 @@ class TestDesks : public QObject {
     QCOMPARE(Count(*home, QStringLiteral("select count(*) from [求职登记] where [编号]=?"), {bh}),
              0);
     QCOMPARE(reopened.count(), 0);
+  }
+
+  // A modification of a seeker removed elsewhere is refused, not reported as saved.
+  void modificationOfRemovedSeeker() {
+    AddSeeker(*home, QStringLiteral("甲"), QStringLiteral("待介绍"), QStringLiteral("电工"));
+    Scripts s;
+    s.on[qzdjForm] = [&] {
+      qzdjForm->Edit1->setText(QStringLiteral("甲乙"));
+      qzdjForm->BitBtn1->click();
+      CheckRefused();
+      QVERIFY(qzdjForm->result() != QDialog::Accepted);
+    };
+    s.on[qzryForm] = [&] {
+      Elsewhere(QStringLiteral("delete from [求职登记]"));
+      qzryForm->BitBtn2->click();
+      QCOMPARE(tessaryDMForm->ADODS_qzdj->recordCount(), 0);
+    };
+    qzryForm->OpenList();
+    QCOMPARE(seen.size(), 1);
   }
 
   // The list shows 甲's total of 100.00; another desk takes 50.10 meanwhile. The operator's

@@ -115,7 +115,7 @@ void TgzrysingleForm::BitBtn1Click() {
       fields.Bind(*c);
       if (!password.isEmpty()) c->setParam(QStringLiteral("czmm"), HashPassword(password));
       if (!newMode) c->setParam(QStringLiteral("bh"), recordNo);
-      c->execSQL();
+      tessaryDMForm->WriteOne(c, tessaryDMForm->ADODS_gzry);  // an operator removed elsewhere
     });
   } catch (const db::UniqueViolation&) {
     // Another desk saved the name since the look-up above.

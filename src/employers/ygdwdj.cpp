@@ -160,7 +160,7 @@ void TygdwdjForm::BitBtn1Click() {
         q->setParam(QStringLiteral("bh"), recordNo);
       }
       fields.Bind(*q);
-      q->execSQL();
+      tessaryDMForm->WriteOne(q, tessaryDMForm->ADODS_dwdjds);  // an employer removed elsewhere
     });
   } catch (const db::UniqueViolation&) {
     // Another desk saved the name since the look-up above.
