@@ -83,10 +83,10 @@ bool Connection::inTransaction() const { return handle_ && !sqlite3_get_autocomm
 
 Transaction::Transaction(Connection& c) : c_(c) {
   if (!c_.inTransaction()) {
-    // The write lock is taken at the start: two connections never both read and then wait
-    // on each other to write (the engine would refuse one at once), and a second writer
-    // waits up to the busy timeout instead.
-    c_.exec(QStringLiteral("begin immediate"));
+    // On the file the write lock is taken at the start: two connections never both read and
+    // then wait on each other to write (the engine would refuse one at once), and a second
+    // writer waits up to the busy timeout instead. Any other engine begins plainly.
+    c_.exec(c_.handle() ? QStringLiteral("begin immediate") : QStringLiteral("begin"));
     owner_ = true;
   }
 }
