@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <algorithm>
+#include <exception>
 
 #include "platform/db/error.h"
 #include "store/schema.h"
@@ -46,6 +47,17 @@ bool CurrentText(const db::DataSet* ds, const QString& column, QString* out) {
   if (ds->fieldIndex(column) < 0) return false;
   *out = ds->field(column).toString();
   return true;
+}
+
+// The list that showed the row of a write another desk made stale, if that was the failure.
+db::DataSet* StaleList(const std::exception_ptr& failure) {
+  try {
+    std::rethrow_exception(failure);
+  } catch (const db::StaleRowError& e) {
+    return e.list();
+  } catch (...) {
+  }
+  return nullptr;
 }
 
 }  // namespace
@@ -184,22 +196,17 @@ void TtessaryDMForm::Write(const std::vector<db::DataSet*>& lists,
     db::Transaction transaction(*mainADOC);
     writes();
     transaction.commit();
-  } catch (const db::StaleRowError& e) {
-    db::DataSet* shown = e.list();
+  } catch (...) {
     try {
       restore();
+      // A row another desk changed: the list that showed it is read again too.
+      db::DataSet* shown = StaleList(std::current_exception());
       if (shown && shown->active() &&
           std::find(reopen.begin(), reopen.end(), shown) == reopen.end()) {
         shown->close();
         shown->open();
         emit Reopened(shown);
       }
-    } catch (...) {
-    }
-    throw db::StaleRowError(kChangedElsewhere, shown);
-  } catch (...) {
-    try {
-      restore();
     } catch (...) {
       // The write's own error is the one the operator sees.
     }

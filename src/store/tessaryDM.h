@@ -75,8 +75,8 @@ class TtessaryDMForm : public QObject {
   // was open (filter included) and announces it with Reopened() before the error, if any, goes
   // on to the handler's error box. A list's data set may stay open by not naming it.
   // A write that another desk made stale (WriteOne) rolls back like any failure, reopens the
-  // list that showed the row as well, and reaches the handler as a StaleRowError carrying
-  // kChangedElsewhere.
+  // list that showed the row as well, and reaches the handler's guard as a StaleRowError
+  // carrying kChangedElsewhere.
   void Write(const std::vector<db::DataSet*>& lists, const std::function<void()>& writes);
   // Inside Write: runs `q`, a write that names the row by its key and the state the operator
   // saw, and must change exactly one row. Changing none means another desk changed or removed
