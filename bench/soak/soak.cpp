@@ -13,7 +13,8 @@
 //   soak_fee_mismatches    seekers whose 交费 is not the exact sum of their fee rows
 //   soak_double_referrals  seekers in two open referrals (or whose open referrals and status
 //                          disagree, as a second referral leaves them once one is closed)
-//   soak_unhandled_errors  error boxes any desk saw (a busy or locked database included)
+//   soak_unhandled_errors  error boxes any desk saw (a busy or locked database included), and
+//                          messages shown while a transaction was open
 // and exits 1 when any of the last four is not 0.
 //
 // The run uses a fresh encrypted file in a temporary directory, removed afterwards. One desk is how
@@ -122,6 +123,11 @@ class Desk {
       return 0;
     });
     SetMessageResponder([this](const Message& m) {
+      if (tessaryDMForm->mainADOC->inTransaction()) {
+        ++stats.errors;  // a message over an open transaction holds every other desk up
+        std::fprintf(stderr, "desk %d: message inside a transaction: %s\n", number_,
+                     qPrintable(m.text));
+      }
       if (m.icon == MsgIcon::Error) {
         ++stats.errors;
         std::fprintf(stderr, "desk %d: %s\n", number_, qPrintable(m.text));
