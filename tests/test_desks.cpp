@@ -1,6 +1,8 @@
 // Two connections on one file: another desk changes a row between the list opening and the
 // operator's button press. The write refuses with the message, rolls back and reopens the list;
 // fees add up; names stay unique whichever connection saves them.
+#include <sqlite3.h>
+
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -131,6 +133,18 @@ class TestDesks : public QObject {
     tessaryDMForm->CloseAll();
     home->closeDataModule();
     home.reset();
+  }
+
+  // A write transaction holds the file's write lock from its start, so another connection
+  // cannot slip a write in between what it reads and what it writes.
+  void writeLockFromTheStart() {
+    sqlite3_busy_timeout(other.handle(), 0);
+    {
+      db::Transaction t(*tessaryDMForm->mainADOC);
+      QVERIFY_THROWS_EXCEPTION(db::DbError, Elsewhere(QStringLiteral("begin immediate")));
+    }
+    Elsewhere(QStringLiteral("begin immediate"));
+    Elsewhere(QStringLiteral("rollback"));
   }
 
   // The seeker list shows 甲 待介绍; before the operator's press another desk refers 甲 or
