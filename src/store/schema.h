@@ -57,4 +57,7 @@ QString ServerType(const Column& column);
 // Every table of the database with its columns in order.
 const QList<Table>& Tables();
 
+// The unique indexes on employer and operator names (a file written before them lacks them).
+QStringList UniqueNameIndexes();
+
 }  // namespace schema

@@ -108,6 +108,9 @@ class DataSet : public QObject {
   void post();
   void cancel();
   void deleteRecord();  // the next record becomes current (the previous one at the end)
+  // Reads the current record again from its table after a statement wrote it; one the table
+  // no longer holds leaves the set as a deleted one does.
+  void refreshRecord();
   void setBatchMode(bool on) { batch_ = on; }
   bool batchMode() const { return batch_; }
   bool hasPendingUpdates() const;
@@ -160,14 +163,14 @@ class DataSet : public QObject {
   void writeUpdate(int slot, const std::vector<bool>& changed);
   void writeInsert(int slot, const std::vector<bool>& changed);
   void writeDelete(const Value& key);
-  void reread(int slot, std::int64_t key);
+  bool reread(int slot, std::int64_t key);
   int runWrite(const QString& sql, const std::vector<Value>& args);
   // The same on the server engine (dataset_server.cpp).
   void readFromServer();
   QString serverKeyColumn(const QString& table);
   int serverWrite(const QString& sql, const std::vector<Value>& args);
   std::int64_t serverInsert(const QString& sql, const std::vector<Value>& args);
-  void serverReread(const QString& sql, int slot, std::int64_t key, const std::vector<int>& cols);
+  bool serverReread(const QString& sql, int slot, std::int64_t key, const std::vector<int>& cols);
   Value paramValue(const QString& name) const;
   detail::Cell& at(int slot, int pos) { return cols_[size_t(pos)][size_t(slot)]; }
   std::vector<Value> rowAt(int slot) const;

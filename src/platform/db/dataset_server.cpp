@@ -289,12 +289,12 @@ std::int64_t DataSet::serverInsert(const QString& sql, const std::vector<Value>&
   return connection_->serverInsertId_;
 }
 
-void DataSet::serverReread(const QString& sql, int slot, std::int64_t key,
+bool DataSet::serverReread(const QString& sql, int slot, std::int64_t key,
                            const std::vector<int>& cols) {
   const ServerStatement st = OneStatement(sql);
   const ServerResult r =
       RunOnServer(connection_->serverHandle(), st, ParamValues(st, {}, {Value(key)}));
-  if (r.rows() == 0) return;
+  if (r.rows() == 0) return false;
   for (size_t i = 0; i < cols.size(); ++i) {
     const int c = int(i);
     at(slot, cols[i]) = PQgetisnull(r.get(), 0, c)
@@ -303,6 +303,7 @@ void DataSet::serverReread(const QString& sql, int slot, std::int64_t key,
                                        PQftype(r.get(), c), fields_[size_t(cols[i])].kind, text_,
                                        nullptr);
   }
+  return true;
 }
 
 int Query::serverExec() {
