@@ -1,5 +1,7 @@
 #include "employers/ygdw.h"
 
+#include <algorithm>
+
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -282,22 +284,26 @@ void TygdwForm::BitBtn3Click() {
                   QStringLiteral("确认删除用工单位“%1”的信息吗？").arg(name), MsgIcon::Question,
                   MsgButtons::OkCancel) != MsgResult::Ok)
     return;
+  const int row = employers->recNo();
+  const db::Value key = employers->field(QStringLiteral("编号"));
   try {
-    tessaryDMForm->Write({tessaryDMForm->ADOQ_zgxx}, [employers, &name] {
+    tessaryDMForm->Write({employers, tessaryDMForm->ADOQ_zgxx}, [&name, &key] {
       db::Query* q = tessaryDMForm->ADOQ_change;
       q->close();
       q->setSQL(QStringLiteral("Delete from [用工登记] where [工作地点]=:ygdw"));
       q->setParam(QStringLiteral("ygdw"), name);
       q->execSQL();
-      employers->deleteRecord();
+      q->close();
+      q->setSQL(QStringLiteral("Delete from [单位登记] where [编号]=:bh"));
+      q->setParam(QStringLiteral("bh"), key);
+      q->execSQL();
     });
   } catch (...) {
-    employers->close();
-    employers->open();
-    LayoutEmployerGrid();
     ShowCurrentEmployer();
     throw;
   }
+  // The next employer becomes current, the previous one when the last was deleted.
+  if (employers->recordCount() > 0) employers->setRecNo(std::min(row, employers->recordCount() - 1));
   ShowCurrentEmployer();
 }
 

@@ -113,6 +113,11 @@ class DataSet : public QObject {
   bool hasPendingUpdates() const;
   void updateBatch();  // writes every pending change in one transaction
   void cancelBatch();
+  // updateBatch in two steps, for several lists in one caller's transaction: writeBatch()
+  // writes the pending changes inside it; finishBatch(true) after the commit drops them as
+  // written, finishBatch(false) after a rollback keeps them pending and the rows as before.
+  void writeBatch();
+  void finishBatch(bool committed);
 
   // Filtering. The expression language is that of FilterExpr; the callback, when set,
   // also decides per record. Both act only while filtered() is true.
@@ -209,6 +214,8 @@ class DataSet : public QObject {
   std::vector<std::vector<detail::Cell>> batchCols_;
   std::vector<int> batchOrder_;
   bool hasBatchBase_ = false;
+  // Rows as they were before writeBatch(), put back when the write is rolled back.
+  std::vector<std::pair<int, std::vector<Value>>> written_;
   size_t rowsHint_ = 0;  // rows read by the last opening
 };
 
