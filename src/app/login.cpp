@@ -20,7 +20,7 @@
 #include "platform/widgets/behaviours.h"
 #include "platform/widgets/formkit.h"
 #include "platform/widgets/msgbox.h"
-#include "settings/userinfo.h"
+#include "store/session.h"
 #include "store/password.h"
 #include "store/schema.h"
 #include "store/tessaryDM.h"

@@ -500,9 +500,7 @@ void TmainForm::OpenShiftChange() {
 }
 
 void TmainForm::OpenBackgroundPicture() {
-  BackSelectForm->OpenPicture(this, [this](const QString& file, const QRect& area, bool stretch) {
-    ShowPictureAt(file, area, stretch);
-  });
+  BackSelectForm->OpenPicture();
 }
 
 void TmainForm::OpenOperators() {
@@ -562,7 +560,7 @@ void TmainForm::ToolButton11Click() {
 
 void TmainForm::ToolButton12Click() { OpenBackgroundPicture(); }
 void TmainForm::ToolButton13Click() {
-  userinfoForm->OpenInfo([this](const QString& name) { ShowAgencyName(name); });
+  userinfoForm->OpenInfo();
 }
 void TmainForm::ToolButton15Click() { OpenShiftChange(); }
 void TmainForm::ToolButton16Click() { ExitSystem(); }

@@ -147,9 +147,9 @@ class TmainForm : public QMainWindow {
   void ShowPicture(const QString& file, int mode);
   // Shows the picture `file` in `area` of the window (nothing when it is not a file),
   // stretched to the area or unscaled from its top-left corner.
-  Q_INVOKABLE void ShowPictureAt(const QString& file, const QRect& area, bool stretch);
+  void ShowPictureAt(const QString& file, const QRect& area, bool stretch);
   // Sets the caption and the status bar's agency panel for the agency's name.
-  Q_INVOKABLE void ShowAgencyName(const QString& name);
+  void ShowAgencyName(const QString& name);
   // Sets the status bar's operator panel.
   void ShowOperatorName(const QString& name);
   // Hides the maintenance bar and returns "系统维护" to its resting look.

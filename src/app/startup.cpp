@@ -150,6 +150,15 @@ void CreateWindows() {
   // clang-format on
 }
 
+// The settings dialogs that show their result in the main window.
+void ConnectMainWindow() {
+  BackSelectForm->SetMainWindow(mainForm);
+  QObject::connect(BackSelectForm, &TBackSelectForm::PicturePlaced, mainForm,
+                   &TmainForm::ShowPictureAt);
+  QObject::connect(userinfoForm, &TuserinfoForm::AgencyNameSaved, mainForm,
+                   &TmainForm::ShowAgencyName);
+}
+
 // Every window that has text fields takes the input-method name.
 void GiveInputMethodName(const QString& name) {
   for (const Created& c : CreatedWindows())
@@ -221,6 +230,7 @@ bool StartUp(const QString& home) {
     const QString refusal = Refusal(*c, locked);
     if (!refusal.isEmpty()) throw db::DbError(refusal);
     CreateWindows();
+    ConnectMainWindow();
     QObject::connect(mainForm, &TmainForm::systemExit, [] {
       ExitBackup();
       if (LoginForm) LoginForm->close();

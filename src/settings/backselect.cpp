@@ -65,13 +65,6 @@ class KeyUpWatcher : public QObject {
 
 }  // namespace
 
-// The program's main window when the dialog was not opened from it.
-QWidget* ProgramMainWindow() {
-  for (QWidget* w : QApplication::topLevelWidgets())
-    if (w->objectName() == QLatin1String("mainForm")) return w;
-  return nullptr;
-}
-
 TBackSelectForm::TBackSelectForm(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("BackSelectForm"));
   setWindowTitle(QStringLiteral("软件主界面背景图片选择"));
@@ -160,15 +153,10 @@ TBackSelectForm::~TBackSelectForm() {
   if (BackSelectForm == this) BackSelectForm = nullptr;
 }
 
-void TBackSelectForm::OpenPicture(QWidget* mainWindow, PlacePicture place) {
-  mainWindow_ = mainWindow;
-  place_ = std::move(place);
-  ShowModal(this);
-}
+void TBackSelectForm::OpenPicture() { ShowModal(this); }
 
 QSize TBackSelectForm::MainSize() const {
-  if (QWidget* w = mainWindow_ ? mainWindow_.data() : ProgramMainWindow())
-    return w->frameGeometry().size();
+  if (mainWindow_) return mainWindow_->frameGeometry().size();
   // Without a main window: the screen that a maximised one would fill.
   const QScreen* s = QGuiApplication::primaryScreen();
   return s ? s->availableGeometry().size() : QSize(1024, 768);
@@ -319,11 +307,7 @@ void TBackSelectForm::BitBtn1Click() {
     q->execSQL();
   });
   const QRect area = MainPictureArea(w, h);
-  if (place_)
-    place_(fileName, area, mode != 1);
-  else if (QWidget* main = ProgramMainWindow())
-    QMetaObject::invokeMethod(main, "ShowPictureAt", Q_ARG(QString, fileName), Q_ARG(QRect, area),
-                              Q_ARG(bool, mode != 1));
+  emit PicturePlaced(fileName, area, mode != 1);
   accept();
 }
 

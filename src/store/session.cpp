@@ -5,6 +5,7 @@
 #include "store/tessaryDM.h"
 
 QString operatorName;
+QString agencyName;
 int pictureWidth = 450;
 int pictureHeight = 300;
 
