@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 
+#include "app/startup.h"
 #include "platform/os/clock.h"
 #include "platform/db/dataset.h"
 #include "platform/report/report.h"
@@ -86,13 +87,7 @@ class TestReferral : public QObject {
     });
     home = std::make_unique<TestHome>();
     home->openDataModule();
-    qzryForm = new TqzryForm;
-    qzryxzForm = new TqzryxzForm;
-    zjdjForm = new TzjdjForm;
-    zyjsForm = new TzyjsForm;
-    tjxreportForm = new TtjxreportForm;
-    ygdwxzForm = new TygdwxzForm;
-    ygdwForm = new TygdwForm;
+    CreateAllWindows();
     agencyName = QStringLiteral("远航人才");
     home->exec(QStringLiteral("update [用户信息] set [联系电话]='0571-5550123'"));
     zhang = AddSeeker(*home, QStringLiteral("张三"), QStringLiteral("待介绍"),
@@ -106,15 +101,7 @@ class TestReferral : public QObject {
   }
   void cleanup() {
     SetMessageResponder({});
-    delete ygdwForm;
-    delete ygdwxzForm;
-    delete tjxreportForm;
-    delete zyjsForm;
-    delete zjdjForm;
-    delete qzryxzForm;
-    delete qzryForm;
-    tessaryDMForm->CloseAll();
-    home->closeDataModule();
+    ShutDown();
     home.reset();
   }
 

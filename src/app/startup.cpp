@@ -229,8 +229,7 @@ bool StartUp(const QString& home) {
     opened = true;
     const QString refusal = Refusal(*c, locked);
     if (!refusal.isEmpty()) throw db::DbError(refusal);
-    CreateWindows();
-    ConnectMainWindow();
+    CreateAllWindows();
     QObject::connect(mainForm, &TmainForm::systemExit, [] {
       ExitBackup();
       if (LoginForm) LoginForm->close();
@@ -247,6 +246,11 @@ bool StartUp(const QString& home) {
   LoginForm->activateWindow();
   if (splashForm) splashForm->StartupDone();
   return true;
+}
+
+void CreateAllWindows() {
+  CreateWindows();
+  ConnectMainWindow();
 }
 
 void ShutDown() {
