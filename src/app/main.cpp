@@ -20,7 +20,7 @@
 #include <QToolBar>
 #include <QToolButton>
 
-#include "app/artwork.h"
+#include "app/pictures.h"
 #include "app/bqxx.h"
 #include "app/changemm.h"
 #include "app/gzry.h"
@@ -37,6 +37,7 @@
 #include "fees/sfdj.h"
 #include "platform/widgets/formkit.h"
 #include "platform/widgets/guard.h"
+#include "platform/widgets/icons.h"
 #include "platform/widgets/modal.h"
 #include "platform/widgets/msgbox.h"
 #include "referrals/zjdj.h"
@@ -298,13 +299,13 @@ TmainForm::TmainForm(QWidget* parent) : QMainWindow(parent) {
   N14 = action(about, "N14", QStringLiteral("系统介绍"));
   N15 = action(nullptr, "N15", QStringLiteral("设置输入法"));
   N6 = action(nullptr, "N6", QStringLiteral("退出系统"));
-  N7->setIcon(art::ToolIcon(art::Tool::Operators));
-  N8->setIcon(art::ToolIcon(art::Tool::Backup));
-  N9->setIcon(art::ToolIcon(art::Tool::Restore));
-  N10->setIcon(art::ToolIcon(art::Tool::Compact));
-  N11->setIcon(art::ToolIcon(art::Tool::Cleanup));
+  N7->setIcon(SvgIcon(QStringLiteral("operators")));
+  N8->setIcon(SvgIcon(QStringLiteral("backup")));
+  N9->setIcon(SvgIcon(QStringLiteral("restore")));
+  N10->setIcon(SvgIcon(QStringLiteral("compact")));
+  N11->setIcon(SvgIcon(QStringLiteral("cleanup")));
   N12->setIcon(art::AppIcon());
-  N14->setIcon(art::ToolIcon(art::Tool::OpeningRegister));
+  N14->setIcon(SvgIcon(QStringLiteral("opening-register")));
 
   // Tool bar.
   CoolBar1 = new CoolBarFrame(client);
@@ -317,33 +318,33 @@ TmainForm::TmainForm(QWidget* parent) : QMainWindow(parent) {
   ToolBar1->setToolButtonStyle(Qt::ToolButtonIconOnly);
   ToolBar1->setStyleSheet(QStringLiteral("QToolBar { background: transparent; border: none; }"));
   ToolBar1->move(4, 3);
-  auto tool = [this](const char* name, const QString& hint, art::Tool icon) {
+  auto tool = [this](const char* name, const QString& hint, const QString& icon) {
     auto* b = new QToolButton(ToolBar1);
     b->setObjectName(QString::fromLatin1(name));
     b->setToolTip(hint);
-    b->setIcon(art::ToolIcon(icon));
+    b->setIcon(SvgIcon(icon));
     b->setIconSize(QSize(32, 32));
     b->setFixedSize(45, 38);
     b->setAutoRaise(true);
     ToolBar1->addWidget(b);
     return b;
   };
-  ToolButton1 = tool("ToolButton1", QStringLiteral("求职登记"), art::Tool::SeekerRegister);
-  ToolButton2 = tool("ToolButton2", QStringLiteral("单位登记"), art::Tool::EmployerRegister);
-  ToolButton3 = tool("ToolButton3", QStringLiteral("用工登记"), art::Tool::OpeningRegister);
+  ToolButton1 = tool("ToolButton1", QStringLiteral("求职登记"), QStringLiteral("seeker-register"));
+  ToolButton2 = tool("ToolButton2", QStringLiteral("单位登记"), QStringLiteral("employer-register"));
+  ToolButton3 = tool("ToolButton3", QStringLiteral("用工登记"), QStringLiteral("opening-register"));
   ToolBar1->addSeparator();
-  ToolButton5 = tool("ToolButton5", QStringLiteral("职业介绍"), art::Tool::Referral);
-  ToolButton6 = tool("ToolButton6", QStringLiteral("收费"), art::Tool::FeeIn);
-  ToolButton7 = tool("ToolButton7", QStringLiteral("退费"), art::Tool::FeeOut);
+  ToolButton5 = tool("ToolButton5", QStringLiteral("职业介绍"), QStringLiteral("referral"));
+  ToolButton6 = tool("ToolButton6", QStringLiteral("收费"), QStringLiteral("fee-in"));
+  ToolButton7 = tool("ToolButton7", QStringLiteral("退费"), QStringLiteral("fee-out"));
   ToolBar1->addSeparator();
-  ToolButton9 = tool("ToolButton9", QStringLiteral("工种设置"), art::Tool::JobTypes);
-  ToolButton18 = tool("ToolButton18", QStringLiteral("其它设置"), art::Tool::OtherSettings);
+  ToolButton9 = tool("ToolButton9", QStringLiteral("工种设置"), QStringLiteral("job-types"));
+  ToolButton18 = tool("ToolButton18", QStringLiteral("其它设置"), QStringLiteral("other-settings"));
   ToolBar1->addSeparator();
-  ToolButton11 = tool("ToolButton11", QStringLiteral("更换密码"), art::Tool::Password);
-  ToolButton12 = tool("ToolButton12", QStringLiteral("背景图片"), art::Tool::Picture);
-  ToolButton13 = tool("ToolButton13", QStringLiteral("用户信息"), art::Tool::UserInfo);
-  ToolButton15 = tool("ToolButton15", QStringLiteral("换班登录"), art::Tool::ShiftChange);
-  ToolButton16 = tool("ToolButton16", QStringLiteral("退出系统"), art::Tool::Exit);
+  ToolButton11 = tool("ToolButton11", QStringLiteral("更换密码"), QStringLiteral("password"));
+  ToolButton12 = tool("ToolButton12", QStringLiteral("背景图片"), QStringLiteral("picture"));
+  ToolButton13 = tool("ToolButton13", QStringLiteral("用户信息"), QStringLiteral("user-info"));
+  ToolButton15 = tool("ToolButton15", QStringLiteral("换班登录"), QStringLiteral("shift-change"));
+  ToolButton16 = tool("ToolButton16", QStringLiteral("退出系统"), QStringLiteral("exit"));
   ToolBar1->adjustSize();
 
   // Side panel with the caption panels.
@@ -375,18 +376,18 @@ TmainForm::TmainForm(QWidget* parent) : QMainWindow(parent) {
   Panel13 = new BevelPanel(QColor(128, 128, 0), QColor(128, 128, 0), client);
   Panel13->setObjectName(QStringLiteral("Panel13"));
   Panel13->setGeometry(kSideLeft + kSideWidth + 6, kSideTop, 502, 50);
-  auto bar = [this](const char* name, const QString& caption, art::Tool icon, int pos) {
+  auto bar = [this](const char* name, const QString& caption, const QString& icon, int pos) {
     QPushButton* b = MakeButton(Panel13, name, caption, ButtonRole::Plain);
-    b->setIcon(art::ToolIcon(icon));
+    b->setIcon(SvgIcon(icon));
     b->setIconSize(QSize(24, 24));
     b->setGeometry(5 + pos * 99, 5, 96, 40);
     return b;
   };
-  BitBtn1 = bar("BitBtn1", QStringLiteral("操作人员"), art::Tool::Operators, 0);
-  BitBtn2 = bar("BitBtn2", QStringLiteral("数据备份"), art::Tool::Backup, 1);
-  BitBtn3 = bar("BitBtn3", QStringLiteral("数据恢复"), art::Tool::Restore, 2);
-  BitBtn4 = bar("BitBtn4", QStringLiteral("数据压缩"), art::Tool::Compact, 3);
-  BitBtn5 = bar("BitBtn5", QStringLiteral("数据清理"), art::Tool::Cleanup, 4);
+  BitBtn1 = bar("BitBtn1", QStringLiteral("操作人员"), QStringLiteral("operators"), 0);
+  BitBtn2 = bar("BitBtn2", QStringLiteral("数据备份"), QStringLiteral("backup"), 1);
+  BitBtn3 = bar("BitBtn3", QStringLiteral("数据恢复"), QStringLiteral("restore"), 2);
+  BitBtn4 = bar("BitBtn4", QStringLiteral("数据压缩"), QStringLiteral("compact"), 3);
+  BitBtn5 = bar("BitBtn5", QStringLiteral("数据清理"), QStringLiteral("cleanup"), 4);
   Panel13->hide();
 
   RxGIFAnimator1 = new StripAnimator(client);

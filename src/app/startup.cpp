@@ -10,7 +10,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/artwork.h"
+#include "app/pictures.h"
 #include "app/bqxx.h"
 #include "app/changemm.h"
 #include "app/gzry.h"
