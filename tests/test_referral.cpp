@@ -350,12 +350,14 @@ class TestReferral : public QObject {
   }
 
   // Nobody under 16 on the day is referred, from the dialog or from matching: by 出生日期,
-  // or by the ID number when that is empty; nothing is written.
+  // or by the ID number when that is empty; nothing is written. The day is a 29 February,
+  // the 16th birthday of someone born on one.
+  static QDate UnderSixteenDay() { return QDate(2024, 2, 29); }
   void underSixteen_data() {
     QTest::addColumn<QString>("birth");
     QTest::addColumn<QString>("id");
     QTest::addColumn<bool>("refused");
-    const QDate today = os::Today();
+    const QDate today = UnderSixteenDay();
     const auto iso = [](const QDate& d) { return d.toString(QStringLiteral("yyyy-MM-dd")); };
     const auto id = [](const QDate& d) {
       const QString body = QStringLiteral("330106") + d.toString(QStringLiteral("yyyyMMdd")) +
@@ -375,6 +377,8 @@ class TestReferral : public QObject {
     QFETCH(QString, birth);
     QFETCH(QString, id);
     QFETCH(bool, refused);
+    os::SetClockForTests(QDateTime(UnderSixteenDay(), QTime(9, 30)));
+    const auto systemClock = qScopeGuard([] { os::SetClockForTests(QDateTime()); });
     home->exec(QStringLiteral("update [求职登记] set [出生日期]=?,[身份证号]=? where [编号]=?"),
                {birth.isEmpty() ? QVariant() : QVariant(birth), id, zhang});
     const QString refusal = QStringLiteral("“张三”未满16周岁，不能介绍就业！");
