@@ -8,7 +8,11 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMouseEvent>
+#include <QToolBar>
+#include <QToolButton>
 #include <QWidget>
 
 #include "platform/widgets/behaviours.h"
@@ -54,6 +58,31 @@ QHBoxLayout* CenteredButtons(QPushButton* first, QPushButton* second, int spacin
 }
 
 DBGrid* MakeGrid(QWidget* parent, const char* name) { return MakeNamed<DBGrid>(parent, name); }
+
+QAction* MakeAction(QMenuBar* bar, const char* name, const QString& caption) {
+  return Named(bar->addAction(caption), name);
+}
+
+QAction* MakeAction(QMenu* menu, const char* name, const QString& caption) {
+  return Named(menu->addAction(caption), name);
+}
+
+QAction* MakeSubmenu(QMenuBar* bar, const char* name, const QString& caption, QMenu** menu) {
+  *menu = bar->addMenu(caption);
+  (*menu)->setObjectName(QString::fromLatin1(name) + QStringLiteral("Menu"));
+  return Named((*menu)->menuAction(), name);
+}
+
+QToolButton* MakeToolButton(QToolBar* bar, const char* name, const QString& hint,
+                            const QIcon& icon, const QSize& iconSize) {
+  auto* b = MakeNamed<QToolButton>(bar, name);
+  b->setToolTip(hint);
+  b->setIcon(icon);
+  b->setIconSize(iconSize);
+  b->setAutoRaise(true);
+  bar->addWidget(b);
+  return b;
+}
 
 QLabel* MakeCaption(QWidget* parent, const QString& text) {
   auto* l = new QLabel(text, parent);

@@ -21,7 +21,12 @@
 #include "platform/widgets/msgbox.h"
 
 class DBGrid;
+class QIcon;
 class QLabel;
+class QMenu;
+class QMenuBar;
+class QToolBar;
+class QToolButton;
 
 // The caption of every input check.
 inline const QString kPromptCaption = QStringLiteral("提示信息");
@@ -41,6 +46,22 @@ W* MakeNamed(QWidget* parent, const QString& name, Args&&... args) {
   w->setObjectName(name);
   return w;
 }
+
+// Names an existing control (a window's own menu bar, say) and returns it.
+template <class W>
+W* Named(W* w, const char* name) {
+  w->setObjectName(QString::fromLatin1(name));
+  return w;
+}
+
+// A menu command on a menu bar or a drop-down menu.
+QAction* MakeAction(QMenuBar* bar, const char* name, const QString& caption);
+QAction* MakeAction(QMenu* menu, const char* name, const QString& caption);
+// A drop-down menu on a menu bar: its action is `name`, the menu itself `name` + "Menu".
+QAction* MakeSubmenu(QMenuBar* bar, const char* name, const QString& caption, QMenu** menu);
+// An auto-raised, icon-only tool button on a tool bar; `hint` is its tool tip.
+QToolButton* MakeToolButton(QToolBar* bar, const char* name, const QString& hint,
+                            const QIcon& icon, const QSize& iconSize);
 
 // Sizes of the push buttons, one per role (pixels at 96 dpi).
 enum class ButtonRole {
