@@ -70,10 +70,12 @@ TgzryForm::TgzryForm(QWidget* parent) : QDialog(parent) {
   Connect(BitBtn5, this, &TgzryForm::BitBtn5Click);
   Connect(DBGrid1, &DBGrid::DblClick, this, &TgzryForm::DBGrid1DblClick);
   ConnectClose(this, this, &TgzryForm::FormClose);
-  connect(tessaryDMForm, &TtessaryDMForm::Reopened, this, [this](db::DataSet* list) {
-    if (list == tessaryDMForm->ADODS_gzry) RunGuarded([this] { LayoutGrid(); });
-  });
+  Connect(tessaryDMForm, &TtessaryDMForm::Reopened, this, &TgzryForm::ListRewritten);
   MakeFixedDialog(this);
+}
+
+void TgzryForm::ListRewritten(db::DataSet* list) {
+  if (list == tessaryDMForm->ADODS_gzry) LayoutGrid();
 }
 
 void TgzryForm::OpenList() {

@@ -141,8 +141,7 @@ TygdwForm::TygdwForm(QWidget* parent) : QDialog(parent) {
   Connect(DBGrid2, &DBGrid::DblClick, this, &TygdwForm::DBGrid2DblClick);
   ConnectClose(this, this, &TygdwForm::FormClose);
   if (tessaryDMForm) {
-    connect(tessaryDMForm, &TtessaryDMForm::Reopened, this,
-            [this](db::DataSet* list) { RunGuarded([&] { ListRewritten(list); }); });
+    Connect(tessaryDMForm, &TtessaryDMForm::Reopened, this, &TygdwForm::ListRewritten);
     DBGrid1->setDataSet(tessaryDMForm->ADODS_dwdjds);
     DBGrid2->setDataSet(tessaryDMForm->ADOQ_zgxx);
     DBGrid3->setDataSet(tessaryDMForm->ADOQ_zjdjdwgz);

@@ -156,8 +156,7 @@ TqzryForm::TqzryForm(QWidget* parent) : QDialog(parent) {
   Connect(Edit1, &QLineEdit::textChanged, this, &TqzryForm::Edit1Change);
   ConnectClose(this, this, &TqzryForm::FormClose);
   if (tessaryDMForm)
-    connect(tessaryDMForm, &TtessaryDMForm::Reopened, this,
-            [this](db::DataSet* list) { RunGuarded([&] { SeekersRewritten(list); }); });
+    Connect(tessaryDMForm, &TtessaryDMForm::Reopened, this, &TqzryForm::ListRewritten);
   InstallEnterNavigation(this, EnterVariant::ButtonsOnly);
   IgnoreEscape(this);
 
@@ -233,7 +232,7 @@ void TqzryForm::LayoutSeekerGrid() {
   LayOutSeekerColumns(DBGrid1, false);
 }
 
-void TqzryForm::SeekersRewritten(db::DataSet* list) {
+void TqzryForm::ListRewritten(db::DataSet* list) {
   if (list != tessaryDMForm->ADODS_qzdj) return;
   LayoutSeekerGrid();
   ShowSeekerRecords();

@@ -84,6 +84,15 @@ QToolButton* MakeToolButton(QToolBar* bar, const char* name, const QString& hint
   return b;
 }
 
+QToolButton* MakePickerButton(QWidget* parent, const char* name, const QString& hint) {
+  auto* b = MakeNamed<QToolButton>(parent, name);
+  b->setText(QStringLiteral("…"));
+  b->setAutoRaise(true);
+  b->setFocusPolicy(Qt::NoFocus);
+  b->setToolTip(hint);
+  return b;
+}
+
 QLabel* MakeCaption(QWidget* parent, const QString& text) {
   auto* l = new QLabel(text, parent);
   l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -171,6 +180,32 @@ void OnLabelClick(QLabel* label, std::function<void()> handler) {
 
 void FilterTypedKeys(QWidget* edit, std::function<void(QChar&)> keyPress) {
   new KeyFilter(edit, std::move(keyPress));
+}
+
+namespace {
+
+class KeyUpWatcher : public QObject {
+ public:
+  KeyUpWatcher(QWidget* edit, std::function<void()> handler)
+      : QObject(edit), handler_(std::move(handler)) {
+    edit->installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::KeyRelease && !static_cast<QKeyEvent*>(e)->isAutoRepeat())
+      RunGuarded(handler_);
+    return false;
+  }
+
+ private:
+  std::function<void()> handler_;
+};
+
+}  // namespace
+
+void OnKeyUp(QWidget* edit, std::function<void()> handler) {
+  new KeyUpWatcher(edit, std::move(handler));
 }
 
 QString PictureFileFilter() {

@@ -12,6 +12,7 @@
 #include <QDialog>
 #include <QPushButton>
 #include <QSize>
+#include <QToolButton>
 #include <QString>
 #include <functional>
 #include <type_traits>
@@ -26,7 +27,6 @@ class QLabel;
 class QMenu;
 class QMenuBar;
 class QToolBar;
-class QToolButton;
 
 // The caption of every input check.
 inline const QString kPromptCaption = QStringLiteral("提示信息");
@@ -89,7 +89,9 @@ DBGrid* MakeGrid(QWidget* parent, const char* name);
 QLabel* MakeCaption(QWidget* parent, const QString& text);
 
 // Guarded connections: the handler runs inside RunGuarded, so an engine error ends it with the
-// standard error box. Arguments of the signal are dropped.
+// standard error box. A handler without parameters drops the signal's arguments; one with
+// parameters gets the first arguments of the signal (a list window's hook on the write guard:
+// Connect(tessaryDMForm, &TtessaryDMForm::Reopened, this, &TqzryForm::ListRewritten)).
 template <class Receiver>
 void Connect(QAbstractButton* button, Receiver* receiver, void (Receiver::*handler)()) {
   QObject::connect(button, &QAbstractButton::clicked, receiver,
@@ -104,6 +106,24 @@ template <class Sender, class Signal, class Receiver>
 void Connect(Sender* sender, Signal signal, Receiver* receiver, void (Receiver::*handler)()) {
   QObject::connect(sender, signal, receiver,
                    Guard([receiver, handler] { (receiver->*handler)(); }));
+}
+template <class Sender, class Signal, class Receiver, class First, class... Rest>
+void Connect(Sender* sender, Signal signal, Receiver* receiver,
+             void (Receiver::*handler)(First, Rest...)) {
+  QObject::connect(sender, signal, receiver, [receiver, handler](First first, Rest... rest) {
+    RunGuarded([&] { (receiver->*handler)(first, rest...); });
+  });
+}
+
+// The "…" button beside a field that opens a picker: auto-raised, never taking the focus, with
+// its hint; with a handler, a click runs it, guarded.
+QToolButton* MakePickerButton(QWidget* parent, const char* name, const QString& hint);
+template <class Receiver>
+QToolButton* MakePickerButton(Receiver* window, const char* name, const QString& hint,
+                              void (Receiver::*handler)()) {
+  QToolButton* b = MakePickerButton(static_cast<QWidget*>(window), name, hint);
+  Connect(b, window, handler);
+  return b;
 }
 
 // Runs the window's FormClose-like handler, guarded, however the window closes.
@@ -127,6 +147,10 @@ void Connect(QLabel* label, Receiver* receiver, void (Receiver::*handler)()) {
 // character (keys and committed input-method text alike) goes to `keyPress`, which clears it
 // to drop it. Control keys other than backspace never reach it.
 void FilterTypedKeys(QWidget* edit, std::function<void(QChar&)> keyPress);
+
+// Runs `handler`, guarded, whenever a key is released in `edit` (auto-repeats aside), in the
+// manner of an OnKeyUp event.
+void OnKeyUp(QWidget* edit, std::function<void()> handler);
 
 // Pictures: the file filter of every readable image format; a picture file shown stretched
 // in `label` (or `placeholder` when it cannot be read); a picture chosen through the
