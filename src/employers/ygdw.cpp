@@ -31,13 +31,7 @@ TygdwForm* ygdwForm = nullptr;
 
 namespace {
 
-DBGrid* Grid(QWidget* parent, const char* name) {
-  DBGrid* g = MakeGrid(parent, name);
-  g->setGridBackground(DBGrid::Background::CaptionText);
-  return g;
-}
-
-QLabel* Heading(const QString& text, const char* colour, QWidget* parent) {
+QLabel* PaneHeading(const QString& text, const char* colour, QWidget* parent) {
   auto* label = new QLabel(text, parent);
   label->setAlignment(Qt::AlignCenter);
   label->setStyleSheet(QStringLiteral("color: %1; font-weight: bold; padding: 2px;")
@@ -46,7 +40,7 @@ QLabel* Heading(const QString& text, const char* colour, QWidget* parent) {
 }
 
 // A heading above its grid, as one pane of the splitter.
-QWidget* Pane(QLabel* heading, QWidget* body, QWidget* parent) {
+QWidget* HeadedPane(QLabel* heading, QWidget* body, QWidget* parent) {
   auto* pane = new QWidget(parent);
   auto* box = new QVBoxLayout(pane);
   box->setContentsMargins(0, 0, 0, 0);
@@ -82,9 +76,9 @@ TygdwForm::TygdwForm(QWidget* parent) : QDialog(parent) {
     tools->addWidget(b);
   tools->addStretch(1);
 
-  DBGrid1 = Grid(this, "DBGrid1");
-  DBGrid2 = Grid(this, "DBGrid2");
-  DBGrid3 = Grid(this, "DBGrid3");
+  DBGrid1 = MakeListGrid(this, "DBGrid1");
+  DBGrid2 = MakeListGrid(this, "DBGrid2");
+  DBGrid3 = MakeListGrid(this, "DBGrid3");
   Memo1 = MakeNamed<QPlainTextEdit>(this, "Memo1");
   // Exports the grid that last had the focus.
   ExportButton =
@@ -102,8 +96,8 @@ TygdwForm::TygdwForm(QWidget* parent) : QDialog(parent) {
   employersBox->addWidget(DBGrid1, 1);
   employersBox->addWidget(ListStatus);
   Splitter1->addWidget(employers);
-  Splitter1->addWidget(
-      Pane(Heading(QStringLiteral("主营项目简介"), "rgb(255, 0, 0)", this), Memo1, Splitter1));
+  Splitter1->addWidget(HeadedPane(
+      PaneHeading(QStringLiteral("主营项目简介"), "rgb(255, 0, 0)", this), Memo1, Splitter1));
   Splitter1->setStretchFactor(0, 1);
   Splitter1->setStretchFactor(1, 0);
   Splitter1->setChildrenCollapsible(false);
@@ -111,10 +105,10 @@ TygdwForm::TygdwForm(QWidget* parent) : QDialog(parent) {
 
   Splitter2 = MakeNamed<QSplitter>(this, "Splitter2", Qt::Vertical);
   Splitter2->addWidget(Splitter1);
-  Splitter2->addWidget(
-      Pane(Heading(QStringLiteral("招 工 信 息"), "rgb(0, 128, 0)", this), DBGrid2, Splitter2));
-  Splitter2->addWidget(
-      Pane(Heading(QStringLiteral("介 绍 记 录"), "rgb(0, 128, 0)", this), DBGrid3, Splitter2));
+  Splitter2->addWidget(HeadedPane(
+      PaneHeading(QStringLiteral("招 工 信 息"), "rgb(0, 128, 0)", this), DBGrid2, Splitter2));
+  Splitter2->addWidget(HeadedPane(
+      PaneHeading(QStringLiteral("介 绍 记 录"), "rgb(0, 128, 0)", this), DBGrid3, Splitter2));
   Splitter2->setStretchFactor(0, 0);
   Splitter2->setStretchFactor(1, 0);
   Splitter2->setStretchFactor(2, 1);

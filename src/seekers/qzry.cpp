@@ -35,12 +35,6 @@ TqzryForm* qzryForm = nullptr;
 
 namespace {
 
-DBGrid* Grid(QWidget* parent, const char* name) {
-  DBGrid* g = MakeGrid(parent, name);
-  g->setGridBackground(DBGrid::Background::CaptionText);
-  return g;
-}
-
 // A panel with a caption strip above its grid.
 QFrame* TitledPanel(const QString& title, QWidget* grid, QWidget* parent) {
   auto* panel = new QFrame(parent);
@@ -106,11 +100,11 @@ TqzryForm::TqzryForm(QWidget* parent) : QDialog(parent) {
   filterBar->addWidget(ExportButton);
   filterBar->addStretch(1);
 
-  DBGrid1 = Grid(this, "DBGrid1");
+  DBGrid1 = MakeListGrid(this, "DBGrid1");
   ListStatus = MakeListStatus(this, tessaryDMForm ? tessaryDMForm->ADODS_qzdj : nullptr,
                               [this] { return ListStatusParts(); });
-  DBGrid2 = Grid(this, "DBGrid2");
-  DBGrid3 = Grid(this, "DBGrid3");
+  DBGrid2 = MakeListGrid(this, "DBGrid2");
+  DBGrid3 = MakeListGrid(this, "DBGrid3");
 
   Splitter2 = MakeNamed<QSplitter>(this, "Splitter2", Qt::Horizontal);
   Splitter2->addWidget(TitledPanel(QStringLiteral("收 费 记 录"), DBGrid2, Splitter2));

@@ -63,6 +63,12 @@ QAction* MakeAction(QMenuBar* bar, const char* name, const QString& caption) {
   return Named(bar->addAction(caption), name);
 }
 
+DBGrid* MakeListGrid(QWidget* parent, const char* name) {
+  DBGrid* g = MakeGrid(parent, name);
+  g->setGridBackground(DBGrid::Background::CaptionText);
+  return g;
+}
+
 QAction* MakeAction(QMenu* menu, const char* name, const QString& caption) {
   return Named(menu->addAction(caption), name);
 }

@@ -84,6 +84,8 @@ QHBoxLayout* CenteredButtons(QPushButton* first, QPushButton* second, int spacin
 
 // A read-only data grid with the given name.
 DBGrid* MakeGrid(QWidget* parent, const char* name);
+// The same on the caption-text background of a list window's grids.
+DBGrid* MakeListGrid(QWidget* parent, const char* name);
 
 // A caption label, right-aligned and vertically centred.
 QLabel* MakeCaption(QWidget* parent, const QString& text);
