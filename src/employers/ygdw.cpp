@@ -25,6 +25,7 @@
 #include "platform/widgets/msgbox.h"
 #include "referrals/zyjs.h"
 #include "store/schema.h"
+#include "store/status.h"
 #include "store/tessaryDM.h"
 
 TygdwForm* ygdwForm = nullptr;
@@ -317,16 +318,7 @@ void TygdwForm::BitBtn4Click() {
       return;
     target = schema::kValid;
   }
-  tessaryDMForm->Write({}, [openings, &target] {
-    openings->edit();
-    try {
-      openings->setField(QStringLiteral("状态"), target);
-      openings->post();
-    } catch (...) {
-      openings->cancel();
-      throw;
-    }
-  });
+  WriteCurrentStatus(openings, target);
 }
 
 void TygdwForm::BitBtn5Click() {

@@ -157,11 +157,7 @@ void TzjcxForm::BitBtn1Click() {
     }
   const QString expression = BuildFilter();
   db::DataSet* ds = tessaryDMForm->ADODS_zjlb;
-  ds->setFiltered(false);
-  if (!expression.isEmpty()) {
-    ds->setFilter(expression);
-    ds->setFiltered(true);
-  }
+  ds->filterBy(expression);
   done(QDialog::Accepted);
 }
 

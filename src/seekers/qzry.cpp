@@ -29,6 +29,7 @@
 #include "seekers/qzrycx.h"
 #include "seekers/qzryreport.h"
 #include "store/schema.h"
+#include "store/status.h"
 #include "store/tessaryDM.h"
 
 TqzryForm* qzryForm = nullptr;
@@ -306,14 +307,7 @@ void TqzryForm::ComboBox1Change() {
   // The whole expression is built first and applied once: with many seekers every
   // filter pass and grid refresh counts.
   const QString expression = ListFilter();
-  if (expression.isEmpty()) {
-    ds->setFiltered(false);
-  } else if (ds->filtered()) {
-    ds->setFilter(expression);
-  } else {
-    ds->setFilter(expression);
-    ds->setFiltered(true);
-  }
+  ds->filterBy(expression);
   SetSeekerStatusButton(QStringLiteral("失效"));
   ShowSeekerRecords();
   RefreshListStatus(ListStatus);
@@ -392,16 +386,7 @@ void TqzryForm::BitBtn5Click() {
   } else {
     return;
   }
-  tessaryDMForm->Write({}, [ds, &target] {
-    ds->edit();
-    try {
-      ds->setField(QStringLiteral("状态"), target);
-      ds->post();
-    } catch (...) {
-      ds->cancel();
-      throw;
-    }
-  });
+  WriteCurrentStatus(ds, target);
 }
 
 void TqzryForm::BitBtn6Click() {

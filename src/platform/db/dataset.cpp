@@ -1091,6 +1091,15 @@ void DataSet::setFiltered(bool on) {
   refilter();
 }
 
+void DataSet::filterBy(const QString& expression) {
+  if (expression.isEmpty()) {
+    setFiltered(false);
+    return;
+  }
+  setFilter(expression);
+  if (!filtered_) setFiltered(true);
+}
+
 void DataSet::setOnFilterRecord(FilterRecordFn fn) {
   if (active_ && filtered_) checkBrowse();
   onFilterRecord_ = std::move(fn);

@@ -124,6 +124,8 @@ class DataSet : public QObject {
   void setFilter(const QString& expression);  // throws DbError for a malformed expression when filtered
   const QString& filter() const { return filterText_; }
   void setFiltered(bool on);
+  // Filters by `expression`, applied once, or shows every record when it is empty.
+  void filterBy(const QString& expression);
   bool filtered() const { return filtered_; }
   void setOnFilterRecord(FilterRecordFn fn);
   // Re-applies the filter and callback (e.g. after what the callback depends on changed).
