@@ -14,6 +14,7 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include "app/agencyhint.h"
 #include "app/bqxx.h"
 #include "app/changemm.h"
 #include "app/gzry.h"
@@ -184,6 +185,11 @@ TmainForm::TmainForm(QWidget* parent) : QMainWindow(parent) {
   }
   Panel13->hide();
 
+  AgencyHint = new AgencyHintBar(client);
+  AgencyHint->Place(kSideLeft + kSideWidth + 6, kSideTop);
+  AgencyHint->StayBelow(Panel13);
+  Connect(AgencyHint, &AgencyHintBar::fillRequested, this, &TmainForm::ToolButton13Click);
+
   RxGIFAnimator1 = MakeNamed<StripAnimator>(client, "RxGIFAnimator1", art::StripTile(kStripHeight));
   PinToEdges(client, CoolBar1, kCoolBarHeight, RxGIFAnimator1, kStripHeight);
 
@@ -264,6 +270,7 @@ void TmainForm::ShowAgencyName(const QString& name) {
   setWindowTitle(QStringLiteral("Quovant中介管理系统") + VersionCaption() +
                  QStringLiteral("     用户名称：") + name);
   StatusBar1->setPanelText(2, QStringLiteral(" 本软件使用单位：") + name);
+  AgencyHint->ShowFor(name);
 }
 
 void TmainForm::ShowOperatorName(const QString& name) {

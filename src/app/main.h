@@ -6,6 +6,7 @@
 
 #include "platform/widgets/panels.h"
 
+class AgencyHintBar;
 class QAction;
 class QFrame;
 class QMenu;
@@ -63,6 +64,7 @@ class TmainForm : public QMainWindow {
   CaptionPanel* Panel11;
 
   QFrame* Panel13;
+  AgencyHintBar* AgencyHint;  // while 用户名称 is empty
   QPushButton* BitBtn1;
   QPushButton* BitBtn2;
   QPushButton* BitBtn3;

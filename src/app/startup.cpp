@@ -13,6 +13,7 @@
 #include "app/pictures.h"
 #include "app/bqxx.h"
 #include "app/changemm.h"
+#include "app/firstdatabase.h"
 #include "app/gzry.h"
 #include "app/gzrysingle.h"
 #include "app/login.h"
@@ -205,6 +206,7 @@ bool StartUp(const QString& home) {
     app->setWindowIcon(art::AppIcon());
   }
   InstallFontSubstitutions();
+  if (!OfferFirstDatabase(home)) return false;
 
   // Before anything opens the database: nothing else may be using it.
   bool locked = false;
