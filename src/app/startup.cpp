@@ -10,7 +10,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/artwork.h"
+#include "app/pictures.h"
 #include "app/bqxx.h"
 #include "app/changemm.h"
 #include "app/firstdatabase.h"
@@ -157,6 +157,15 @@ void CreateWindows() {
   // clang-format on
 }
 
+// The settings dialogs that show their result in the main window.
+void ConnectMainWindow() {
+  BackSelectForm->SetMainWindow(mainForm);
+  QObject::connect(BackSelectForm, &TBackSelectForm::PicturePlaced, mainForm,
+                   &TmainForm::ShowPictureAt);
+  QObject::connect(userinfoForm, &TuserinfoForm::AgencyNameSaved, mainForm,
+                   &TmainForm::ShowAgencyName);
+}
+
 // Every window that has text fields takes the input-method name.
 void GiveInputMethodName(const QString& name) {
   for (const Created& c : CreatedWindows())
@@ -239,7 +248,7 @@ bool StartUp(const QString& home) {
     opened = true;
     const QString refusal = server.isEmpty() ? Refusal(*c, locked) : SchemaShortfall(*c);
     if (!refusal.isEmpty()) throw db::DbError(refusal);
-    CreateWindows();
+    CreateAllWindows();
     QObject::connect(mainForm, &TmainForm::systemExit, [] {
       ExitBackup();
       if (LoginForm) LoginForm->close();
@@ -261,6 +270,11 @@ bool StartUp(const QString& home) {
   LoginForm->activateWindow();
   if (splashForm) splashForm->StartupDone();
   return true;
+}
+
+void CreateAllWindows() {
+  CreateWindows();
+  ConnectMainWindow();
 }
 
 void ShutDown() {

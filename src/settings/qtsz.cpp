@@ -135,13 +135,24 @@ void TqtszForm::BitBtn2Click() {
 }
 
 void TqtszForm::FormClose() {
+  std::vector<db::DataSet*> lists;
   for (DBGrid* g : grids_) {
     db::DataSet* ds = g->dataSet();
     if (!ds->active()) continue;
     g->commitEdit();
     ds->post();
-    ds->updateBatch();
+    lists.push_back(ds);
   }
+  // Every page in one transaction: a refused page keeps all of them pending.
+  try {
+    tessaryDMForm->Write({}, [&] {
+      for (db::DataSet* ds : lists) ds->writeBatch();
+    });
+  } catch (...) {
+    for (db::DataSet* ds : lists) ds->finishBatch(false);
+    throw;
+  }
+  for (db::DataSet* ds : lists) ds->finishBatch(true);
   for (DBGrid* g : grids_) g->dataSet()->close();
 }
 
