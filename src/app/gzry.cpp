@@ -15,6 +15,7 @@
 #include "platform/widgets/liststatus.h"
 #include "platform/widgets/modal.h"
 #include "platform/widgets/msgbox.h"
+#include "store/oplog.h"
 #include "store/schema.h"
 #include "store/tessaryDM.h"
 
@@ -109,7 +110,11 @@ void TgzryForm::BitBtn3Click() {
   if (ShowMessage(QStringLiteral("删除"), QStringLiteral("您确认删除本记录吗？"), MsgIcon::Question,
                   MsgButtons::OkCancel) != MsgResult::Ok)
     return;
-  tessaryDMForm->Write({}, [ds] { ds->deleteRecord(); });
+  tessaryDMForm->Write({}, [ds] {
+    oplog::NoteDeleting(*tessaryDMForm->mainADOC, oplog::kDelete, schema::kOperators,
+                        QStringLiteral("编号"), ds->field(QStringLiteral("编号")));
+    ds->deleteRecord();
+  });
 }
 
 void TgzryForm::BitBtn5Click() {

@@ -12,6 +12,8 @@
 #include "platform/widgets/msgbox.h"
 #include "store/password.h"
 #include "store/session.h"
+#include "store/oplog.h"
+#include "store/schema.h"
 #include "store/tessaryDM.h"
 
 TgzrysingleForm* gzrysingleForm = nullptr;
@@ -113,7 +115,9 @@ void TgzrysingleForm::BitBtn1Click() {
     fields.Bind(*c);
     if (!password.isEmpty()) c->setParam(QStringLiteral("czmm"), HashPassword(password));
     if (!newMode) c->setParam(QStringLiteral("bh"), recordNo);
-    c->execSQL();
+    oplog::NoteSave(*tessaryDMForm->mainADOC, newMode, schema::kOperators, QStringLiteral("编号"),
+                    recordNo, [c] { c->execSQL(); }, oplog::kAdd);
+    if (!newMode && !password.isEmpty()) oplog::AddToNoted(QStringLiteral("操作密码已修改"));
   });
   accept();
 }

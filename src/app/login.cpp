@@ -25,6 +25,7 @@
 #include "store/schema.h"
 #include "store/tessaryDM.h"
 #include "store/version.h"
+#include "store/oplog.h"
 
 QString& TLoginForm::operatorName = ::operatorName;
 int& TLoginForm::pictureWidth = ::pictureWidth;
@@ -112,6 +113,7 @@ void TLoginForm::BitBtn1Click() {
   if (!ConfirmOperatorCheck(check, ComboBox1, Edit1,
                             QStringLiteral("您输入的密码不对，不能登录！")))
     return;
+  oplog::Record(*tessaryDMForm->mainADOC, {oplog::kLogin, QString(), QString(), QString()});
 
   if (splashForm) {
     splashForm->hide();

@@ -50,6 +50,8 @@
 #include "seekers/qzry.h"
 #include "store/version.h"
 #include "store/session.h"
+#include "store/oplog.h"
+#include "store/tessaryDM.h"
 
 TmainForm* mainForm = nullptr;
 
@@ -487,6 +489,7 @@ bool TmainForm::ExitSystem() {
                   MsgButtons::OkCancel) != MsgResult::Ok)
     return false;
   ending = true;
+  oplog::Record(*tessaryDMForm->mainADOC, {oplog::kLogout, QString(), QString(), QString()});
   emit systemExit();
   if (isVisible()) close();
   return true;

@@ -14,6 +14,7 @@
 #include "platform/widgets/modal.h"
 #include "store/schema.h"
 #include "store/tessaryDM.h"
+#include "store/oplog.h"
 
 TreloginForm* reloginForm = nullptr;
 
@@ -87,7 +88,11 @@ void TreloginForm::BitBtn1Click() {
   if (!ConfirmOperatorCheck(check, ComboBox1, Edit1,
                             QStringLiteral("您输入的密码不对，不能换班登录！")))
     return;
+  const QString before = operatorName;
   operatorName = ComboBox1->currentText();
+  oplog::Record(*tessaryDMForm->mainADOC,
+                {oplog::kShiftChange, QString(), QString(),
+                 QStringLiteral("交班 %1，接班 %2").arg(before, operatorName)});
   accept();
 }
 

@@ -64,6 +64,7 @@
 #include "store/backup.h"
 #include "store/dbfiles.h"
 #include "store/openfailure.h"
+#include "store/schemaversion.h"
 #include "store/tessaryDM.h"
 #include "platform/os/clock.h"
 
@@ -181,6 +182,16 @@ QString Refusal(db::Connection& c, bool locked) {
   return QString();
 }
 
+// An older database is brought to the program's version; a newer one is refused.
+void UpgradeOrRefuse(db::Connection& c, const QString& home) {
+  QString why;
+  if (schemaversion::Upgrade(c, home, os::DatabasePassword(home), os::Now(), &why) ==
+      schemaversion::Outcome::Refused)
+    throw db::DbError(why);
+  const QString missing = schemaversion::AddedObjectShortfall(c);
+  if (!missing.isEmpty()) throw db::DbError(missing);
+}
+
 }  // namespace
 
 bool StartUp(const QString& home) {
@@ -220,6 +231,7 @@ bool StartUp(const QString& home) {
     opened = true;
     const QString refusal = Refusal(*c, locked);
     if (!refusal.isEmpty()) throw db::DbError(refusal);
+    UpgradeOrRefuse(*c, home);
     CreateWindows();
     QObject::connect(mainForm, &TmainForm::systemExit, [] {
       ExitBackup();

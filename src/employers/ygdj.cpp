@@ -17,6 +17,7 @@
 #include "platform/widgets/modal.h"
 #include "platform/widgets/msgbox.h"
 #include "settings/gglsz.h"
+#include "store/oplog.h"
 #include "store/schema.h"
 #include "store/tessaryDM.h"
 #include "platform/os/clock.h"
@@ -223,7 +224,8 @@ void TygdjForm::BitBtn1Click() {
       q->setParam(QStringLiteral("bh"), recordNo);
     }
     fields.Bind(*q);
-    q->execSQL();
+    oplog::NoteSave(*tessaryDMForm->mainADOC, newMode, schema::kOpenings, QStringLiteral("编号"),
+                    recordNo, [q] { q->execSQL(); });
     if (!standalone) {
       db::DataSet* employers = tessaryDMForm->ADODS_dwdjds;
       const bool any = employers->active() && employers->recordCount() > 0;

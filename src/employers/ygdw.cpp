@@ -22,6 +22,7 @@
 #include "platform/widgets/modal.h"
 #include "platform/widgets/msgbox.h"
 #include "referrals/zyjs.h"
+#include "store/oplog.h"
 #include "store/schema.h"
 #include "store/tessaryDM.h"
 
@@ -288,7 +289,13 @@ void TygdwForm::BitBtn3Click() {
       q->close();
       q->setSQL(QStringLiteral("Delete from [用工登记] where [工作地点]=:ygdw"));
       q->setParam(QStringLiteral("ygdw"), name);
-      q->execSQL();
+      const db::Value key = employers->field(QStringLiteral("编号"));
+      const oplog::Fields fields = oplog::ReadRecord(*tessaryDMForm->mainADOC, schema::kEmployers,
+                                                     QStringLiteral("编号"), key);
+      const int openings = q->execSQL();
+      oplog::Note({oplog::kDelete, schema::kEmployers, key.toString(),
+                   oplog::Describe(fields) +
+                       QStringLiteral("；同时删除招工信息 %1 条").arg(openings)});
       employers->deleteRecord();
     });
   } catch (...) {
@@ -318,7 +325,8 @@ void TygdwForm::BitBtn4Click() {
       return;
     target = schema::kValid;
   }
-  tessaryDMForm->Write({}, [openings, &target] {
+  const QString before = openings->field(QStringLiteral("状态")).toString();
+  tessaryDMForm->Write({}, [openings, &before, &target] {
     openings->edit();
     try {
       openings->setField(QStringLiteral("状态"), target);
@@ -327,6 +335,11 @@ void TygdwForm::BitBtn4Click() {
       openings->cancel();
       throw;
     }
+    oplog::Note({oplog::kStatus, schema::kOpenings,
+                 openings->field(QStringLiteral("编号")).toString(),
+                 QStringLiteral("%1 %2：状态 %3 → %4")
+                     .arg(openings->field(QStringLiteral("工作地点")).toString(),
+                          openings->field(QStringLiteral("岗位名称")).toString(), before, target)});
   });
 }
 

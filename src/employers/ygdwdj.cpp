@@ -14,6 +14,8 @@
 #include "platform/widgets/behaviours.h"
 #include "platform/widgets/formkit.h"
 #include "platform/widgets/modal.h"
+#include "store/oplog.h"
+#include "store/schema.h"
 #include "store/tessaryDM.h"
 #include "platform/os/clock.h"
 
@@ -159,7 +161,8 @@ void TygdwdjForm::BitBtn1Click() {
       q->setParam(QStringLiteral("bh"), recordNo);
     }
     fields.Bind(*q);
-    q->execSQL();
+    oplog::NoteSave(*tessaryDMForm->mainADOC, newMode, schema::kEmployers, QStringLiteral("编号"),
+                    recordNo, [q] { q->execSQL(); });
   });
   if (!standalone && refresh_) refresh_(name, Memo1->toPlainText());
   done(QDialog::Accepted);

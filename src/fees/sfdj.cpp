@@ -15,6 +15,7 @@
 #include "platform/widgets/formkit.h"
 #include "platform/widgets/modal.h"
 #include "seekers/qzryxz.h"
+#include "store/oplog.h"
 #include "store/schema.h"
 #include "store/tessaryDM.h"
 #include "platform/os/clock.h"
@@ -154,6 +155,9 @@ void TsfdjForm::BitBtn1Click() {
     q->setParam(QStringLiteral("st"), receive ? schema::kFeeIn : schema::kFeeOut);
     q->setParam(QStringLiteral("fssj"), os::Today());
     q->execSQL();
+    db::Connection& c = *tessaryDMForm->mainADOC;
+    oplog::NoteInserted(c, receive ? oplog::kFee : oplog::kRefund, schema::kFees,
+                        QStringLiteral("ID"));
 
     std::int64_t total = 0;
     db::Query* seeker = tessaryDMForm->ADOQ_qzdjxx;
@@ -166,9 +170,12 @@ void TsfdjForm::BitBtn1Click() {
 
     q->close();
     q->setSQL(UpdateSql);
-    q->setParam(QStringLiteral("jf"), fees::FromFen(receive ? total + *amount : total - *amount));
+    const std::int64_t after = receive ? total + *amount : total - *amount;
+    q->setParam(QStringLiteral("jf"), fees::FromFen(after));
     q->setParam(QStringLiteral("bh"), seekerNo);
     q->execSQL();
+    oplog::AddToNoted(QStringLiteral("交费 %1 → %2")
+                          .arg(oplog::Shown(fees::FromFen(total)), oplog::Shown(fees::FromFen(after))));
   });
   done(QDialog::Accepted);
 }

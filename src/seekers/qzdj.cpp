@@ -19,6 +19,7 @@
 #include "platform/widgets/msgbox.h"
 #include "seekers/gzxz.h"
 #include "store/idcard.h"
+#include "store/oplog.h"
 #include "store/schema.h"
 #include "store/seekercheck.h"
 #include "store/tessaryDM.h"
@@ -252,7 +253,8 @@ void TqzdjForm::BitBtn1Click() {
       q->setParam(QStringLiteral("bh"), seekerNo);
     }
     fields.Bind(*q);
-    q->execSQL();
+    oplog::NoteSave(*tessaryDMForm->mainADOC, newMode, schema::kSeekers, QStringLiteral("编号"),
+                    seekerNo, [q] { q->execSQL(); });
   });
   done(QDialog::Accepted);
 }

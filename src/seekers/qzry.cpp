@@ -28,6 +28,7 @@
 #include "seekers/qzdj.h"
 #include "seekers/qzrycx.h"
 #include "seekers/qzryreport.h"
+#include "store/oplog.h"
 #include "store/schema.h"
 #include "store/tessaryDM.h"
 
@@ -367,7 +368,11 @@ void TqzryForm::BitBtn4Click() {
                   QStringLiteral("确认删除求职人“%1”的信息吗？").arg(name), MsgIcon::Question,
                   MsgButtons::OkCancel) != MsgResult::Ok)
     return;
-  tessaryDMForm->Write({}, [ds] { ds->deleteRecord(); });
+  tessaryDMForm->Write({}, [ds] {
+    oplog::NoteDeleting(*tessaryDMForm->mainADOC, oplog::kDelete, schema::kSeekers,
+                        QStringLiteral("编号"), ds->field(QStringLiteral("编号")));
+    ds->deleteRecord();
+  });
   ShowSeekerRecords();
 }
 
@@ -399,7 +404,7 @@ void TqzryForm::BitBtn5Click() {
   } else {
     return;
   }
-  tessaryDMForm->Write({}, [ds, &target] {
+  tessaryDMForm->Write({}, [ds, &status, &target] {
     ds->edit();
     try {
       ds->setField(QStringLiteral("状态"), target);
@@ -408,6 +413,8 @@ void TqzryForm::BitBtn5Click() {
       ds->cancel();
       throw;
     }
+    oplog::Note({oplog::kStatus, schema::kSeekers, ds->field(QStringLiteral("编号")).toString(),
+                 QStringLiteral("状态 %1 → %2").arg(status, target)});
   });
 }
 

@@ -17,6 +17,7 @@
 #include "platform/widgets/guard.h"
 #include "platform/widgets/behaviours.h"
 #include "platform/widgets/modal.h"
+#include "store/oplog.h"
 #include "store/schema.h"
 #include "store/tessaryDM.h"
 
@@ -135,12 +136,19 @@ void TqtszForm::BitBtn2Click() {
 }
 
 void TqtszForm::FormClose() {
-  for (DBGrid* g : grids_) {
+  for (int i = 0; i < grids_.size(); ++i) {
+    DBGrid* g = grids_[i];
     db::DataSet* ds = g->dataSet();
     if (!ds->active()) continue;
     g->commitEdit();
     ds->post();
-    ds->updateBatch();
+    const QString table = schema::LookupTables()[i].table;
+    tessaryDMForm->Write({}, [&] {
+      db::Connection& c = *tessaryDMForm->mainADOC;
+      const oplog::Names before = oplog::ReadNames(c, table);
+      ds->updateBatch();
+      oplog::NoteNamesChanged(c, table, before);
+    });
   }
   for (DBGrid* g : grids_) g->dataSet()->close();
 }

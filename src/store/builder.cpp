@@ -12,6 +12,7 @@
 #include "platform/db/error.h"
 #include "store/password.h"
 #include "store/schema.h"
+#include "store/schemaversion.h"
 #include "store/seekercheck.h"
 
 namespace {
@@ -88,6 +89,7 @@ class Builder {
   Builder(const QString& file, const QString& key) { c_.create(file, key); }
 
   void exec(const QString& sql) { c_.exec(sql); }
+  db::Connection& connection() { return c_; }
 
   // One statement with ? placeholders: ints bound as integers, everything else as text.
   void insert(const QString& sql, const QList<QVariant>& values) {
@@ -112,7 +114,7 @@ QString CreateTable(const schema::Table& t) {
       .arg(Bracket(t.name), cols.join(QStringLiteral(", ")));
 }
 
-void Fill(Builder& b) {
+void Fill(Builder& b, int version) {
   for (const schema::Table& t : schema::Tables()) b.exec(CreateTable(t));
 
   // No index on 工作人员.职员姓名: the name lists read "select [职员姓名] from [工作人员]"
@@ -154,11 +156,17 @@ void Fill(Builder& b) {
   for (const QStringList& job : JobTypes())
     b.insert(QStringLiteral("INSERT INTO [工种设置] ([工种名称],[工种简介]) VALUES (?,?)"),
              {job[0], job[1]});
+
+  if (version > schemaversion::kFirstVersion) schemaversion::ApplyVersions(b.connection(), schemaversion::kFirstVersion);
 }
 
 }  // namespace
 
 void BuildDeliveredDatabase(const QString& file, const QString& key) {
+  BuildDatabaseOfVersion(file, key, schemaversion::kLatestVersion);
+}
+
+void BuildDatabaseOfVersion(const QString& file, const QString& key, int version) {
   const QFileInfo info(file);
   if (info.exists() || info.isSymLink())
     throw db::DbError(QStringLiteral("数据库文件已存在，不能覆盖：%1").arg(file));
@@ -180,7 +188,7 @@ void BuildDeliveredDatabase(const QString& file, const QString& key) {
   try {
     Builder b(file, key);
     b.exec(QStringLiteral("BEGIN"));
-    Fill(b);
+    Fill(b, version);
     b.exec(QStringLiteral("COMMIT"));
   } catch (...) {
     QFile::remove(file);

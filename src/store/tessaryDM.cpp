@@ -2,6 +2,7 @@
 
 #include <QDir>
 
+#include "store/oplog.h"
 #include "store/schema.h"
 
 TtessaryDMForm* tessaryDMForm = nullptr;
@@ -181,8 +182,10 @@ void TtessaryDMForm::Write(const std::vector<db::DataSet*>& lists,
   try {
     db::Transaction transaction(*mainADOC);
     writes();
+    oplog::Flush(*mainADOC);  // the action's log lines, in its transaction
     transaction.commit();
   } catch (...) {
+    oplog::Discard();
     try {
       restore();
     } catch (...) {

@@ -74,6 +74,7 @@ class TtessaryDMForm : public QObject {
   // transaction on the connection and commits; then, committed or not, reopens each list that
   // was open (filter included) and announces it with Reopened() before the error, if any, goes
   // on to the handler's error box. A list's data set may stay open by not naming it.
+  // The log lines queued by `writes` (oplog::Note) are written just before the commit.
   void Write(const std::vector<db::DataSet*>& lists, const std::function<void()>& writes);
   // Column `column` of every row of `table`, in the order returned, read through
   // ADODS_list ("select [{column}] from [{table}]"), which is left closed.
