@@ -25,6 +25,7 @@
 #include "store/schema.h"
 #include "store/tessaryDM.h"
 #include "store/version.h"
+#include "app/dbtx.h"
 #include "store/oplog.h"
 
 QString& TLoginForm::operatorName = ::operatorName;
@@ -150,6 +151,7 @@ void TLoginForm::BitBtn1Click() {
 
   mainForm->ShowOperatorName(operatorName);
   mainForm->show();
+  if (dbtxForm) dbtxForm->ShowDue();
 }
 
 void TLoginForm::BitBtn2Click() {

@@ -28,6 +28,7 @@
 #include "app/xtjs.h"
 #include "maintenance/databackup.h"
 #include "maintenance/datarestore.h"
+#include "maintenance/czrz.h"
 #include "maintenance/sjql.h"
 #include "maintenance/sjys.h"
 #include "platform/widgets/appstyle.h"
@@ -294,6 +295,7 @@ TmainForm::TmainForm(QWidget* parent) : QMainWindow(parent) {
   N9 = action(maintenance, "N9", QStringLiteral("数据恢复"));
   N10 = action(maintenance, "N10", QStringLiteral("数据压缩"));
   N11 = action(maintenance, "N11", QStringLiteral("数据清理"));
+  LogAction = action(maintenance, "LogAction", QStringLiteral("操作日志"));
   QMenu* about = nullptr;
   N5 = submenu("N5", QStringLiteral("版权注册"), &about);
   N12 = action(about, "N12", QStringLiteral("版权信息"));
@@ -438,6 +440,7 @@ TmainForm::TmainForm(QWidget* parent) : QMainWindow(parent) {
   Connect(N9, &QAction::triggered, this, &TmainForm::N9Click);
   Connect(N10, &QAction::triggered, this, &TmainForm::N10Click);
   Connect(N11, &QAction::triggered, this, &TmainForm::N11Click);
+  Connect(LogAction, &QAction::triggered, this, &TmainForm::LogActionClick);
   Connect(N12, &QAction::triggered, this, &TmainForm::N12Click);
   Connect(N14, &QAction::triggered, this, &TmainForm::N14Click);
   Connect(N15, &QAction::triggered, this, &TmainForm::N15Click);
@@ -634,6 +637,14 @@ void TmainForm::N11Click() {
     return;
   }
   sjqlForm->OpenCleanup();
+}
+
+void TmainForm::LogActionClick() {
+  if (!IsSuperUser()) {
+    ShowMessage(kInfo, QStringLiteral("非超级用户不能进行此项操作！"), MsgIcon::Error);
+    return;
+  }
+  czrzForm->OpenLog();
 }
 
 void TmainForm::N12Click() { ShowModal(bqxxForm); }

@@ -14,6 +14,7 @@
 #include "platform/widgets/modal.h"
 #include "store/schema.h"
 #include "store/tessaryDM.h"
+#include "app/dbtx.h"
 #include "store/oplog.h"
 
 TreloginForm* reloginForm = nullptr;
@@ -94,6 +95,7 @@ void TreloginForm::BitBtn1Click() {
                 {oplog::kShiftChange, QString(), QString(),
                  QStringLiteral("交班 %1，接班 %2").arg(before, operatorName)});
   accept();
+  if (dbtxForm) dbtxForm->ShowDue();
 }
 
 void TreloginForm::BitBtn2Click() { reject(); }

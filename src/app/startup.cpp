@@ -13,6 +13,7 @@
 #include "app/artwork.h"
 #include "app/bqxx.h"
 #include "app/changemm.h"
+#include "app/dbtx.h"
 #include "app/gzry.h"
 #include "app/gzrysingle.h"
 #include "app/login.h"
@@ -24,6 +25,7 @@
 #include "fees/sfdj.h"
 #include "fees/sfjllb.h"
 #include "fees/sftjreport.h"
+#include "maintenance/czrz.h"
 #include "maintenance/databackup.h"
 #include "maintenance/datarestore.h"
 #include "maintenance/selectdirecory.h"
@@ -148,6 +150,8 @@ void CreateWindows() {
   Create(zjcxForm);         // 42 TzjcxForm
   Create(gglszForm);        // 43 TgglszForm
   Create(srfForm);          // 44 TsrfForm
+  Create(czrzForm);         // 45 TczrzForm
+  Create(dbtxForm);         // 46 TdbtxForm
   // clang-format on
 }
 

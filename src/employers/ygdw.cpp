@@ -155,12 +155,32 @@ TygdwForm::~TygdwForm() {
   if (ygdwForm == this) ygdwForm = nullptr;
 }
 
-void TygdwForm::OpenList() {
+void TygdwForm::OpenList() { OpenListOn(QString(), 0); }
+
+void TygdwForm::OpenListOn(const QString& employer, std::int64_t openingNo) {
   db::DataSet* employers = tessaryDMForm->ADODS_dwdjds;
   employers->close();
   employers->open();
   LayoutEmployerGrid();
+  if (!employer.isEmpty()) {
+    const int name = employers->fieldIndex(QStringLiteral("单位名称"));
+    for (int i = 0; i < employers->recordCount(); ++i)
+      if (employers->value(i, name).toString() == employer) {
+        employers->setRecNo(i);
+        break;
+      }
+  }
   ShowCurrentEmployer();
+  db::Query* openings = tessaryDMForm->ADOQ_zgxx;
+  if (openingNo > 0 && openings->active()) {
+    const int key = openings->fieldIndex(QStringLiteral("编号"));
+    for (int i = 0; i < openings->recordCount(); ++i)
+      if (openings->value(i, key).toInt() == openingNo) {
+        openings->setRecNo(i);
+        DBGrid2CellClick();
+        break;
+      }
+  }
   // Maximised; the geometry also fills the screen where no window manager maximises.
   if (!isVisible())
     if (QScreen* s = screen()) setGeometry(s->availableGeometry());

@@ -207,7 +207,9 @@ QString TqzryForm::CategoryFilter(int index) {
   }
 }
 
-void TqzryForm::OpenList() {
+void TqzryForm::OpenList() { OpenListOn(0); }
+
+void TqzryForm::OpenListOn(std::int64_t seekerNo) {
   BindGrids();
   db::DataSet* ds = tessaryDMForm->ADODS_qzdj;
   {
@@ -221,6 +223,14 @@ void TqzryForm::OpenList() {
   ds->setFiltered(false);
   ds->open();
   LayoutSeekerGrid();
+  if (seekerNo > 0) {
+    const int key = ds->fieldIndex(QStringLiteral("编号"));
+    for (int i = 0; i < ds->recordCount(); ++i)
+      if (ds->value(i, key).toInt() == seekerNo) {
+        ds->setRecNo(i);
+        break;
+      }
+  }
   SetSeekerStatusButton(QStringLiteral("失效"));
   ShowSeekerRecords();
   // Maximised; the geometry also fills the screen where no window manager maximises.
