@@ -20,7 +20,8 @@ int Days(const QString& home, const QString& key, int fallback) {
   return ok && n >= 0 ? n : fallback;
 }
 
-// Runs `sql` with the cutoff date and makes one line of each row through `make`.
+// Runs `sql` with the cutoff date (and the state, where it is a parameter: a state written
+// into the statement lets the engine use the partial index of that state) and makes one line of each row through `make`.
 template <class Make>
 QList<Line> Read(db::Connection& c, const QString& sql, const QDate& cutoff, const QString& state,
                  const QDate& today, Make make) {
@@ -49,7 +50,7 @@ Due Compute(db::Connection& c, const QDate& today, int followUpDays, int opening
   due.referrals = Read(
       c,
       QStringLiteral("select [编号],[求职人员],[招工单位],[招工工种],[介绍时间] from [职介登记] "
-                     "where [介绍结果]=:zt and [介绍时间]<:cutoff order by [介绍时间],[ID]"),
+                     "where [介绍结果]='介绍中' and [介绍时间]<:cutoff order by [介绍时间],[ID]"),
       followCutoff, schema::kReferred, today, [](db::Query& q, int r) {
         Line l;
         l.seekerNo = q.value(r, 0).toInt();
@@ -67,7 +68,7 @@ Due Compute(db::Connection& c, const QDate& today, int followUpDays, int opening
           "coalesce(r.[介绍时间],q.[登记时间]) as [起始] from [求职登记] q "
           "left join [职介登记] r on r.[ID]=(select max(r2.[ID]) from [职介登记] r2 "
           "where r2.[编号]=q.[编号]) "
-          "where q.[状态]=:zt and coalesce(r.[介绍时间],q.[登记时间])<:cutoff "
+          "where q.[状态]='介绍中' and coalesce(r.[介绍时间],q.[登记时间])<:cutoff "
           "order by [起始],q.[编号]"),
       followCutoff, schema::kReferred, today, [](db::Query& q, int r) {
         Line l;

@@ -1,12 +1,16 @@
 #include "store/oplog.h"
 
-#include <QCryptographicHash>
+#include <openssl/evp.h>
+#include <openssl/sha.h>
+
 #include <QMap>
 #include <QSysInfo>
+#include <memory>
 #include <vector>
 
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
+#include "platform/db/engine.h"
 #include "platform/db/error.h"
 #include "platform/os/clock.h"
 #include "store/session.h"
@@ -21,7 +25,19 @@ std::vector<Entry>& Pending() {
 }
 
 const QString kPasswordColumn = QStringLiteral("操作密码");
-constexpr int kVerifyBatch = 20000;
+
+// The first record's fields but the key and the password.
+Fields FieldsOf(const db::Query& q, const QString& keyColumn) {
+  Fields fields;
+  for (int i = 0; i < q.fieldCount(); ++i) {
+    const QString name = q.fieldName(i);
+    if (name.compare(keyColumn, Qt::CaseInsensitive) == 0 ||
+        name.compare(kPasswordColumn, Qt::CaseInsensitive) == 0)
+      continue;
+    fields.append({name, q.value(0, i).displayText()});
+  }
+  return fields;
+}
 
 }  // namespace
 
@@ -56,7 +72,10 @@ QString LineCheck(const QString& previous, const QStringList& fields) {
     data.append(f.toUtf8());
     data.append('\x1f');
   }
-  return QString::fromLatin1(QCryptographicHash::hash(data, QCryptographicHash::Sha256).toHex());
+  unsigned char digest[SHA256_DIGEST_LENGTH];
+  EVP_Digest(data.constData(), size_t(data.size()), digest, nullptr, EVP_sha256(), nullptr);
+  return QString::fromLatin1(
+      QByteArray::fromRawData(reinterpret_cast<const char*>(digest), sizeof digest).toHex());
 }
 
 void Append(db::Connection& c, const Entry& entry) {
@@ -105,15 +124,7 @@ Fields ReadRecord(db::Connection& c, const QString& table, const QString& keyCol
   q.setSQL(QStringLiteral("select * from [%1] where [%2]=:key").arg(table, keyColumn));
   q.setParam(QStringLiteral("key"), key);
   q.open();
-  Fields fields;
-  if (q.recordCount() > 0)
-    for (int i = 0; i < q.fieldCount(); ++i) {
-      const QString name = q.fieldName(i);
-      if (name.compare(keyColumn, Qt::CaseInsensitive) == 0 ||
-          name.compare(kPasswordColumn, Qt::CaseInsensitive) == 0)
-        continue;
-      fields.append({name, Shown(q.value(0, i))});
-    }
+  const Fields fields = q.recordCount() > 0 ? FieldsOf(q, keyColumn) : Fields();
   q.close();
   return fields;
 }
@@ -141,11 +152,17 @@ QString Changes(const Fields& before, const Fields& after) {
 void NoteInserted(db::Connection& c, const QString& action, const QString& table,
                   const QString& keyColumn) {
   db::Query q(&c);
-  q.setSQL(QStringLiteral("select max([%1]) from [%2]").arg(keyColumn, table));
+  q.setSQL(QStringLiteral("select * from [%2] where [%1]=(select max([%1]) from [%2])")
+               .arg(keyColumn, table));
   q.open();
-  const db::Value key = q.recordCount() > 0 ? q.value(0, 0) : db::Value();
+  Fields fields;
+  QString key;
+  if (q.recordCount() > 0) {
+    key = q.field(keyColumn).toString();
+    fields = FieldsOf(q, keyColumn);
+  }
   q.close();
-  Note({action, table, key.toString(), Describe(ReadRecord(c, table, keyColumn, key))});
+  Note({action, table, key, Describe(fields)});
 }
 
 void NoteChanged(db::Connection& c, const QString& action, const QString& table,
@@ -200,35 +217,42 @@ void NoteNamesChanged(db::Connection& c, const QString& table, const Names& befo
 }
 
 Verdict Verify(db::Connection& c) {
+  // Streamed through the engine in ID order, each field hashed from the engine's own UTF-8
+  // bytes: the same bytes LineCheck hashes, with no decoding on the way.
   Verdict v;
-  db::Query q(&c);
-  QString previous;
-  std::int64_t last = 0;
-  for (;;) {
-    q.close();
-    q.setSQL(QStringLiteral("select [ID],[时间],[操作员],[工作站],[动作],[对象],[编号],[内容],"
-                            "[校验] from [操作日志] where [ID]>:last order by [ID] limit %1")
-                 .arg(kVerifyBatch));
-    q.setParam(QStringLiteral("last"), last);
-    q.open();
-    const int n = q.recordCount();
-    for (int r = 0; r < n; ++r) {
-      ++v.lines;
-      QStringList fields;
-      fields.reserve(8);
-      for (int i = 0; i < 8; ++i) fields.append(q.value(r, i).toString());
-      const QString stored = q.value(r, 8).toString();
-      if (v.intact && LineCheck(previous, fields) != stored) {
-        v.intact = false;
-        v.place = v.lines;
-        v.time = fields.at(1);
-      }
-      previous = stored;
-      last = q.value(r, 0).toInt();
+  db::engine::Statement st(
+      c.handle(), QStringLiteral("select [ID],[时间],[操作员],[工作站],[动作],[对象],[编号],[内容],"
+                                 "[校验] from [操作日志] order by [ID]"));
+  const std::unique_ptr<EVP_MD_CTX, void (*)(EVP_MD_CTX*)> hash(EVP_MD_CTX_new(), EVP_MD_CTX_free);
+  QByteArray previous, stored;
+  const unsigned char separator = 0x1f;
+  unsigned char digest[SHA256_DIGEST_LENGTH];
+  char hex[2 * SHA256_DIGEST_LENGTH];
+  static const char kHex[] = "0123456789abcdef";
+  while (st.step()) {
+    ++v.lines;
+    EVP_DigestInit_ex(hash.get(), EVP_sha256(), nullptr);
+    EVP_DigestUpdate(hash.get(), previous.constData(), size_t(previous.size()));
+    EVP_DigestUpdate(hash.get(), &separator, 1);
+    for (int i = 0; i < 8; ++i) {
+      const void* p = sqlite3_column_text(st.get(), i);
+      EVP_DigestUpdate(hash.get(), p, p ? size_t(sqlite3_column_bytes(st.get(), i)) : 0);
+      EVP_DigestUpdate(hash.get(), &separator, 1);
     }
-    if (n < kVerifyBatch) break;
+    EVP_DigestFinal_ex(hash.get(), digest, nullptr);
+    for (int i = 0; i < SHA256_DIGEST_LENGTH; ++i) {
+      hex[2 * i] = kHex[digest[i] >> 4];
+      hex[2 * i + 1] = kHex[digest[i] & 15];
+    }
+    const char* p = reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 8));
+    stored.setRawData(p ? p : "", p ? sqlite3_column_bytes(st.get(), 8) : 0);
+    if (v.intact && QByteArrayView(hex, sizeof hex) != QByteArrayView(stored)) {
+      v.intact = false;
+      v.place = v.lines;
+      v.time = db::engine::ColumnText(st.get(), 1);
+    }
+    previous = QByteArray(stored.constData(), stored.size());
   }
-  q.close();
   return v;
 }
 

@@ -25,6 +25,16 @@ QList<Object> BuildObjects() {
                       "[编号] TEXT, [内容] TEXT, [校验] TEXT)")},
       {2, QStringLiteral("index"), QStringLiteral("操作日志_时间"), log,
        QStringLiteral("CREATE INDEX [操作日志_时间] ON [操作日志] ([时间])")},
+      // The follow-ups read only the referrals and seekers still 介绍中, from these partial
+      // indexes alone; no other statement names that state in its text, so no other plan
+      // (nor the order it returns rows in) changes.
+      {2, QStringLiteral("index"), QStringLiteral("职介登记_介绍中"), QStringLiteral("职介登记"),
+       QStringLiteral("CREATE INDEX [职介登记_介绍中] ON [职介登记] "
+                      "([介绍结果],[介绍时间],[编号],[求职人员],[招工单位],[招工工种]) "
+                      "WHERE [介绍结果]='介绍中'")},
+      {2, QStringLiteral("index"), QStringLiteral("求职登记_介绍中"), QStringLiteral("求职登记"),
+       QStringLiteral("CREATE INDEX [求职登记_介绍中] ON [求职登记] ([状态],[编号],[姓名],[登记时间]) "
+                      "WHERE [状态]='介绍中'")},
       {2, QStringLiteral("trigger"), QStringLiteral("操作日志_不能修改"), log,
        QStringLiteral("CREATE TRIGGER [操作日志_不能修改] BEFORE UPDATE ON [操作日志] "
                       "BEGIN SELECT RAISE(ABORT, '操作日志不能修改'); END")},
