@@ -3,10 +3,14 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QProcess>
+#include <QPushButton>
 #include <QtTest>
 
 #include "app/login.h"
+#include "maintenance/datarestore.h"
 #include "app/startup.h"
 #include "platform/db/connection.h"
 #include "platform/db/error.h"
@@ -16,6 +20,7 @@
 #include "store/schemaversion.h"
 #include "store/session.h"
 #include "store/tessaryDM.h"
+#include "support/app.h"
 #include "support/fixture.h"
 
 namespace {
@@ -90,6 +95,7 @@ class TestOplog : public QObject {
   void failedUpgradeLeavesTheFileByteIdentical_data();
   void failedUpgradeLeavesTheFileByteIdentical();
   void newerFileIsRefused();
+  void restoredBackupsAreBroughtToThisVersion();
   void lineCheckCases();
   void logRefusesUpdateAndDelete();
   void verifyFindsTheFirstChangedLine_data();
@@ -171,6 +177,53 @@ void TestOplog::newerFileIsRefused() {
   QCOMPARE(messages.last().icon, MsgIcon::Error);
   QCOMPARE(ReadFile(home.dbFile()), before);
   QVERIFY(!QFileInfo::exists(home.home() + QStringLiteral("/backup")));
+}
+
+void TestOplog::restoredBackupsAreBroughtToThisVersion() {
+  TestHome home;
+  QTemporaryDir backups;
+  const QString older = backups.filePath(QStringLiteral("older.zrb"));
+  const QString newer = backups.filePath(QStringLiteral("newer.zrb"));
+  BuildDatabaseOfVersion(older, home.key(), 1);
+  BuildDatabaseOfVersion(newer, home.key(), 2);
+  {
+    db::Connection c;
+    c.open(newer, home.key());
+    c.exec(QStringLiteral("PRAGMA user_version = 5"));
+  }
+  QVERIFY(StartUp(home.home()));
+  operatorName = QStringLiteral("超级用户");
+
+  MessageRecorder messages;
+  QString file;
+  ModalScript script([&](QDialog* w) {
+    if (w == restoreForm) {
+      restoreForm->Edit1->setText(file);
+      restoreForm->BitBtn1->click();
+    }
+    return 0;
+  });
+  // A newer backup is refused and the live file stays.
+  const QByteArray live = ReadFile(home.dbFile());
+  file = newer;
+  restoreForm->OpenRestore();
+  QCOMPARE(messages.count(), 1);
+  QVERIFY2(messages.last().text.contains(QStringLiteral("数据库版本（5）比本程序新，请使用新版程序。")),
+           qPrintable(messages.last().text));
+  QCOMPARE(ReadFile(home.dbFile()), live);
+
+  // An older one is restored, upgraded after its own safety copy, and logs its restore.
+  messages.clear();
+  file = older;
+  restoreForm->OpenRestore();
+  QCOMPARE(messages.last().text, QStringLiteral("恭喜，您已经恢复数据成功！"));
+  QCOMPARE(schemaversion::DatabaseVersion(*tessaryDMForm->mainADOC), 2);
+  QCOMPARE(home.scalar(QStringLiteral("select [动作] || ' ' || [内容] from [操作日志]")).toString(),
+           QStringLiteral("恢复 从 %1 恢复").arg(older));
+  QCOMPARE(QDir(home.home() + QStringLiteral("/backup"))
+               .entryList({QStringLiteral("tessary-before-upgrade-*.zrb")})
+               .size(),
+           1);
 }
 
 void TestOplog::lineCheckCases() {
