@@ -247,6 +247,20 @@ const std::vector<Case>& Cases() {
        },
        oplog::kRegister, QStringLiteral("用工登记"),
        {QStringLiteral("工作地点：某厂"), QStringLiteral("岗位名称：焊工"), QStringLiteral("状态：有效")}},
+      {"opening modified",
+       [](Office&, Screens& s, MessageRecorder& m) {
+         s.on[ygdwForm] = [] {
+           QVERIFY(ClickRow(ygdwForm->DBGrid1, 0));
+           QVERIFY(DoubleClickRow(ygdwForm->DBGrid2, 0));
+         };
+         s.on[ygdjForm] = [&m] {
+           ygdjForm->Edit4->setText(QStringLiteral("8:00-17:00"));
+           m.answerNext(MsgResult::Cancel);
+           ygdjForm->BitBtn1->click();
+         };
+         mainForm->N2->trigger();
+       },
+       oplog::kModify, QStringLiteral("用工登记"), {QStringLiteral("工作时间  → 8:00-17:00")}},
       {"opening status changed",
        [](Office&, Screens& s, MessageRecorder&) {
          s.on[ygdwForm] = [] {
@@ -269,6 +283,19 @@ const std::vector<Case>& Cases() {
        },
        oplog::kAdd, QStringLiteral("工种设置"),
        {QStringLiteral("工种名称：茶艺师"), QStringLiteral("工种简介：泡茶")}},
+      {"job type changed",
+       [](Office&, Screens& s, MessageRecorder&) {
+         s.on[gzszForm] = [] {
+           QVERIFY(ClickRow(gzszForm->DBGrid1, 1));
+           gzszForm->BitBtn2->click();
+         };
+         s.on[gzszsingleForm] = [] {
+           gzszsingleForm->Edit1->setText(QStringLiteral("高级电工"));
+           gzszsingleForm->BitBtn1->click();
+         };
+         mainForm->ToolButton9->click();
+       },
+       oplog::kModify, QStringLiteral("工种设置"), {QStringLiteral("工种名称 电工 → 高级电工")}},
       {"job type deleted",
        [](Office&, Screens& s, MessageRecorder&) {
          s.on[gzszForm] = [] {
