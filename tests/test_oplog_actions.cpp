@@ -41,6 +41,7 @@
 #include "platform/os/clock.h"
 #include "store/maintenance.h"
 #include "store/oplog.h"
+#include "store/schemaversion.h"
 #include "store/session.h"
 #include "store/tessaryDM.h"
 #include "support/app.h"
@@ -88,8 +89,8 @@ struct Case {
   const char* name;
   std::function<void(Office&, Screens&, MessageRecorder&)> act;
   QString action, object;
-  QStringList contains;     // in 内容
-  QStringList absent;       // never in 内容
+  QStringList contains = {};  // in 内容
+  QStringList absent = {};    // never in 内容
   QString operatorName = kSuper;
 };
 
@@ -393,8 +394,10 @@ const std::vector<Case>& Cases() {
        [](Office&, Screens& s, MessageRecorder&) {
          s.on[sjysForm] = [] { sjysForm->BitBtn1->click(); };
          mainForm->N10->trigger();
+         // The compacted file keeps its version, so the next start does not upgrade it again.
+         QCOMPARE(schemaversion::DatabaseVersion(*tessaryDMForm->mainADOC), 2);
        },
-       oplog::kCompact, QString(), {}},
+       oplog::kCompact, QString(), {}, {}},
       {"cleanup keeps the log and adds its line",
        [](Office& o, Screens& s, MessageRecorder&) {
          const int before = o.home.scalar(QStringLiteral("select count(*) from [操作日志]")).toInt();
@@ -420,7 +423,7 @@ const std::vector<Case>& Cases() {
        QStringLiteral("李四")},
       {"logout",
        [](Office&, Screens&, MessageRecorder&) { mainForm->N6->trigger(); },
-       oplog::kLogout, QString(), {}},
+       oplog::kLogout, QString(), {}, {}},
   };
   return cases;
 }
