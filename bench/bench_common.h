@@ -106,6 +106,8 @@ void RunFeeBenchmarks(const BenchEnv& env);
 // The seeker list report's figures: report_pdf_s and preview_open_ms.
 void RunReportBenchmarks(const BenchEnv& env);
 void RunEmployerBenchmarks(const BenchEnv& env);
+// import_xlsx_s and import_preview_ms, on copies of the database.
+void RunImportBenchmarks(const BenchEnv& env);
 // log_write_ms, log_verify_s and followup_ms (adds referrals and a long log).
 void RunAuditBenchmarks(const BenchEnv& env);
 // Adds the duplicate look-up's indexes to the database: run last.

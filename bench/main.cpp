@@ -306,8 +306,9 @@ int main(int argc, char** argv) {
       scale = true;
     } else if (args[i] == QLatin1String("--only") && i + 1 < args.size()) {
       only = args[++i];
-      const QStringList groups = {"data",      "list",   "memory",    "referrals", "fees",
-                                  "report",    "employers", "audit", "checks"};
+      const QStringList groups = {"data",      "list",   "memory",    "referrals",
+                                  "fees",      "report", "employers", "import",
+                                  "audit",     "checks"};
       if (!groups.contains(only)) {
         std::fprintf(stderr, "--only takes one of: %s\n", qPrintable(groups.join(u' ')));
         return 1;
@@ -350,6 +351,7 @@ int main(int argc, char** argv) {
   if (run("fees")) RunFeeBenchmarks(env);
   if (run("report")) RunReportBenchmarks(env);
   if (run("employers")) RunEmployerBenchmarks(env);
+  if (run("import")) RunImportBenchmarks(env);
   if (run("audit")) RunAuditBenchmarks(env);
   if (run("checks")) RunCheckBenchmarks(env);
 

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -24,9 +25,11 @@
 #include "employers/ygdwdj.h"
 #include "fees/sfdj.h"
 #include "maintenance/databackup.h"
+#include "maintenance/dataimport.h"
 #include "maintenance/datarestore.h"
 #include "maintenance/sjql.h"
 #include "maintenance/sjys.h"
+#include "platform/widgets/choosers.h"
 #include "platform/widgets/currencyedit.h"
 #include "platform/widgets/dbgrid.h"
 #include "referrals/jgsd.h"
@@ -368,6 +371,25 @@ const std::vector<Case>& Cases() {
        },
        oplog::kPassword, QStringLiteral("工作人员"), {QStringLiteral("超级用户 的操作密码已修改")},
        {QStringLiteral("5276"), QStringLiteral("pw4321"), QStringLiteral("pbkdf2")}},
+      {"import",
+       [](Office&, Screens& s, MessageRecorder&) {
+         static QTemporaryDir d;
+         const QString file = d.filePath(QStringLiteral("seekers.csv"));
+         QFile f(file);
+         QVERIFY(f.open(QIODevice::WriteOnly));
+         f.write(QStringLiteral("姓名,欲从事岗位\n甲,电工\n乙,焊工\n").toUtf8());
+         f.close();
+         SetChooserResponder([file](const Choice&) { return file; });
+         s.on[qzryForm] = [] { qzryForm->ImportButton->click(); };
+         s.on[importForm] = [] {
+           importForm->BitBtn1->click();
+           importForm->BitBtn2->click();
+         };
+         mainForm->N1->trigger();
+         SetChooserResponder({});
+       },
+       oplog::kImport, QStringLiteral("求职登记"),
+       {QStringLiteral("导入 2 条（编号 2–3），文件 "), QStringLiteral("seekers.csv")}},
       {"backup",
        [](Office&, Screens& s, MessageRecorder&) {
          s.on[backupForm] = [] {

@@ -27,6 +27,7 @@
 #include "fees/sftjreport.h"
 #include "maintenance/czrz.h"
 #include "maintenance/databackup.h"
+#include "maintenance/dataimport.h"
 #include "maintenance/datarestore.h"
 #include "maintenance/selectdirecory.h"
 #include "maintenance/sjql.h"
@@ -150,8 +151,9 @@ void CreateWindows() {
   Create(zjcxForm);         // 42 TzjcxForm
   Create(gglszForm);        // 43 TgglszForm
   Create(srfForm);          // 44 TsrfForm
-  Create(czrzForm);         // 45 TczrzForm
-  Create(dbtxForm);         // 46 TdbtxForm
+  Create(importForm);       // TimportForm
+  Create(czrzForm);         // TczrzForm
+  Create(dbtxForm);         // TdbtxForm
   // clang-format on
 }
 
