@@ -14,6 +14,7 @@
 #include "app/bqxx.h"
 #include "app/changemm.h"
 #include "app/dbtx.h"
+#include "app/firstdatabase.h"
 #include "app/gzry.h"
 #include "app/gzrysingle.h"
 #include "app/login.h"
@@ -211,6 +212,7 @@ bool StartUp(const QString& home) {
     app->setWindowIcon(art::AppIcon());
   }
   InstallFontSubstitutions();
+  if (!OfferFirstDatabase(home)) return false;
 
   // Before anything opens the database: nothing else may be using it.
   bool locked = false;
