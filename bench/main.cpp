@@ -308,7 +308,7 @@ int main(int argc, char** argv) {
       only = args[++i];
       const QStringList groups = {"data",      "list",   "memory",    "referrals",
                                   "fees",      "report", "employers", "import",
-                                  "audit",     "checks"};
+                                  "audit",     "checks",    "stats"};
       if (!groups.contains(only)) {
         std::fprintf(stderr, "--only takes one of: %s\n", qPrintable(groups.join(u' ')));
         return 1;
@@ -363,6 +363,7 @@ int main(int argc, char** argv) {
   if (run("import")) RunImportBenchmarks(env);
   if (run("audit")) RunAuditBenchmarks(env);
   if (run("checks")) RunCheckBenchmarks(env);
+  if (run("stats")) RunStatsBenchmarks(env, scale);
 
   if (scale) {
     BenchEnv big = env;

@@ -64,6 +64,7 @@
 #include "settings/gzszsingle.h"
 #include "settings/qtsz.h"
 #include "settings/srf.h"
+#include "stats/tjfx.h"
 #include "settings/userinfo.h"
 #include "store/backup.h"
 #include "store/dbfiles.h"
@@ -153,6 +154,7 @@ void CreateWindows() {
   Create(gglszForm);        // 43 TgglszForm
   Create(srfForm);          // 44 TsrfForm
   Create(importForm);       // TimportForm
+  Create(tjfxForm);         // TtjfxForm
   Create(czrzForm);         // TczrzForm
   Create(dbtxForm);         // TdbtxForm
   // clang-format on

@@ -134,6 +134,19 @@ void Fill(Builder& b, int version) {
   b.exec(QStringLiteral("CREATE INDEX [收费登记_发生时间] ON [收费登记] ([发生时间])"));
   b.exec(QStringLiteral(
       "CREATE INDEX [收费登记_收退] ON [收费登记] ([收退],[发生时间],[金额],[求职人员])"));
+  // The statistics of a period read each table's rows of a date range, with the texts the
+  // job types are looked for in, from these indexes alone and in their order. The current
+  // seekers and openings by status too, through trim([状态]): the lists and pickers that
+  // select on [状态] itself rely on the stored order, and an index on the bare column would
+  // hand them its own.
+  for (const char16_t* sql :
+       {u"CREATE INDEX [求职登记_登记时间] ON [求职登记] ([登记时间],[欲从事岗位])",
+        u"CREATE INDEX [单位登记_登记时间] ON [单位登记] ([登记时间])",
+        u"CREATE INDEX [用工登记_登记时间] ON [用工登记] ([登记时间],[岗位名称])",
+        u"CREATE INDEX [职介登记_介绍时间] ON [职介登记] ([介绍时间],[招工工种],[介绍结果])",
+        u"CREATE INDEX [求职登记_状态] ON [求职登记] ((trim([状态])),[欲从事岗位])",
+        u"CREATE INDEX [用工登记_状态] ON [用工登记] ((trim([状态])),[岗位名称])"})
+    b.exec(QString::fromUtf16(sql));
   // The registration dialog's duplicate look-ups compare these expressions.
   b.exec(QStringLiteral("CREATE INDEX [求职登记_身份证号] ON [求职登记] (%1)")
              .arg(seekercheck::kIdKey));
