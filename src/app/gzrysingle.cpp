@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "platform/db/error.h"
 #include "platform/widgets/behaviours.h"
 #include "platform/widgets/formkit.h"
 #include "platform/widgets/modal.h"
@@ -108,17 +109,24 @@ void TgzrysingleForm::BitBtn1Click() {
   if (newMode && FindOperator(name))
     return void(Refuse(Edit1, QStringLiteral("重复的职员姓名！"), MsgIcon::Error));
 
-  tessaryDMForm->Write({tessaryDMForm->ADODS_gzry}, [&] {
-    db::Query* c = tessaryDMForm->ADOQ_change;
-    c->close();
-    c->setSQL(newMode ? InsertSql : password.isEmpty() ? UpdateSql : UpdatePasswordSql);
-    fields.Bind(*c);
-    if (!password.isEmpty()) c->setParam(QStringLiteral("czmm"), HashPassword(password));
-    if (!newMode) c->setParam(QStringLiteral("bh"), recordNo);
-    oplog::NoteSave(*tessaryDMForm->mainADOC, newMode, schema::kOperators, QStringLiteral("编号"),
-                    recordNo, [c] { c->execSQL(); }, oplog::kAdd);
-    if (!newMode && !password.isEmpty()) oplog::AddToNoted(QStringLiteral("操作密码已修改"));
-  });
+  try {
+    tessaryDMForm->Write({tessaryDMForm->ADODS_gzry}, [&] {
+      db::Query* c = tessaryDMForm->ADOQ_change;
+      c->close();
+      c->setSQL(newMode ? InsertSql : password.isEmpty() ? UpdateSql : UpdatePasswordSql);
+      fields.Bind(*c);
+      if (!password.isEmpty()) c->setParam(QStringLiteral("czmm"), HashPassword(password));
+      if (!newMode) c->setParam(QStringLiteral("bh"), recordNo);
+      oplog::NoteSave(
+          *tessaryDMForm->mainADOC, newMode, schema::kOperators, QStringLiteral("编号"), recordNo,
+          [c] { tessaryDMForm->WriteOne(c, tessaryDMForm->ADODS_gzry); },  // removed elsewhere
+          oplog::kAdd);
+      if (!newMode && !password.isEmpty()) oplog::AddToNoted(QStringLiteral("操作密码已修改"));
+    });
+  } catch (const db::UniqueViolation&) {
+    // Another desk saved the name since the look-up above.
+    return void(Refuse(Edit1, QStringLiteral("重复的职员姓名！"), MsgIcon::Error));
+  }
   accept();
 }
 

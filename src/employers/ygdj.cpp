@@ -225,7 +225,9 @@ void TygdjForm::BitBtn1Click() {
     }
     fields.Bind(*q);
     oplog::NoteSave(*tessaryDMForm->mainADOC, newMode, schema::kOpenings, QStringLiteral("编号"),
-                    recordNo, [q] { q->execSQL(); });
+                    recordNo, [q, openings] {
+                      tessaryDMForm->WriteOne(q, openings);  // an opening removed elsewhere
+                    });
     if (!standalone) {
       db::DataSet* employers = tessaryDMForm->ADODS_dwdjds;
       const bool any = employers->active() && employers->recordCount() > 0;

@@ -297,6 +297,13 @@ void TygdwForm::BitBtn2Click() {
         [this](const QString& name, const QString& brief) { ShowSavedEmployer(name, brief); });
 }
 
+// The employer goes by its number and the name shown (its openings are found by that name);
+// the opening's status change names the status shown.
+const QString TygdwForm::DeleteEmployerSql =
+    QStringLiteral("delete from [单位登记] where [编号]=:bh and [单位名称]=:dwmc");
+const QString TygdwForm::OpeningStatusSql =
+    QStringLiteral("update [用工登记] set [状态]=:zt where [编号]=:bh and [状态]=:seen");
+
 // The employer's openings and its row go in one transaction; the list then shows what the
 // file holds, whether or not the deletion was written.
 void TygdwForm::BitBtn3Click() {
@@ -308,20 +315,25 @@ void TygdwForm::BitBtn3Click() {
                   MsgButtons::OkCancel) != MsgResult::Ok)
     return;
   try {
-    tessaryDMForm->Write({tessaryDMForm->ADOQ_zgxx}, [employers, &name] {
+    const int bh = int(employers->field(QStringLiteral("编号")).toInt());
+    tessaryDMForm->Write({tessaryDMForm->ADOQ_zgxx}, [employers, &name, bh] {
       db::Query* q = tessaryDMForm->ADOQ_change;
+      q->close();
+      q->setSQL(DeleteEmployerSql);
+      q->setParam(QStringLiteral("bh"), bh);
+      q->setParam(QStringLiteral("dwmc"), name);
+      const oplog::Fields fields = oplog::ReadRecord(*tessaryDMForm->mainADOC, schema::kEmployers,
+                                                     QStringLiteral("编号"), bh);
+      tessaryDMForm->WriteOne(q, employers);
       q->close();
       q->setSQL(QStringLiteral("Delete from [用工登记] where [工作地点]=:ygdw"));
       q->setParam(QStringLiteral("ygdw"), name);
-      const db::Value key = employers->field(QStringLiteral("编号"));
-      const oplog::Fields fields = oplog::ReadRecord(*tessaryDMForm->mainADOC, schema::kEmployers,
-                                                     QStringLiteral("编号"), key);
       const int openings = q->execSQL();
-      oplog::Note({oplog::kDelete, schema::kEmployers, key.toString(),
+      oplog::Note({oplog::kDelete, schema::kEmployers, QString::number(bh),
                    oplog::Describe(fields) +
                        QStringLiteral("；同时删除招工信息 %1 条").arg(openings)});
-      employers->deleteRecord();
     });
+    employers->refreshRecord();
   } catch (...) {
     employers->close();
     employers->open();
@@ -349,22 +361,22 @@ void TygdwForm::BitBtn4Click() {
       return;
     target = schema::kValid;
   }
-  const QString before = openings->field(QStringLiteral("状态")).toString();
-  tessaryDMForm->Write({}, [openings, &before, &target] {
-    openings->edit();
-    try {
-      openings->setField(QStringLiteral("状态"), target);
-      openings->post();
-    } catch (...) {
-      openings->cancel();
-      throw;
-    }
-    oplog::Note({oplog::kStatus, schema::kOpenings,
-                 openings->field(QStringLiteral("编号")).toString(),
+  const int bh = int(openings->field(QStringLiteral("编号")).toInt());
+  const QString seen = openings->field(QStringLiteral("状态")).toString();
+  tessaryDMForm->Write({}, [&] {
+    db::Query* q = tessaryDMForm->ADOQ_change;
+    q->close();
+    q->setSQL(OpeningStatusSql);
+    q->setParam(QStringLiteral("zt"), target);
+    q->setParam(QStringLiteral("bh"), bh);
+    q->setParam(QStringLiteral("seen"), seen);
+    tessaryDMForm->WriteOne(q, openings);
+    oplog::Note({oplog::kStatus, schema::kOpenings, QString::number(bh),
                  QStringLiteral("%1 %2：状态 %3 → %4")
                      .arg(openings->field(QStringLiteral("工作地点")).toString(),
-                          openings->field(QStringLiteral("岗位名称")).toString(), before, target)});
+                          openings->field(QStringLiteral("岗位名称")).toString(), seen, target)});
   });
+  openings->refreshRecord();
 }
 
 void TygdwForm::BitBtn5Click() {

@@ -257,7 +257,9 @@ void TqzdjForm::BitBtn1Click() {
     }
     fields.Bind(*q);
     oplog::NoteSave(*tessaryDMForm->mainADOC, newMode, schema::kSeekers, QStringLiteral("编号"),
-                    seekerNo, [q] { q->execSQL(); });
+                    seekerNo, [q] {
+                      tessaryDMForm->WriteOne(q, tessaryDMForm->ADODS_qzdj);  // removed elsewhere
+                    });
   });
   done(QDialog::Accepted);
 }

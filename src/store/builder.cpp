@@ -123,12 +123,14 @@ void Fill(Builder& b, int version) {
       {QStringLiteral("职介登记"), QStringLiteral("编号")},
       {QStringLiteral("职介登记"), QStringLiteral("招工单位")},
       {QStringLiteral("用工登记"), QStringLiteral("工作地点")},
-      {QStringLiteral("单位登记"), QStringLiteral("单位名称")},
       {QStringLiteral("收费登记"), QStringLiteral("编号")},
   };
   for (const auto& [table, column] : indexes)
     b.exec(QStringLiteral("CREATE INDEX %1 ON %2 (%3)")
                .arg(Bracket(table + QLatin1Char('_') + column), Bracket(table), Bracket(column)));
+  // Employer and operator names are unique whichever connection writes them. The operators'
+  // index is partial so that the name lists' plain scan never reads it (see above).
+  for (const QString& sql : schema::UniqueNameIndexes()) b.exec(sql);
   // The fee records of a period: the list by date, and each direction's count and sum read
   // from the index alone.
   b.exec(QStringLiteral("CREATE INDEX [收费登记_发生时间] ON [收费登记] ([发生时间])"));

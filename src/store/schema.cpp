@@ -139,6 +139,12 @@ const QList<LookupTable>& LookupTables() {
   return tables;
 }
 
+QStringList UniqueNameIndexes() {
+  return {QStringLiteral("CREATE UNIQUE INDEX [单位登记_单位名称] ON [单位登记] ([单位名称])"),
+          QStringLiteral("CREATE UNIQUE INDEX [工作人员_职员姓名] ON [工作人员] ([职员姓名]) "
+                         "WHERE [职员姓名] IS NOT NULL")};
+}
+
 const QList<Table>& Tables() {
   static const QList<Table> tables = BuildTables();
   return tables;

@@ -54,4 +54,7 @@ struct Table {
 // Every table of the database with its columns in order.
 const QList<Table>& Tables();
 
+// The unique indexes on employer and operator names (a file written before them lacks them).
+QStringList UniqueNameIndexes();
+
 }  // namespace schema
