@@ -188,7 +188,9 @@ const std::vector<Case>& Cases() {
        {QStringLiteral("编号：1"), QStringLiteral("求职人员：张三"), QStringLiteral("招工单位：某厂"),
         QStringLiteral("介绍结果：介绍中"), QStringLiteral("说明：明早面试")}},
       {"referral result",
-       [](Office&, Screens& s, MessageRecorder&) {
+       [](Office& o, Screens& s, MessageRecorder&) {
+         // The seeker of a referral in progress is 介绍中.
+         o.home.exec(QStringLiteral("update [求职登记] set [状态]='介绍中'"));
          s.on[zjlbForm] = [] {
            QVERIFY(ClickRow(zjlbForm->DBGrid1, 0));
            zjlbForm->BitBtn1->click();
