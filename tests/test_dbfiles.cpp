@@ -13,6 +13,7 @@
 #include "store/builder.h"
 #include "store/dbfiles.h"
 #include "store/schema.h"
+#include "support/damage.h"
 
 namespace {
 
@@ -186,14 +187,7 @@ void TestDbFiles::copyIsTheCommittedStateWhileAWriterWorks() {
 void TestDbFiles::verifyNamesWhatIsWrong_data() {
   QTest::addColumn<QString>("damage");
   QTest::addColumn<QString>("expected");
-  QTest::newRow("missing table") << "drop table [求职登记]"
-                                 << QStringLiteral("数据库结构不完整：缺少求职登记表");
-  QTest::newRow("missing column")
-      << "create table x as select [编号],[职员姓名],[职员编号],[电话号码],[手机号码],[所在部门] "
-         "from [工作人员]; drop table [工作人员]; alter table x rename to [工作人员]"
-      << QStringLiteral("数据库结构不完整：缺少工作人员.操作密码列");
-  QTest::newRow("one byte") << "bytes:1" << QStringLiteral("不是整数个数据库页");
-  QTest::newRow("1500 bytes") << "bytes:1500" << QStringLiteral("不是整数个数据库页");
+  AddDamagedFileRows();
   QTest::newRow("truncated") << "truncate" << QStringLiteral("已损坏");
   QTest::newRow("not ours") << "bytes:8192" << kNotDb;
   QTest::newRow("missing") << "remove" << QStringLiteral("数据库文件不存在");

@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 
+#include "app/startup.h"
 #include "platform/os/clock.h"
 #include "platform/db/dataset.h"
 #include "platform/report/report.h"
@@ -86,13 +87,7 @@ class TestReferral : public QObject {
     });
     home = std::make_unique<TestHome>();
     home->openDataModule();
-    qzryForm = new TqzryForm;
-    qzryxzForm = new TqzryxzForm;
-    zjdjForm = new TzjdjForm;
-    zyjsForm = new TzyjsForm;
-    tjxreportForm = new TtjxreportForm;
-    ygdwxzForm = new TygdwxzForm;
-    ygdwForm = new TygdwForm;
+    CreateAllWindows();
     agencyName = QStringLiteral("远航人才");
     home->exec(QStringLiteral("update [用户信息] set [联系电话]='0571-5550123'"));
     zhang = AddSeeker(*home, QStringLiteral("张三"), QStringLiteral("待介绍"),
@@ -106,15 +101,7 @@ class TestReferral : public QObject {
   }
   void cleanup() {
     SetMessageResponder({});
-    delete ygdwForm;
-    delete ygdwxzForm;
-    delete tjxreportForm;
-    delete zyjsForm;
-    delete zjdjForm;
-    delete qzryxzForm;
-    delete qzryForm;
-    tessaryDMForm->CloseAll();
-    home->closeDataModule();
+    ShutDown();
     home.reset();
   }
 
@@ -363,12 +350,14 @@ class TestReferral : public QObject {
   }
 
   // Nobody under 16 on the day is referred, from the dialog or from matching: by 出生日期,
-  // or by the ID number when that is empty; nothing is written.
+  // or by the ID number when that is empty; nothing is written. The day is a 29 February,
+  // the 16th birthday of someone born on one.
+  static QDate UnderSixteenDay() { return QDate(2024, 2, 29); }
   void underSixteen_data() {
     QTest::addColumn<QString>("birth");
     QTest::addColumn<QString>("id");
     QTest::addColumn<bool>("refused");
-    const QDate today = os::Today();
+    const QDate today = UnderSixteenDay();
     const auto iso = [](const QDate& d) { return d.toString(QStringLiteral("yyyy-MM-dd")); };
     const auto id = [](const QDate& d) {
       const QString body = QStringLiteral("330106") + d.toString(QStringLiteral("yyyyMMdd")) +
@@ -388,6 +377,8 @@ class TestReferral : public QObject {
     QFETCH(QString, birth);
     QFETCH(QString, id);
     QFETCH(bool, refused);
+    os::SetClockForTests(QDateTime(UnderSixteenDay(), QTime(9, 30)));
+    const auto systemClock = qScopeGuard([] { os::SetClockForTests(QDateTime()); });
     home->exec(QStringLiteral("update [求职登记] set [出生日期]=?,[身份证号]=? where [编号]=?"),
                {birth.isEmpty() ? QVariant() : QVariant(birth), id, zhang});
     const QString refusal = QStringLiteral("“张三”未满16周岁，不能介绍就业！");

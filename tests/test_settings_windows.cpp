@@ -275,7 +275,11 @@ class TestSettingsWindows : public QObject {
     const int before = home.scalar(QStringLiteral("select count(*) from [保险]")).toInt();
     MessageRecorder messages;
     Screens screens;
+    const QString areaCount = QStringLiteral("select count(*) from [工作区域] where [名称]='东区'");
     screens.on[qtszForm] = [&] {
+      // A page before the refused one is written in the same transaction.
+      qtszForm->BitBtn1->click();
+      qobject_cast<QLineEdit*>(qtszForm->DBGrid1->cellEditor())->setText(QStringLiteral("东区"));
       qtszForm->PageControl1->setCurrentIndex(8);
       qtszForm->BitBtn1->click();
       qobject_cast<QLineEdit*>(qtszForm->DBGrid9->cellEditor())->setText(QStringLiteral("补充医疗险"));
@@ -286,12 +290,37 @@ class TestSettingsWindows : public QObject {
       QVERIFY(messages.last().text.contains(QStringLiteral("写入被拒绝")));
       QVERIFY(tessaryDMForm->ADODS_bx->active());
       QCOMPARE(tessaryDMForm->ADODS_bx->recordCount(), before + 1);
+      QCOMPARE(home.scalar(areaCount).toInt(), 0);
+      QVERIFY(tessaryDMForm->ADODS_gzqy->hasPendingUpdates());
       home.exec(QStringLiteral("drop trigger [refuse]"));
       qtszForm->BitBtn4->click();
       QCOMPARE(qtszForm->result(), int(QDialog::Accepted));
     };
     mainForm->ToolButton18->click();
     QCOMPARE(home.scalar(QStringLiteral("select count(*) from [保险] where [名称]='补充医疗险'")).toInt(), 1);
+    QCOMPARE(home.scalar(areaCount).toInt(), 1);
+  }
+
+  // A value handed to a cell through the grid's model is stored like one typed into its editor.
+  void lookupListValueSetThroughTheModel() {
+    TestHome& home = program_->home;
+    Screens screens;
+    screens.on[qtszForm] = [&] {
+      qtszForm->PageControl1->setCurrentIndex(2);
+      qtszForm->BitBtn1->click();
+      // The new row's editor is open, still empty, when the value arrives.
+      DBGrid* grid = qtszForm->DBGrid3;
+      QVERIFY(grid->cellEditor());
+      const int row = grid->dataSet()->recNo();
+      const QModelIndex cell = grid->model()->index(row, grid->dataSet()->fieldIndex(QStringLiteral("名称")));
+      QVERIFY(grid->model()->setData(cell, QStringLiteral("五十岁以下"), Qt::EditRole));
+      QCOMPARE(grid->model()->data(cell, Qt::DisplayRole).toString(), QStringLiteral("五十岁以下"));
+      qtszForm->BitBtn4->click();
+    };
+    mainForm->ToolButton18->click();
+    QCOMPARE(Column(home, QStringLiteral("select [名称] from [年龄要求] where [名称]='五十岁以下'")),
+             QStringList{QStringLiteral("五十岁以下")});
+    QCOMPARE(home.scalar(QStringLiteral("select count(*) from [年龄要求] where [名称] is null")).toInt(), 0);
   }
 
   void companyInformation() {

@@ -17,6 +17,7 @@
 #include "app/startup.h"
 #include "platform/os/settings.h"
 #include "store/tessaryDM.h"
+#include "support/damage.h"
 #include "support/fixture.h"
 
 namespace {
@@ -122,17 +123,10 @@ void TestStartupRefusals::aStaleLockIsTakenOver() {
 void TestStartupRefusals::unusableDatabasesAreRefused_data() {
   QTest::addColumn<QString>("damage");
   QTest::addColumn<QString>("expected");
-  QTest::newRow("1-byte file") << "bytes:1" << QStringLiteral("不是整数个数据库页");
-  QTest::newRow("1500-byte file") << "bytes:1500" << QStringLiteral("不是整数个数据库页");
+  AddDamagedFileRows();
   QTest::newRow("read-only file") << "file-444" << QStringLiteral("数据库文件是只读的，无法保存数据：");
   QTest::newRow("read-only folder") << "folder-555"
                                     << QStringLiteral("数据库文件是只读的，无法保存数据：");
-  QTest::newRow("missing table") << "drop table [求职登记]"
-                                 << QStringLiteral("数据库结构不完整：缺少求职登记表");
-  QTest::newRow("missing column")
-      << "create table x as select [编号],[职员姓名],[职员编号],[电话号码],[手机号码],[所在部门] "
-         "from [工作人员]; drop table [工作人员]; alter table x rename to [工作人员]"
-      << QStringLiteral("数据库结构不完整：缺少工作人员.操作密码列");
 }
 
 void TestStartupRefusals::unusableDatabasesAreRefused() {

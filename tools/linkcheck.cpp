@@ -1,2 +1,2 @@
-// Links every object of the data library with Qt Core alone (see CMakeLists.txt).
+// Links every object of one library with the layers below it alone (see CMakeLists.txt).
 int main() { return 0; }

@@ -8,6 +8,7 @@
 
 #include "store/session.h"
 #include "platform/widgets/behaviours.h"
+#include "platform/widgets/fieldtable.h"
 #include "platform/widgets/formkit.h"
 #include "platform/widgets/modal.h"
 #include "platform/widgets/msgbox.h"
@@ -21,22 +22,16 @@ TchangemmForm::TchangemmForm(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("changemmForm"));
   setWindowTitle(QStringLiteral("更改密码"));
 
-  auto field = [this](const char* name) {
-    auto* e = new QLineEdit(this);
-    e->setObjectName(QString::fromLatin1(name));
+  Label1 = MakeNamed<QLabel>(this, "Label1", QStringLiteral("原密码："));
+  Edit1 = MakeNamed<QLineEdit>(this, "Edit1");
+  Label2 = MakeNamed<QLabel>(this, "Label2", QStringLiteral("新密码："));
+  Edit2 = MakeNamed<QLineEdit>(this, "Edit2");
+  Label3 = MakeNamed<QLabel>(this, "Label3", QStringLiteral("确认密码："));
+  Edit3 = MakeNamed<QLineEdit>(this, "Edit3");
+  for (QLineEdit* e : {Edit1, Edit2, Edit3}) {
     e->setEchoMode(QLineEdit::Password);
     e->setMinimumWidth(170);
-    return e;
-  };
-  Label1 = new QLabel(QStringLiteral("原密码："), this);
-  Label1->setObjectName(QStringLiteral("Label1"));
-  Edit1 = field("Edit1");
-  Label2 = new QLabel(QStringLiteral("新密码："), this);
-  Label2->setObjectName(QStringLiteral("Label2"));
-  Edit2 = field("Edit2");
-  Label3 = new QLabel(QStringLiteral("确认密码："), this);
-  Label3->setObjectName(QStringLiteral("Label3"));
-  Edit3 = field("Edit3");
+  }
   BitBtn1 = MakeButton(this, "BitBtn1", QStringLiteral("确定"));
   BitBtn2 = MakeButton(this, "BitBtn2", QStringLiteral("取消"));
 
@@ -55,10 +50,7 @@ TchangemmForm::TchangemmForm(QWidget* parent) : QDialog(parent) {
   box->addLayout(grid);
   box->addLayout(CenteredButtons(BitBtn1, BitBtn2, 10));
 
-  setTabOrder(Edit1, Edit2);
-  setTabOrder(Edit2, Edit3);
-  setTabOrder(Edit3, BitBtn1);
-  setTabOrder(BitBtn1, BitBtn2);
+  SetTabOrder({Edit1, Edit2, Edit3, BitBtn1, BitBtn2});
 
   Connect(BitBtn1, this, &TchangemmForm::BitBtn1Click);
   Connect(BitBtn2, this, &TchangemmForm::BitBtn2Click);
@@ -74,26 +66,20 @@ void TchangemmForm::OpenChange(const QString& user) {
 }
 
 void TchangemmForm::BitBtn1Click() {
-  const QString info = QStringLiteral("提示信息");
   const QString oldPassword = Edit1->text().trimmed();
   const QString newPassword = Edit2->text().trimmed();
   const QString confirmation = Edit3->text().trimmed();
-  if (newPassword.isEmpty()) {
-    ShowMessage(info, QStringLiteral("操作密码不能为空！"), MsgIcon::Error);
-    Edit2->setFocus();
-    return;
-  }
+  if (newPassword.isEmpty())
+    return void(Refuse(Edit2, QStringLiteral("操作密码不能为空！"), MsgIcon::Error));
   if (newPassword != confirmation) {
-    ShowMessage(info, QStringLiteral("两次密码不同,请重新输入！"), MsgIcon::Error);
+    Refuse(Edit2, QStringLiteral("两次密码不同,请重新输入！"), MsgIcon::Error);
     Edit2->clear();
     Edit3->clear();
-    Edit2->setFocus();
     return;
   }
   if (CheckOperator(userName, oldPassword, false) != OperatorCheck::Passed) {
-    ShowMessage(info, QStringLiteral("您输入的原密码不正确，不能更改密码！"), MsgIcon::Error);
+    Refuse(Edit1, QStringLiteral("您输入的原密码不正确，不能更改密码！"), MsgIcon::Error);
     Edit1->clear();
-    Edit1->setFocus();
     return;
   }
   const QString no = tessaryDMForm->ADOQ_findkey->field(QStringLiteral("编号")).toString();

@@ -7,11 +7,11 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/artwork.h"
 #include "app/gzrysingle.h"
 #include "platform/widgets/behaviours.h"
 #include "platform/widgets/dbgrid.h"
 #include "platform/widgets/formkit.h"
+#include "platform/widgets/icons.h"
 #include "platform/widgets/liststatus.h"
 #include "platform/widgets/modal.h"
 #include "platform/widgets/msgbox.h"
@@ -44,15 +44,15 @@ TgzryForm::TgzryForm(QWidget* parent) : QDialog(parent) {
   inner->setContentsMargins(8, 8, 8, 8);
   inner->addWidget(DBGrid1);
 
-  auto button = [this](const char* name, const QString& caption, art::Tool icon) {
+  auto button = [this](const char* name, const QString& caption, const QString& icon) {
     QPushButton* b = MakeButton(this, name, caption);
-    if (b->icon().isNull()) b->setIcon(art::ToolIcon(icon));  // 退出 keeps the kit's door
+    if (b->icon().isNull()) b->setIcon(SvgIcon(icon));  // 退出 keeps the kit's door
     return b;
   };
-  BitBtn1 = button("BitBtn1", QStringLiteral("增加"), art::Tool::Add);
-  BitBtn2 = button("BitBtn2", QStringLiteral("修改"), art::Tool::Edit);
-  BitBtn3 = button("BitBtn3", QStringLiteral("删除"), art::Tool::Delete);
-  BitBtn5 = button("BitBtn5", QStringLiteral("退出"), art::Tool::Exit);
+  BitBtn1 = button("BitBtn1", QStringLiteral("增加"), QStringLiteral("add"));
+  BitBtn2 = button("BitBtn2", QStringLiteral("修改"), QStringLiteral("edit"));
+  BitBtn3 = button("BitBtn3", QStringLiteral("删除"), QStringLiteral("delete"));
+  BitBtn5 = button("BitBtn5", QStringLiteral("退出"), QStringLiteral("exit"));
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
   for (QPushButton* b : {BitBtn1, BitBtn2, BitBtn3, BitBtn5}) {
@@ -74,10 +74,12 @@ TgzryForm::TgzryForm(QWidget* parent) : QDialog(parent) {
   Connect(BitBtn5, this, &TgzryForm::BitBtn5Click);
   Connect(DBGrid1, &DBGrid::DblClick, this, &TgzryForm::DBGrid1DblClick);
   ConnectClose(this, this, &TgzryForm::FormClose);
-  connect(tessaryDMForm, &TtessaryDMForm::Reopened, this, [this](db::DataSet* list) {
-    if (list == tessaryDMForm->ADODS_gzry) RunGuarded([this] { LayoutGrid(); });
-  });
+  Connect(tessaryDMForm, &TtessaryDMForm::Reopened, this, &TgzryForm::ListRewritten);
   MakeFixedDialog(this);
+}
+
+void TgzryForm::ListRewritten(db::DataSet* list) {
+  if (list == tessaryDMForm->ADODS_gzry) LayoutGrid();
 }
 
 void TgzryForm::OpenList() {

@@ -6,6 +6,9 @@ class QFrame;
 class QLabel;
 class QPushButton;
 class DBGrid;
+namespace db {
+class DataSet;
+}
 
 class TgzryForm : public QDialog {
   Q_OBJECT
@@ -26,6 +29,8 @@ class TgzryForm : public QDialog {
   void OpenList();
   // Centres the titles and sets the columns' visibility and widths.
   void LayoutGrid();
+  // The operators rewritten by the write guard: laid out again.
+  void ListRewritten(db::DataSet* list);
 
  public slots:
   void BitBtn1Click();

@@ -13,14 +13,15 @@
 #include <QThread>
 #include <QVBoxLayout>
 
-#include "app/artwork.h"
+#include "app/pictures.h"
 #include "app/main.h"
 #include "app/splash.h"
 #include "platform/widgets/appstyle.h"
 #include "platform/widgets/behaviours.h"
 #include "platform/widgets/formkit.h"
+#include "platform/widgets/icons.h"
 #include "platform/widgets/msgbox.h"
-#include "settings/userinfo.h"
+#include "store/session.h"
 #include "store/password.h"
 #include "store/schema.h"
 #include "store/tessaryDM.h"
@@ -52,7 +53,7 @@ TLoginForm::TLoginForm(QWidget* parent) : QDialog(parent) {
   Edit1->setEchoMode(QLineEdit::Password);
   BitBtn1 = MakeButton(this, "BitBtn1", QStringLiteral("用户登录"));
   BitBtn1->setDefault(true);
-  BitBtn1->setIcon(art::ToolIcon(art::Tool::Password));
+  BitBtn1->setIcon(SvgIcon(QStringLiteral("password")));
   BitBtn2 = MakeButton(this, "BitBtn2", QStringLiteral("关闭系统"));
   // Enter on the focused button presses it; elsewhere Enter presses the default button.
   BitBtn2->setAutoDefault(true);

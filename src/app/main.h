@@ -3,9 +3,8 @@
 // animated strip and status bar. Every other screen is opened from here.
 #include <QLabel>
 #include <QMainWindow>
-#include <QStatusBar>
-#include <QStringList>
-#include <QTimer>
+
+#include "platform/widgets/panels.h"
 
 class AgencyHintBar;
 class QAction;
@@ -15,72 +14,6 @@ class QMenuBar;
 class QPushButton;
 class QToolBar;
 class QToolButton;
-
-// A large caption panel with a resting and a pressed look. Panels with a press effect are
-// pressed while the mouse button is down; `clicked` runs before the release ends the press,
-// so a panel that opens a modal window stays pressed until that window closes.
-class CaptionPanel : public QLabel {
-  Q_OBJECT
- public:
-  CaptionPanel(const QString& caption, bool pressEffect, QWidget* parent = nullptr);
-  bool pressed() const { return pressed_; }
-  void setPressed(bool on);
-  QString caption() const { return text(); }
-
- signals:
-  void clicked();
-
- protected:
-  void paintEvent(QPaintEvent* e) override;
-  void mousePressEvent(QMouseEvent* e) override;
-  void mouseReleaseEvent(QMouseEvent* e) override;
-
- private:
-  bool pressEffect_;
-  bool pressed_ = false;
-  bool down_ = false;
-};
-
-// The status bar's fixed-width panels.
-class PanelStatusBar : public QStatusBar {
-  Q_OBJECT
- public:
-  explicit PanelStatusBar(const QList<int>& widths, QWidget* parent = nullptr);
-  int panelCount() const { return int(widths_.size()); }
-  int panelWidth(int i) const { return widths_.value(i); }
-  QString panelText(int i) const { return texts_.value(i); }
-  void setPanelText(int i, const QString& text);
-  QSize sizeHint() const override;
-  QSize minimumSizeHint() const override;
-
- protected:
-  void paintEvent(QPaintEvent* e) override;
-
- private:
-  QList<int> widths_;
-  QStringList texts_;
-};
-
-// The animated strip across the bottom: a band that scrolls continuously while shown.
-class StripAnimator : public QWidget {
-  Q_OBJECT
- public:
-  explicit StripAnimator(QWidget* parent = nullptr);
-  bool playing() const { return timer_.isActive(); }
-  int frame() const { return offset_; }
-  void advance();
-
- protected:
-  void paintEvent(QPaintEvent* e) override;
-  void showEvent(QShowEvent* e) override;
-  void hideEvent(QHideEvent* e) override;
-  void resizeEvent(QResizeEvent* e) override;
-
- private:
-  QTimer timer_;
-  QPixmap tile_;
-  int offset_ = 0;
-};
 
 class TmainForm : public QMainWindow {
   Q_OBJECT
@@ -152,9 +85,9 @@ class TmainForm : public QMainWindow {
   void ShowPicture(const QString& file, int mode);
   // Shows the picture `file` in `area` of the window (nothing when it is not a file),
   // stretched to the area or unscaled from its top-left corner.
-  Q_INVOKABLE void ShowPictureAt(const QString& file, const QRect& area, bool stretch);
+  void ShowPictureAt(const QString& file, const QRect& area, bool stretch);
   // Sets the caption and the status bar's agency panel for the agency's name.
-  Q_INVOKABLE void ShowAgencyName(const QString& name);
+  void ShowAgencyName(const QString& name);
   // Sets the status bar's operator panel.
   void ShowOperatorName(const QString& name);
   // Hides the maintenance bar and returns "系统维护" to its resting look.

@@ -24,3 +24,9 @@ bool ConfirmOperatorCheck(OperatorCheck check, QComboBox* names, QLineEdit* pass
   }
   return true;
 }
+
+bool SuperUserGate(const QString& refusal) {
+  if (IsSuperUser()) return true;
+  ShowMessage(kPromptCaption, refusal, MsgIcon::Error);
+  return false;
+}

@@ -12,3 +12,7 @@ class QLineEdit;
 // True when the check passed.
 bool ConfirmOperatorCheck(OperatorCheck check, QComboBox* names, QLineEdit* password,
                           const QString& wrongPasswordText);
+
+// The gate of the super user's commands: true for the super user; anyone else gets `refusal`
+// in the "提示信息" error box.
+bool SuperUserGate(const QString& refusal);

@@ -7,10 +7,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/artwork.h"
 #include "app/operatorcheck.h"
 #include "platform/widgets/behaviours.h"
 #include "platform/widgets/formkit.h"
+#include "platform/widgets/icons.h"
 #include "platform/widgets/modal.h"
 #include "store/schema.h"
 #include "store/tessaryDM.h"
@@ -35,7 +35,7 @@ TreloginForm::TreloginForm(QWidget* parent) : QDialog(parent) {
   Edit1->setObjectName(QStringLiteral("Edit1"));
   Edit1->setEchoMode(QLineEdit::Password);
   BitBtn1 = MakeButton(this, "BitBtn1", QStringLiteral("登录"));
-  BitBtn1->setIcon(art::ToolIcon(art::Tool::ShiftChange));
+  BitBtn1->setIcon(SvgIcon(QStringLiteral("shift-change")));
   BitBtn2 = MakeButton(this, "BitBtn2", QStringLiteral("取消"));
 
   auto* grid = new QGridLayout;

@@ -2,7 +2,7 @@
 
 #include <QLabel>
 
-#include "app/artwork.h"
+#include "app/pictures.h"
 #include "platform/widgets/behaviours.h"
 
 TsplashForm* splashForm = nullptr;

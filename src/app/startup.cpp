@@ -10,7 +10,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/artwork.h"
+#include "app/pictures.h"
 #include "app/bqxx.h"
 #include "app/changemm.h"
 #include "app/dbtx.h"
@@ -160,6 +160,15 @@ void CreateWindows() {
   // clang-format on
 }
 
+// The settings dialogs that show their result in the main window.
+void ConnectMainWindow() {
+  BackSelectForm->SetMainWindow(mainForm);
+  QObject::connect(BackSelectForm, &TBackSelectForm::PicturePlaced, mainForm,
+                   &TmainForm::ShowPictureAt);
+  QObject::connect(userinfoForm, &TuserinfoForm::AgencyNameSaved, mainForm,
+                   &TmainForm::ShowAgencyName);
+}
+
 // Every window that has text fields takes the input-method name.
 void GiveInputMethodName(const QString& name) {
   for (const Created& c : CreatedWindows())
@@ -242,7 +251,7 @@ bool StartUp(const QString& home) {
     const QString refusal = Refusal(*c, locked);
     if (!refusal.isEmpty()) throw db::DbError(refusal);
     UpgradeOrRefuse(*c, home);
-    CreateWindows();
+    CreateAllWindows();
     QObject::connect(mainForm, &TmainForm::systemExit, [] {
       ExitBackup();
       if (LoginForm) LoginForm->close();
@@ -259,6 +268,11 @@ bool StartUp(const QString& home) {
   LoginForm->activateWindow();
   if (splashForm) splashForm->StartupDone();
   return true;
+}
+
+void CreateAllWindows() {
+  CreateWindows();
+  ConnectMainWindow();
 }
 
 void ShutDown() {

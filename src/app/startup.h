@@ -5,6 +5,8 @@
 // window in front of the splash. Returns false after reporting a connection failure.
 // The caller owns the QApplication and runs the event loop.
 bool StartUp(const QString& home);
+// Creates every window of the system from the window list, on the open data module.
+void CreateAllWindows();
 // Destroys every window and the data module, so that StartUp can run again.
 void ShutDown();
 // The exit-time backup: closes the connection, copies the database into the backup

@@ -5,7 +5,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/artwork.h"
+#include "app/pictures.h"
 #include "platform/widgets/behaviours.h"
 #include "platform/widgets/formkit.h"
 

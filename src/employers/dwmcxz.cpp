@@ -74,12 +74,8 @@ void TdwmcxzForm::Edit1Change() {
   db::DataSet* ds = tessaryDMForm->ADODS_dwdj;
   if (!ds->active()) return;
   const QString name = Edit1->text().trimmed();
-  if (name.isEmpty()) {
-    ds->setFiltered(false);
-    return;
-  }
-  ds->setFilter(QStringLiteral("[单位名称] like ") + db::ContainsLiteral(name));
-  if (!ds->filtered()) ds->setFiltered(true);
+  ds->filterBy(name.isEmpty() ? QString()
+                              : QStringLiteral("[单位名称] like ") + db::ContainsLiteral(name));
 }
 
 void TdwmcxzForm::DBGrid1DblClick() {

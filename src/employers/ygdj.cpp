@@ -66,11 +66,8 @@ TygdjForm::TygdjForm(QWidget* parent) : QDialog(parent) {
   fields.Add(Edit6, "Edit6", "其它待遇：", "其它待遇", "qtdy");
   // clang-format on
 
-  SpeedButton1 = MakeNamed<QToolButton>(this, "SpeedButton1");
-  SpeedButton1->setText(QStringLiteral("…"));
-  SpeedButton1->setAutoRaise(true);
-  SpeedButton1->setFocusPolicy(Qt::NoFocus);
-  SpeedButton1->setToolTip(QStringLiteral("选择用工单位"));
+  SpeedButton1 = MakePickerButton(this, "SpeedButton1", QStringLiteral("选择用工单位"),
+                                  &TygdjForm::SpeedButton1Click);
   Edit1->setReadOnly(true);
   Edit1->setToolTip(QStringLiteral("请点击后面按钮选择用工单位"));
   Edit1->setStyleSheet(QStringLiteral("QLineEdit { background: rgb(204, 236, 255); }"));
@@ -110,7 +107,6 @@ TygdjForm::TygdjForm(QWidget* parent) : QDialog(parent) {
   SetTabOrder(fields.FocusOrder() << BitBtn1 << BitBtn2);
   Connect(BitBtn1, this, &TygdjForm::BitBtn1Click);
   Connect(BitBtn2, this, &TygdjForm::BitBtn2Click);
-  Connect(SpeedButton1, this, &TygdjForm::SpeedButton1Click);
   InstallEnterNavigation(this, EnterVariant::AlwaysMoves);
   IgnoreEscape(this);
   FormCreate();

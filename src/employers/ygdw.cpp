@@ -1,5 +1,7 @@
 #include "employers/ygdw.h"
 
+#include <algorithm>
+
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -25,19 +27,14 @@
 #include "referrals/zyjs.h"
 #include "store/oplog.h"
 #include "store/schema.h"
+#include "store/status.h"
 #include "store/tessaryDM.h"
 
 TygdwForm* ygdwForm = nullptr;
 
 namespace {
 
-DBGrid* Grid(QWidget* parent, const char* name) {
-  DBGrid* g = MakeGrid(parent, name);
-  g->setGridBackground(DBGrid::Background::CaptionText);
-  return g;
-}
-
-QLabel* Heading(const QString& text, const char* colour, QWidget* parent) {
+QLabel* PaneHeading(const QString& text, const char* colour, QWidget* parent) {
   auto* label = new QLabel(text, parent);
   label->setAlignment(Qt::AlignCenter);
   label->setStyleSheet(QStringLiteral("color: %1; font-weight: bold; padding: 2px;")
@@ -46,7 +43,7 @@ QLabel* Heading(const QString& text, const char* colour, QWidget* parent) {
 }
 
 // A heading above its grid, as one pane of the splitter.
-QWidget* Pane(QLabel* heading, QWidget* body, QWidget* parent) {
+QWidget* HeadedPane(QLabel* heading, QWidget* body, QWidget* parent) {
   auto* pane = new QWidget(parent);
   auto* box = new QVBoxLayout(pane);
   box->setContentsMargins(0, 0, 0, 0);
@@ -82,9 +79,9 @@ TygdwForm::TygdwForm(QWidget* parent) : QDialog(parent) {
     tools->addWidget(b);
   tools->addStretch(1);
 
-  DBGrid1 = Grid(this, "DBGrid1");
-  DBGrid2 = Grid(this, "DBGrid2");
-  DBGrid3 = Grid(this, "DBGrid3");
+  DBGrid1 = MakeListGrid(this, "DBGrid1");
+  DBGrid2 = MakeListGrid(this, "DBGrid2");
+  DBGrid3 = MakeListGrid(this, "DBGrid3");
   Memo1 = MakeNamed<QPlainTextEdit>(this, "Memo1");
   // Exports the grid that last had the focus.
   ExportButton =
@@ -104,8 +101,8 @@ TygdwForm::TygdwForm(QWidget* parent) : QDialog(parent) {
   employersBox->addWidget(DBGrid1, 1);
   employersBox->addWidget(ListStatus);
   Splitter1->addWidget(employers);
-  Splitter1->addWidget(
-      Pane(Heading(QStringLiteral("主营项目简介"), "rgb(255, 0, 0)", this), Memo1, Splitter1));
+  Splitter1->addWidget(HeadedPane(
+      PaneHeading(QStringLiteral("主营项目简介"), "rgb(255, 0, 0)", this), Memo1, Splitter1));
   Splitter1->setStretchFactor(0, 1);
   Splitter1->setStretchFactor(1, 0);
   Splitter1->setChildrenCollapsible(false);
@@ -113,10 +110,10 @@ TygdwForm::TygdwForm(QWidget* parent) : QDialog(parent) {
 
   Splitter2 = MakeNamed<QSplitter>(this, "Splitter2", Qt::Vertical);
   Splitter2->addWidget(Splitter1);
-  Splitter2->addWidget(
-      Pane(Heading(QStringLiteral("招 工 信 息"), "rgb(0, 128, 0)", this), DBGrid2, Splitter2));
-  Splitter2->addWidget(
-      Pane(Heading(QStringLiteral("介 绍 记 录"), "rgb(0, 128, 0)", this), DBGrid3, Splitter2));
+  Splitter2->addWidget(HeadedPane(
+      PaneHeading(QStringLiteral("招 工 信 息"), "rgb(0, 128, 0)", this), DBGrid2, Splitter2));
+  Splitter2->addWidget(HeadedPane(
+      PaneHeading(QStringLiteral("介 绍 记 录"), "rgb(0, 128, 0)", this), DBGrid3, Splitter2));
   Splitter2->setStretchFactor(0, 0);
   Splitter2->setStretchFactor(1, 0);
   Splitter2->setStretchFactor(2, 1);
@@ -144,8 +141,7 @@ TygdwForm::TygdwForm(QWidget* parent) : QDialog(parent) {
   Connect(DBGrid2, &DBGrid::DblClick, this, &TygdwForm::DBGrid2DblClick);
   ConnectClose(this, this, &TygdwForm::FormClose);
   if (tessaryDMForm) {
-    connect(tessaryDMForm, &TtessaryDMForm::Reopened, this,
-            [this](db::DataSet* list) { RunGuarded([&] { ListRewritten(list); }); });
+    Connect(tessaryDMForm, &TtessaryDMForm::Reopened, this, &TygdwForm::ListRewritten);
     DBGrid1->setDataSet(tessaryDMForm->ADODS_dwdjds);
     DBGrid2->setDataSet(tessaryDMForm->ADOQ_zgxx);
     DBGrid3->setDataSet(tessaryDMForm->ADOQ_zjdjdwgz);
@@ -314,6 +310,7 @@ void TygdwForm::BitBtn3Click() {
                   QStringLiteral("确认删除用工单位“%1”的信息吗？").arg(name), MsgIcon::Question,
                   MsgButtons::OkCancel) != MsgResult::Ok)
     return;
+  const int row = employers->recNo();
   try {
     const int bh = int(employers->field(QStringLiteral("编号")).toInt());
     tessaryDMForm->Write({tessaryDMForm->ADOQ_zgxx}, [employers, &name, bh] {
@@ -335,12 +332,11 @@ void TygdwForm::BitBtn3Click() {
     });
     employers->refreshRecord();
   } catch (...) {
-    employers->close();
-    employers->open();
-    LayoutEmployerGrid();
     ShowCurrentEmployer();
     throw;
   }
+  // The next employer becomes current, the previous one when the last was deleted.
+  if (employers->recordCount() > 0) employers->setRecNo(std::min(row, employers->recordCount() - 1));
   ShowCurrentEmployer();
 }
 
@@ -361,22 +357,13 @@ void TygdwForm::BitBtn4Click() {
       return;
     target = schema::kValid;
   }
-  const int bh = int(openings->field(QStringLiteral("编号")).toInt());
-  const QString seen = openings->field(QStringLiteral("状态")).toString();
-  tessaryDMForm->Write({}, [&] {
-    db::Query* q = tessaryDMForm->ADOQ_change;
-    q->close();
-    q->setSQL(OpeningStatusSql);
-    q->setParam(QStringLiteral("zt"), target);
-    q->setParam(QStringLiteral("bh"), bh);
-    q->setParam(QStringLiteral("seen"), seen);
-    tessaryDMForm->WriteOne(q, openings);
-    oplog::Note({oplog::kStatus, schema::kOpenings, QString::number(bh),
-                 QStringLiteral("%1 %2：状态 %3 → %4")
-                     .arg(openings->field(QStringLiteral("工作地点")).toString(),
-                          openings->field(QStringLiteral("岗位名称")).toString(), seen, target)});
-  });
-  openings->refreshRecord();
+  // The line is written by the write guard of WriteSeenRow, in its transaction.
+  oplog::Note({oplog::kStatus, schema::kOpenings, openings->field(QStringLiteral("编号")).toString(),
+               QStringLiteral("%1 %2：状态 %3 → %4")
+                   .arg(openings->field(QStringLiteral("工作地点")).toString(),
+                        openings->field(QStringLiteral("岗位名称")).toString(),
+                        openings->field(QStringLiteral("状态")).toString(), target)});
+  WriteSeenRow(openings, OpeningStatusSql, target);
 }
 
 void TygdwForm::BitBtn5Click() {

@@ -106,14 +106,7 @@ void TygdwxzForm::Edit1Change() {
     expression =
         expression.isEmpty() ? condition : expression + QStringLiteral(" and ") + condition;
   }
-  if (expression.isEmpty()) {
-    ds->setFiltered(false);
-  } else if (ds->filtered()) {
-    ds->setFilter(expression);
-  } else {
-    ds->setFilter(expression);
-    ds->setFiltered(true);
-  }
+  ds->filterBy(expression);
 }
 
 void TygdwxzForm::DBGrid1DblClick() {

@@ -40,11 +40,8 @@ TsfdjForm::TsfdjForm(QWidget* parent) : QDialog(parent) {
   fields.Add(CurrencyEdit1, "CurrencyEdit1", "金  额：", "金额", "je").Invalid("金额必须是数字！");
   fields.Add(Edit3, "Edit3", "说  明：", "说明", "sm");
   // clang-format on
-  SpeedButton1 = MakeNamed<QToolButton>(this, "SpeedButton1");
-  SpeedButton1->setText(QStringLiteral("…"));
-  SpeedButton1->setAutoRaise(true);
-  SpeedButton1->setToolTip(QStringLiteral("选择求职人员"));
-  SpeedButton1->setFocusPolicy(Qt::NoFocus);
+  SpeedButton1 = MakePickerButton(this, "SpeedButton1", QStringLiteral("选择求职人员"),
+                                  &TsfdjForm::SpeedButton1Click);
   BitBtn1 = MakeButton(this, "BitBtn1", QStringLiteral("确定"));
   BitBtn2 = MakeButton(this, "BitBtn2", QStringLiteral("取消"));
 
@@ -77,7 +74,6 @@ TsfdjForm::TsfdjForm(QWidget* parent) : QDialog(parent) {
 
   Connect(BitBtn1, this, &TsfdjForm::BitBtn1Click);
   Connect(BitBtn2, this, &TsfdjForm::BitBtn2Click);
-  Connect(SpeedButton1, this, &TsfdjForm::SpeedButton1Click);
 
   InstallEnterNavigation(this, EnterVariant::AlwaysMoves);
   InstallEscButton(this, BitBtn2);

@@ -23,14 +23,14 @@ TbackupForm::TbackupForm(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("backupForm"));
   setWindowTitle(QStringLiteral("数据备份"));
 
-  Label2 = maintenancelook::MakeHeading(this, "Label2", QStringLiteral("数据备份"));
+  Label2 = look::MakeHeading(this, "Label2", QStringLiteral("数据备份"));
   Label1 = MakeNamed<QLabel>(this, "Label1", QStringLiteral("备份路径"));
   Edit1 = MakeNamed<QLineEdit>(this, "Edit1");
   BitBtn2 = MakeButton(this, "BitBtn2", QStringLiteral("选择路径"));
   BitBtn1 = MakeButton(this, "BitBtn1", QStringLiteral("备份"));
   BitBtn3 = MakeButton(this, "BitBtn3", QStringLiteral("取消"));
 
-  maintenancelook::LayOutPathWindow(this, Label2, Label1, Edit1, BitBtn2, BitBtn1, BitBtn3);
+  look::LayOutPathWindow(this, Label2, Label1, Edit1, BitBtn2, BitBtn1, BitBtn3);
   Connect(BitBtn1, this, &TbackupForm::BitBtn1Click);
   Connect(BitBtn2, this, &TbackupForm::BitBtn2Click);
   Connect(BitBtn3, this, &TbackupForm::BitBtn3Click);

@@ -25,14 +25,14 @@ TrestoreForm::TrestoreForm(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("restoreForm"));
   setWindowTitle(QStringLiteral("数据恢复"));
 
-  Label2 = maintenancelook::MakeHeading(this, "Label2", QStringLiteral("数据恢复"));
+  Label2 = look::MakeHeading(this, "Label2", QStringLiteral("数据恢复"));
   Label1 = MakeNamed<QLabel>(this, "Label1", QStringLiteral("恢复文件"));
   Edit1 = MakeNamed<QLineEdit>(this, "Edit1");
   BitBtn2 = MakeButton(this, "BitBtn2", QStringLiteral("选择文件"));
   BitBtn1 = MakeButton(this, "BitBtn1", QStringLiteral("恢复"));
   BitBtn3 = MakeButton(this, "BitBtn3", QStringLiteral("取消"));
 
-  maintenancelook::LayOutPathWindow(this, Label2, Label1, Edit1, BitBtn2, BitBtn1, BitBtn3);
+  look::LayOutPathWindow(this, Label2, Label1, Edit1, BitBtn2, BitBtn1, BitBtn3);
   Connect(BitBtn1, this, &TrestoreForm::BitBtn1Click);
   Connect(BitBtn2, this, &TrestoreForm::BitBtn2Click);
   Connect(BitBtn3, this, &TrestoreForm::BitBtn3Click);

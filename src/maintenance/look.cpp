@@ -18,7 +18,7 @@
 #include "platform/widgets/fieldtable.h"
 #include "platform/widgets/formkit.h"
 
-namespace maintenancelook {
+namespace look {
 
 QLabel* MakeHeading(QWidget* parent, const char* name, const QString& text) {
   auto* label = MakeNamed<QLabel>(parent, name, text);
@@ -106,4 +106,4 @@ void LayOutActionWindow(QDialog* window, QPushButton* action, QTextEdit* note) {
   window->resize(224, 164);
 }
 
-}  // namespace maintenancelook
+}  // namespace look

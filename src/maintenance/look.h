@@ -11,7 +11,7 @@ class QTextEdit;
 class QPushButton;
 class QWidget;
 
-namespace maintenancelook {
+namespace look {
 
 // A heading in large red 楷体_GB2312.
 QLabel* MakeHeading(QWidget* parent, const char* name, const QString& text);
@@ -30,4 +30,4 @@ void LayOutPathWindow(QDialog* window, QLabel* heading, QLabel* caption, QLineEd
 // focused button.
 void LayOutActionWindow(QDialog* window, QPushButton* action, QTextEdit* note);
 
-}  // namespace maintenancelook
+}  // namespace look

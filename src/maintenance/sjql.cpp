@@ -46,11 +46,11 @@ TsjqlForm::TsjqlForm(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("sjqlForm"));
   setWindowTitle(QStringLiteral("数据清理"));
 
-  BitBtn1 = maintenancelook::MakeActionButton(this, "BitBtn1", QStringLiteral("开始清理"),
+  BitBtn1 = look::MakeActionButton(this, "BitBtn1", QStringLiteral("开始清理"),
                                               QColor(255, 0, 0));
-  Memo1 = maintenancelook::MakeNote(this, "Memo1", NoteLines);
+  Memo1 = look::MakeNote(this, "Memo1", NoteLines);
 
-  maintenancelook::LayOutActionWindow(this, BitBtn1, Memo1);
+  look::LayOutActionWindow(this, BitBtn1, Memo1);
   Connect(BitBtn1, this, &TsjqlForm::BitBtn1Click);
 }
 

@@ -30,11 +30,11 @@ TsjysForm::TsjysForm(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("sjysForm"));
   setWindowTitle(QStringLiteral("数据压缩"));
 
-  BitBtn1 = maintenancelook::MakeActionButton(this, "BitBtn1", QStringLiteral("开始压缩"),
+  BitBtn1 = look::MakeActionButton(this, "BitBtn1", QStringLiteral("开始压缩"),
                                               QColor(0, 0, 255));
-  Memo1 = maintenancelook::MakeNote(this, "Memo1", NoteLines);
+  Memo1 = look::MakeNote(this, "Memo1", NoteLines);
 
-  maintenancelook::LayOutActionWindow(this, BitBtn1, Memo1);
+  look::LayOutActionWindow(this, BitBtn1, Memo1);
   Connect(BitBtn1, this, &TsjysForm::BitBtn1Click);
 }
 

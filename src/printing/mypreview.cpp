@@ -4,8 +4,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
-#include <QPainter>
-#include <QPainterPath>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -20,6 +18,7 @@
 #include "platform/widgets/behaviours.h"
 #include "platform/widgets/choosers.h"
 #include "platform/widgets/formkit.h"
+#include "platform/widgets/icons.h"
 #include "platform/widgets/modal.h"
 #include "platform/widgets/msgbox.h"
 
@@ -27,133 +26,11 @@ TPravelPreview* PravelPreview = nullptr;
 
 namespace {
 
-enum class Icon { FitPage, FitWidth, Actual, First, Prior, Next, Last, Setup, Print, Pdf };
-
-void DrawSheet(QPainter& p, const QRectF& r) {
-  QPainterPath path;
-  const double fold = r.width() * 0.3;
-  path.moveTo(r.topLeft());
-  path.lineTo(r.right() - fold, r.top());
-  path.lineTo(r.right(), r.top() + fold);
-  path.lineTo(r.bottomRight());
-  path.lineTo(r.bottomLeft());
-  path.closeSubpath();
-  p.setPen(QPen(QColor(0x55, 0x60, 0x70), 1.2));
-  p.setBrush(Qt::white);
-  p.drawPath(path);
-  p.setPen(QColor(0xb0, 0xb8, 0xc4));
-  for (double y = r.top() + r.height() * 0.35; y < r.bottom() - 2; y += r.height() * 0.16)
-    p.drawLine(QPointF(r.left() + 2.5, y), QPointF(r.right() - 2.5, y));
-}
-
-void DrawArrowHead(QPainter& p, QPointF tip, QPointF dir, double size) {
-  const QPointF n(-dir.y(), dir.x());
-  QPolygonF head{tip, tip - dir * size + n * size * 0.6, tip - dir * size - n * size * 0.6};
-  p.drawPolygon(head);
-}
-
-void DrawPrinter(QPainter& p) {
-  p.setPen(QPen(QColor(0x40, 0x48, 0x55), 1.2));
-  p.setBrush(Qt::white);
-  p.drawRect(QRectF(7, 2.5, 10, 7));  // paper in
-  p.setBrush(QColor(0x8a, 0x96, 0xa8));
-  p.drawRoundedRect(QRectF(2.5, 9, 19, 9), 2, 2);
-  p.setBrush(Qt::white);
-  p.drawRect(QRectF(6.5, 14.5, 11, 7));  // paper out
-  p.setPen(QColor(0x40, 0x48, 0x55));
-  p.drawLine(QPointF(8.5, 17), QPointF(15.5, 17));
-  p.drawLine(QPointF(8.5, 19), QPointF(14, 19));
-  p.setPen(Qt::NoPen);
-  p.setBrush(QColor(0x3c, 0xc0, 0x3c));
-  p.drawEllipse(QPointF(18.5, 11.5), 1, 1);
-}
-
-QIcon MakeIcon(Icon kind) {
-  QPixmap pm(48, 48);
-  pm.fill(Qt::transparent);
-  QPainter p(&pm);
-  p.setRenderHint(QPainter::Antialiasing);
-  p.scale(2, 2);
-  const QColor blue(0x1f, 0x5f, 0xb8);
-  switch (kind) {
-    case Icon::FitPage:
-    case Icon::FitWidth:
-    case Icon::Actual: {
-      DrawSheet(p, QRectF(4.5, 2.5, 15, 19));
-      p.setPen(QPen(blue, 1.6));
-      p.setBrush(blue);
-      if (kind == Icon::FitPage) {
-        p.drawLine(QPointF(12, 6), QPointF(12, 18));
-        DrawArrowHead(p, QPointF(12, 3.5), QPointF(0, -1), 3.5);
-        DrawArrowHead(p, QPointF(12, 20.5), QPointF(0, 1), 3.5);
-      } else if (kind == Icon::FitWidth) {
-        p.drawLine(QPointF(5, 12), QPointF(19, 12));
-        DrawArrowHead(p, QPointF(2, 12), QPointF(-1, 0), 3.5);
-        DrawArrowHead(p, QPointF(22, 12), QPointF(1, 0), 3.5);
-      } else {
-        QFont f;
-        f.setPixelSize(8);
-        f.setBold(true);
-        p.setFont(f);
-        p.drawText(QRectF(4.5, 8, 15, 10), Qt::AlignCenter, QStringLiteral("1:1"));
-      }
-      break;
-    }
-    case Icon::First:
-    case Icon::Prior:
-    case Icon::Next:
-    case Icon::Last: {
-      p.setPen(QPen(blue.darker(130), 1));
-      p.setBrush(blue);
-      const bool back = kind == Icon::First || kind == Icon::Prior;
-      const double x0 = back ? 16 : 8, x1 = back ? 8 : 16;
-      p.drawPolygon(QPolygonF{QPointF(x1, 12), QPointF(x0, 5), QPointF(x0, 19)});
-      if (kind == Icon::First) p.drawRect(QRectF(5, 5, 2.5, 14));
-      if (kind == Icon::Last) p.drawRect(QRectF(16.5, 5, 2.5, 14));
-      break;
-    }
-    case Icon::Setup: {
-      DrawPrinter(p);
-      p.setPen(QPen(QColor(0x60, 0x60, 0x60), 1));
-      p.setBrush(QColor(0xf0, 0xb0, 0x30));
-      QPainterPath gear;
-      const QPointF c(18.5, 18.5);
-      for (int i = 0; i < 16; ++i) {
-        const double a = i * M_PI / 8, r = (i % 2) ? 3.2 : 5;
-        const QPointF pt(c.x() + r * std::cos(a), c.y() + r * std::sin(a));
-        i ? gear.lineTo(pt) : gear.moveTo(pt);
-      }
-      gear.closeSubpath();
-      gear.addEllipse(c, 1.4, 1.4);
-      p.drawPath(gear);
-      break;
-    }
-    case Icon::Print:
-      DrawPrinter(p);
-      break;
-    case Icon::Pdf: {
-      DrawSheet(p, QRectF(4.5, 2.5, 15, 19));
-      p.setPen(Qt::NoPen);
-      p.setBrush(QColor(0xc8, 0x1e, 0x1e));
-      p.drawRoundedRect(QRectF(1.5, 12, 17, 8), 1.5, 1.5);
-      QFont f;
-      f.setPixelSize(7);
-      f.setBold(true);
-      p.setFont(f);
-      p.setPen(Qt::white);
-      p.drawText(QRectF(1.5, 12, 17, 8), Qt::AlignCenter, QStringLiteral("PDF"));
-      break;
-    }
-  }
-  p.end();
-  return QIcon(pm);
-}
-
-QToolButton* ToolButton(QToolBar* bar, const char* name, const QString& hint, Icon icon) {
+QToolButton* ToolButton(QToolBar* bar, const char* name, const QString& hint, const char* icon) {
   auto* b = MakeNamed<QToolButton>(bar, name);
   b->setToolTip(hint);
   b->setStatusTip(hint);
-  b->setIcon(MakeIcon(icon));
+  b->setIcon(SvgIcon(QString::fromLatin1(icon), {24, 48}));
   b->setIconSize(QSize(24, 24));
   b->setAutoRaise(true);
   bar->addWidget(b);
@@ -185,10 +62,10 @@ TPravelPreview::TPravelPreview(QWidget* parent) : QDialog(parent) {
   ToolBar1 = MakeNamed<QToolBar>(CoolBar1, "ToolBar1");
   ToolBar1->setIconSize(QSize(24, 24));
   ToolButton1 =
-      ToolButton(ToolBar1, "ToolButton1", QStringLiteral("按页面高度显示"), Icon::FitPage);
+      ToolButton(ToolBar1, "ToolButton1", QStringLiteral("按页面高度显示"), "fit-page");
   ToolButton2 =
-      ToolButton(ToolBar1, "ToolButton2", QStringLiteral("按页面宽度显示"), Icon::FitWidth);
-  ToolButton3 = ToolButton(ToolBar1, "ToolButton3", QStringLiteral("按实际大小显示"), Icon::Actual);
+      ToolButton(ToolBar1, "ToolButton2", QStringLiteral("按页面宽度显示"), "fit-width");
+  ToolButton3 = ToolButton(ToolBar1, "ToolButton3", QStringLiteral("按实际大小显示"), "actual-size");
   TrackBar1 = MakeNamed<QSlider>(ToolBar1, "TrackBar1", Qt::Horizontal);
   TrackBar1->setRange(0, 100);
   TrackBar1->setSingleStep(1);
@@ -199,15 +76,15 @@ TPravelPreview::TPravelPreview(QWidget* parent) : QDialog(parent) {
   TrackBar1->setToolTip(QStringLiteral("任意比例调节"));
   ToolBar1->addWidget(TrackBar1);
   ToolButton4 = Divider(ToolBar1, "ToolButton4");
-  ToolButton5 = ToolButton(ToolBar1, "ToolButton5", QStringLiteral("第一页"), Icon::First);
-  ToolButton6 = ToolButton(ToolBar1, "ToolButton6", QStringLiteral("前一页"), Icon::Prior);
-  ToolButton7 = ToolButton(ToolBar1, "ToolButton7", QStringLiteral("后一页"), Icon::Next);
-  ToolButton8 = ToolButton(ToolBar1, "ToolButton8", QStringLiteral("最后一页"), Icon::Last);
+  ToolButton5 = ToolButton(ToolBar1, "ToolButton5", QStringLiteral("第一页"), "first-page");
+  ToolButton6 = ToolButton(ToolBar1, "ToolButton6", QStringLiteral("前一页"), "prior-page");
+  ToolButton7 = ToolButton(ToolBar1, "ToolButton7", QStringLiteral("后一页"), "next-page");
+  ToolButton8 = ToolButton(ToolBar1, "ToolButton8", QStringLiteral("最后一页"), "last-page");
   ToolButton9 = Divider(ToolBar1, "ToolButton9");
   ToolButton10 =
-      ToolButton(ToolBar1, "ToolButton10", QStringLiteral("打印机和页面设置"), Icon::Setup);
-  ToolButton11 = ToolButton(ToolBar1, "ToolButton11", QStringLiteral("打印"), Icon::Print);
-  ToolButton13 = ToolButton(ToolBar1, "ToolButton13", QStringLiteral("导出PDF"), Icon::Pdf);
+      ToolButton(ToolBar1, "ToolButton10", QStringLiteral("打印机和页面设置"), "print-setup");
+  ToolButton11 = ToolButton(ToolBar1, "ToolButton11", QStringLiteral("打印"), "print");
+  ToolButton13 = ToolButton(ToolBar1, "ToolButton13", QStringLiteral("导出PDF"), "pdf");
   ToolButton12 = Divider(ToolBar1, "ToolButton12");
   BitBtn1 = MakeButton(ToolBar1, "BitBtn1", QStringLiteral("关闭"), ButtonRole::Plain);
   ToolBar1->addWidget(BitBtn1);

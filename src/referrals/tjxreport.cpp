@@ -4,7 +4,7 @@
 #include "platform/report/report.h"
 #include "platform/widgets/formkit.h"
 #include "printing/mypreview.h"
-#include "settings/userinfo.h"
+#include "store/session.h"
 #include "store/tessaryDM.h"
 
 TtjxreportForm* tjxreportForm = nullptr;

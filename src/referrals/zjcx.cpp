@@ -23,7 +23,8 @@
 TzjcxForm* zjcxForm = nullptr;
 
 namespace {
-void Tick(QCheckBox* box, const QLineEdit* edit) {
+// Ticks `box` while `edit` holds text.
+void TickWhenFilled(QCheckBox* box, const QLineEdit* edit) {
   box->setChecked(!edit->text().trimmed().isEmpty());
 }
 QString DateLiteral(const DateEdit* e) {
@@ -119,10 +120,10 @@ void TzjcxForm::DateEdit1Change() {
   CheckBox1->setChecked(!DateEdit1->text().trimmed().isEmpty() ||
                         !DateEdit2->text().trimmed().isEmpty());
 }
-void TzjcxForm::Edit1Change() { Tick(CheckBox2, Edit1); }
-void TzjcxForm::Edit2Change() { Tick(CheckBox3, Edit2); }
-void TzjcxForm::Edit3Change() { Tick(CheckBox4, Edit3); }
-void TzjcxForm::Edit4Change() { Tick(CheckBox5, Edit4); }
+void TzjcxForm::Edit1Change() { TickWhenFilled(CheckBox2, Edit1); }
+void TzjcxForm::Edit2Change() { TickWhenFilled(CheckBox3, Edit2); }
+void TzjcxForm::Edit3Change() { TickWhenFilled(CheckBox4, Edit3); }
+void TzjcxForm::Edit4Change() { TickWhenFilled(CheckBox5, Edit4); }
 
 QString TzjcxForm::BuildFilter() const {
   QStringList conditions;
@@ -156,11 +157,7 @@ void TzjcxForm::BitBtn1Click() {
     }
   const QString expression = BuildFilter();
   db::DataSet* ds = tessaryDMForm->ADODS_zjlb;
-  ds->setFiltered(false);
-  if (!expression.isEmpty()) {
-    ds->setFilter(expression);
-    ds->setFiltered(true);
-  }
+  ds->filterBy(expression);
   done(QDialog::Accepted);
 }
 

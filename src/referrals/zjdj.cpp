@@ -32,18 +32,6 @@ const QString TzjdjForm::InsertSql = QStringLiteral(
 const QString TzjdjForm::StatusSql = QStringLiteral(
     "update [求职登记] set [状态]=:zt where [编号]=:bh and [状态]='待介绍'");
 
-namespace {
-QToolButton* MakeSpeedButton(QWidget* parent, const char* name, const QString& hint) {
-  auto* b = MakeNamed<QToolButton>(parent, name);
-  b->setAutoRaise(true);
-  b->setText(QStringLiteral("…"));
-  b->setToolTip(hint);
-  b->setFocusPolicy(Qt::NoFocus);
-  b->setFixedSize(23, 22);
-  return b;
-}
-}  // namespace
-
 TzjdjForm::TzjdjForm(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("zjdjForm"));
   setWindowTitle(QStringLiteral("职介登记"));
@@ -64,8 +52,11 @@ TzjdjForm::TzjdjForm(QWidget* parent) : QDialog(parent) {
     edit->setStyleSheet(pale);
     edit->setToolTip(QString::fromUtf8(hint));
   }
-  SpeedButton1 = MakeSpeedButton(this, "SpeedButton1", QStringLiteral("选择求职人员"));
-  SpeedButton2 = MakeSpeedButton(this, "SpeedButton2", QStringLiteral("选择用工单位"));
+  SpeedButton1 = MakePickerButton(this, "SpeedButton1", QStringLiteral("选择求职人员"),
+                                  &TzjdjForm::SpeedButton1Click);
+  SpeedButton2 = MakePickerButton(this, "SpeedButton2", QStringLiteral("选择用工单位"),
+                                  &TzjdjForm::SpeedButton2Click);
+  for (QToolButton* b : {SpeedButton1, SpeedButton2}) b->setFixedSize(23, 22);
   Memo1->setTabChangesFocus(true);
   Memo1->setFixedHeight(96);
   BitBtn1 = MakeButton(this, "BitBtn1", QStringLiteral("介绍"));
@@ -87,8 +78,6 @@ TzjdjForm::TzjdjForm(QWidget* parent) : QDialog(parent) {
 
   SetTabOrder(fields.FocusOrder() << BitBtn1 << BitBtn2);
 
-  Connect(SpeedButton1, this, &TzjdjForm::SpeedButton1Click);
-  Connect(SpeedButton2, this, &TzjdjForm::SpeedButton2Click);
   Connect(Edit2, &QLineEdit::textChanged, this, &TzjdjForm::Edit2Change);
   Connect(BitBtn1, this, &TzjdjForm::BitBtn1Click);
   Connect(BitBtn2, this, &TzjdjForm::BitBtn2Click);

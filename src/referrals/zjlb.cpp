@@ -91,8 +91,7 @@ TzjlbForm::TzjlbForm(QWidget* parent) : QDialog(parent) {
   Connect(PageControl1, &QTabWidget::currentChanged, this, &TzjlbForm::PageControl1Change);
   ConnectClose(this, this, &TzjlbForm::FormClose);
   if (tessaryDMForm)
-    connect(tessaryDMForm, &TtessaryDMForm::Reopened, this,
-            [this](db::DataSet* list) { RunGuarded([&] { ReferralsRewritten(list); }); });
+    Connect(tessaryDMForm, &TtessaryDMForm::Reopened, this, &TzjlbForm::ListRewritten);
   IgnoreEscape(this);
   resize(672, 506);
 }
@@ -147,7 +146,7 @@ void TzjlbForm::LayoutReferralGrids() {
   }
 }
 
-void TzjlbForm::ReferralsRewritten(db::DataSet* list) {
+void TzjlbForm::ListRewritten(db::DataSet* list) {
   if (list == tessaryDMForm->ADODS_zjlb) LayoutReferralGrids();
 }
 

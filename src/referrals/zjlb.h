@@ -37,7 +37,7 @@ class TzjlbForm : public QDialog {
   // Column layout of the three grids.
   void LayoutReferralGrids();
   // The write guard reopened `list`: the grids are laid out again.
-  void ReferralsRewritten(db::DataSet* list);
+  void ListRewritten(db::DataSet* list);
 
   // The filter of a page (0 介绍中, 1 失败, 2 成功).
   static QString PageFilter(int page);

@@ -50,9 +50,7 @@ TgzxzForm::TgzxzForm(QWidget* parent) : QDialog(parent) {
   top->addWidget(StringGrid1, 1);
   top->addLayout(bottom);
 
-  connect(StringGrid1, &StringGrid::MouseDown, this, [this](int col, int row, Qt::MouseButton) {
-    RunGuarded([this, col, row] { StringGrid1MouseDown(col, row); });
-  });
+  Connect(StringGrid1, &StringGrid::MouseDown, this, &TgzxzForm::StringGrid1MouseDown);
   Connect(BitBtn1, this, &TgzxzForm::BitBtn1Click);
   ConnectClose(this, this, &TgzxzForm::FormClose);
 

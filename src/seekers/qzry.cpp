@@ -31,17 +31,12 @@
 #include "seekers/qzryreport.h"
 #include "store/oplog.h"
 #include "store/schema.h"
+#include "store/status.h"
 #include "store/tessaryDM.h"
 
 TqzryForm* qzryForm = nullptr;
 
 namespace {
-
-DBGrid* Grid(QWidget* parent, const char* name) {
-  DBGrid* g = MakeGrid(parent, name);
-  g->setGridBackground(DBGrid::Background::CaptionText);
-  return g;
-}
 
 // A panel with a caption strip above its grid.
 QFrame* TitledPanel(const QString& title, QWidget* grid, QWidget* parent) {
@@ -110,11 +105,11 @@ TqzryForm::TqzryForm(QWidget* parent) : QDialog(parent) {
   filterBar->addWidget(ImportButton);
   filterBar->addStretch(1);
 
-  DBGrid1 = Grid(this, "DBGrid1");
+  DBGrid1 = MakeListGrid(this, "DBGrid1");
   ListStatus = MakeListStatus(this, tessaryDMForm ? tessaryDMForm->ADODS_qzdj : nullptr,
                               [this] { return ListStatusParts(); });
-  DBGrid2 = Grid(this, "DBGrid2");
-  DBGrid3 = Grid(this, "DBGrid3");
+  DBGrid2 = MakeListGrid(this, "DBGrid2");
+  DBGrid3 = MakeListGrid(this, "DBGrid3");
 
   Splitter2 = MakeNamed<QSplitter>(this, "Splitter2", Qt::Horizontal);
   Splitter2->addWidget(TitledPanel(QStringLiteral("收 费 记 录"), DBGrid2, Splitter2));
@@ -161,8 +156,7 @@ TqzryForm::TqzryForm(QWidget* parent) : QDialog(parent) {
   Connect(Edit1, &QLineEdit::textChanged, this, &TqzryForm::Edit1Change);
   ConnectClose(this, this, &TqzryForm::FormClose);
   if (tessaryDMForm)
-    connect(tessaryDMForm, &TtessaryDMForm::Reopened, this,
-            [this](db::DataSet* list) { RunGuarded([&] { SeekersRewritten(list); }); });
+    Connect(tessaryDMForm, &TtessaryDMForm::Reopened, this, &TqzryForm::ListRewritten);
   InstallEnterNavigation(this, EnterVariant::ButtonsOnly);
   IgnoreEscape(this);
 
@@ -248,7 +242,7 @@ void TqzryForm::LayoutSeekerGrid() {
   LayOutSeekerColumns(DBGrid1, false);
 }
 
-void TqzryForm::SeekersRewritten(db::DataSet* list) {
+void TqzryForm::ListRewritten(db::DataSet* list) {
   if (list != tessaryDMForm->ADODS_qzdj) return;
   LayoutSeekerGrid();
   ShowSeekerRecords();
@@ -328,14 +322,7 @@ void TqzryForm::ComboBox1Change() {
   // The whole expression is built first and applied once: with many seekers every
   // filter pass and grid refresh counts.
   const QString expression = ListFilter();
-  if (expression.isEmpty()) {
-    ds->setFiltered(false);
-  } else if (ds->filtered()) {
-    ds->setFilter(expression);
-  } else {
-    ds->setFilter(expression);
-    ds->setFiltered(true);
-  }
+  ds->filterBy(expression);
   SetSeekerStatusButton(QStringLiteral("失效"));
   ShowSeekerRecords();
   RefreshListStatus(ListStatus);
@@ -370,20 +357,6 @@ const QString TqzryForm::StatusSql =
 const QString TqzryForm::DeleteSql =
     QStringLiteral("delete from [求职登记] where [编号]=:bh and [状态]=:seen");
 
-namespace {
-// One seeker row by its number and the status shown; `target` only for a status change.
-void WriteSeeker(const QString& sql, int bh, const QString& seen, const QString& target,
-                 db::DataSet* list) {
-  db::Query* q = tessaryDMForm->ADOQ_change;
-  q->close();
-  q->setSQL(sql);
-  q->setParam(QStringLiteral("bh"), bh);
-  q->setParam(QStringLiteral("seen"), seen);
-  if (!target.isEmpty()) q->setParam(QStringLiteral("zt"), target);
-  tessaryDMForm->WriteOne(q, list);
-}
-}  // namespace
-
 void TqzryForm::BitBtn4Click() {
   db::DataSet* ds = tessaryDMForm->ADODS_qzdj;
   if (!ds->active() || ds->recordCount() == 0) return;
@@ -401,13 +374,10 @@ void TqzryForm::BitBtn4Click() {
                   QStringLiteral("确认删除求职人“%1”的信息吗？").arg(name), MsgIcon::Question,
                   MsgButtons::OkCancel) != MsgResult::Ok)
     return;
-  const int bh = int(ds->field(QStringLiteral("编号")).toInt());
-  tessaryDMForm->Write({}, [&] {
-    oplog::NoteDeleting(*tessaryDMForm->mainADOC, oplog::kDelete, schema::kSeekers,
-                        QStringLiteral("编号"), bh);
-    WriteSeeker(DeleteSql, bh, status, QString(), ds);
-  });
-  ds->refreshRecord();
+  // The line is written by the write guard of WriteSeenRow, in its transaction.
+  oplog::NoteDeleting(*tessaryDMForm->mainADOC, oplog::kDelete, schema::kSeekers,
+                      QStringLiteral("编号"), ds->field(QStringLiteral("编号")));
+  WriteSeenRow(ds, DeleteSql);
   ShowSeekerRecords();
 }
 
@@ -439,13 +409,9 @@ void TqzryForm::BitBtn5Click() {
   } else {
     return;
   }
-  const int bh = int(ds->field(QStringLiteral("编号")).toInt());
-  tessaryDMForm->Write({}, [&] {
-    WriteSeeker(StatusSql, bh, status, target, ds);
-    oplog::Note({oplog::kStatus, schema::kSeekers, QString::number(bh),
-                 QStringLiteral("状态 %1 → %2").arg(status, target)});
-  });
-  ds->refreshRecord();
+  oplog::Note({oplog::kStatus, schema::kSeekers, ds->field(QStringLiteral("编号")).toString(),
+               QStringLiteral("状态 %1 → %2").arg(status, target)});
+  WriteSeenRow(ds, StatusSql, target);
 }
 
 void TqzryForm::BitBtn6Click() {

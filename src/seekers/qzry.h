@@ -55,7 +55,7 @@ class TqzryForm : public QDialog {
   void ShowSeekerRecords();
   void SetSeekerStatusButton(const QString& defaultCaption);
   // The write guard reopened `list`: the seeker list is laid out again with its records.
-  void SeekersRewritten(db::DataSet* list);
+  void ListRewritten(db::DataSet* list);
 
   // The filter expression of a category index (empty for all seekers).
   static QString CategoryFilter(int index);

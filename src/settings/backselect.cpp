@@ -38,40 +38,14 @@ namespace {
 const int kPreviewWidth = 515, kPreviewHeight = 320;
 
 // The field's value; false when it holds no number (emptied).
-bool Number(const QLineEdit* edit, int* value) {
+bool FieldNumber(const QLineEdit* edit, int* value) {
   bool ok = false;
   const int v = edit->text().trimmed().toInt(&ok);
   if (ok) *value = v;
   return ok;
 }
 
-// Runs `handler`, guarded, when a key is released in `edit`.
-class KeyUpWatcher : public QObject {
- public:
-  KeyUpWatcher(QWidget* edit, std::function<void()> handler)
-      : QObject(edit), handler_(std::move(handler)) {
-    edit->installEventFilter(this);
-  }
-
- protected:
-  bool eventFilter(QObject*, QEvent* e) override {
-    if (e->type() == QEvent::KeyRelease && !static_cast<QKeyEvent*>(e)->isAutoRepeat())
-      RunGuarded(handler_);
-    return false;
-  }
-
- private:
-  std::function<void()> handler_;
-};
-
 }  // namespace
-
-// The program's main window when the dialog was not opened from it.
-QWidget* ProgramMainWindow() {
-  for (QWidget* w : QApplication::topLevelWidgets())
-    if (w->objectName() == QLatin1String("mainForm")) return w;
-  return nullptr;
-}
 
 TBackSelectForm::TBackSelectForm(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("BackSelectForm"));
@@ -146,8 +120,8 @@ TBackSelectForm::TBackSelectForm(QWidget* parent) : QDialog(parent) {
   FilterTypedKeys(Edit2, [this](QChar& key) { Edit2KeyPress(key); });
   Connect(Edit1, &QLineEdit::textChanged, this, &TBackSelectForm::Edit1Change);
   Connect(Edit2, &QLineEdit::textChanged, this, &TBackSelectForm::Edit2Change);
-  new KeyUpWatcher(Edit1, [this] { Edit1KeyUp(); });
-  new KeyUpWatcher(Edit2, [this] { Edit2KeyUp(); });
+  OnKeyUp(Edit1, [this] { Edit1KeyUp(); });
+  OnKeyUp(Edit2, [this] { Edit2KeyUp(); });
   Connect(CheckBox1, this, &TBackSelectForm::CheckBox1Click);
   Connect(CheckBox2, this, &TBackSelectForm::CheckBox2Click);
   Connect(CheckBox3, this, &TBackSelectForm::CheckBox3Click);
@@ -163,15 +137,10 @@ TBackSelectForm::~TBackSelectForm() {
   if (BackSelectForm == this) BackSelectForm = nullptr;
 }
 
-void TBackSelectForm::OpenPicture(QWidget* mainWindow, PlacePicture place) {
-  mainWindow_ = mainWindow;
-  place_ = std::move(place);
-  ShowModal(this);
-}
+void TBackSelectForm::OpenPicture() { ShowModal(this); }
 
 QSize TBackSelectForm::MainSize() const {
-  if (QWidget* w = mainWindow_ ? mainWindow_.data() : ProgramMainWindow())
-    return w->frameGeometry().size();
+  if (mainWindow_) return mainWindow_->frameGeometry().size();
   // Without a main window: the screen that a maximised one would fill.
   const QScreen* s = QGuiApplication::primaryScreen();
   return s ? s->availableGeometry().size() : QSize(1024, 768);
@@ -185,11 +154,11 @@ void TBackSelectForm::Edit1KeyPress(QChar& key) {
 void TBackSelectForm::CheckValue(QLineEdit* edit, int limit, const QString& tooSmall,
                                  const QString& tooLarge) {
   int v = 0;
-  if (!Number(edit, &v)) return;
+  if (!FieldNumber(edit, &v)) return;
   if (v <= 0) {
     ShowMessage(kPromptCaption, tooSmall, MsgIcon::Error);
     edit->setText(QString::number(limit));
-    Number(edit, &v);
+    FieldNumber(edit, &v);
   }
   if (v > limit) {
     ShowMessage(kPromptCaption, tooLarge, MsgIcon::Error);
@@ -215,12 +184,12 @@ void TBackSelectForm::AfterKeyUp(bool widthChanged) {
   const int pw = pictureSize.width(), ph = pictureSize.height();
   int w = 0, h = 0;
   if (CheckBox2->isChecked()) {
-    if (widthChanged && Number(Edit1, &w))
+    if (widthChanged && FieldNumber(Edit1, &w))
       Edit2->setText(QString::number(qint64(w) * ph / pw));
-    else if (!widthChanged && Number(Edit2, &h))
+    else if (!widthChanged && FieldNumber(Edit2, &h))
       Edit1->setText(QString::number(qint64(h) * pw / ph));
   }
-  if (Number(Edit1, &w) && Number(Edit2, &h)) PlacePreview(w, h);
+  if (FieldNumber(Edit1, &w) && FieldNumber(Edit2, &h)) PlacePreview(w, h);
 }
 
 void TBackSelectForm::PlacePreview(int w, int h) {
@@ -271,8 +240,8 @@ void TBackSelectForm::BitBtn3Click() {
   Edit1->setText(QString::number(pictureSize.width()));
   Edit2->setText(QString::number(pictureSize.height()));
   int w = 0, h = 0;
-  if (pictureSize.width() <= fw && pictureSize.height() <= fh && Number(Edit1, &w) &&
-      Number(Edit2, &h))
+  if (pictureSize.width() <= fw && pictureSize.height() <= fh && FieldNumber(Edit1, &w) &&
+      FieldNumber(Edit2, &h))
     PlacePreview(w, h);
   else
     FitPreview();
@@ -300,12 +269,12 @@ void TBackSelectForm::BitBtn1Click() {
   // An emptied size field is taken as 0 here: refused, set to its limit, the dialog stays.
   const QSize W = MainSize();
   int w = 0, h = 0;
-  if (!Number(Edit1, &w)) {
+  if (!FieldNumber(Edit1, &w)) {
     Edit1->setText(QString::number(W.width() - 170));
     Refuse(Edit1, QStringLiteral("图片宽度不能太小！"), MsgIcon::Error);
     return;
   }
-  if (!Number(Edit2, &h)) {
+  if (!FieldNumber(Edit2, &h)) {
     Edit2->setText(QString::number(W.height() - 50));
     Refuse(Edit2, QStringLiteral("图片高度不能太小！"), MsgIcon::Error);
     return;
@@ -322,11 +291,7 @@ void TBackSelectForm::BitBtn1Click() {
     q->execSQL();
   });
   const QRect area = MainPictureArea(w, h);
-  if (place_)
-    place_(fileName, area, mode != 1);
-  else if (QWidget* main = ProgramMainWindow())
-    QMetaObject::invokeMethod(main, "ShowPictureAt", Q_ARG(QString, fileName), Q_ARG(QRect, area),
-                              Q_ARG(bool, mode != 1));
+  emit PicturePlaced(fileName, area, mode != 1);
   accept();
 }
 

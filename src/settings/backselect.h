@@ -7,7 +7,6 @@
 #include <QRect>
 #include <QSize>
 #include <QString>
-#include <functional>
 
 #include "platform/widgets/choosers.h"
 
@@ -41,12 +40,11 @@ class TBackSelectForm : public QDialog {
   QString fileName;
   QSize pictureSize;
 
-  // Places the chosen picture in the main window: the file, its area in the window's client
-  // coordinates, and whether it stretches to that area.
-  using PlacePicture = std::function<void(const QString& file, const QRect& area, bool stretch)>;
-  // Shows the dialog for `mainWindow` (its outer size is W × H); "确定" hands the picture to
-  // `place`.
-  void OpenPicture(QWidget* mainWindow, PlacePicture place);
+  // Shows the dialog; "确定" places the chosen picture in the main window (whose outer size
+  // is W × H) through PicturePlaced.
+  void OpenPicture();
+  // The window whose outer size is W × H and which shows the picture (start-up sets it).
+  void SetMainWindow(QWidget* window) { mainWindow_ = window; }
 
   static const QString UpdateSql;
 
@@ -77,10 +75,12 @@ class TBackSelectForm : public QDialog {
   void PlacePreview(int w, int h);
   void FitPreview();
   QPointer<QWidget> mainWindow_;
-  PlacePicture place_;
+
+ signals:
+  // "确定": the picture file, its area in the main window's client coordinates, and whether
+  // it stretches to that area.
+  void PicturePlaced(const QString& file, const QRect& area, bool stretch);
 };
 
 extern TBackSelectForm* BackSelectForm;
 
-// The top-level window named "mainForm", if any.
-QWidget* ProgramMainWindow();

@@ -66,16 +66,16 @@ TgzszForm::TgzszForm(QWidget* parent) : QDialog(parent) {
   Connect(DBGrid1, &DBGrid::CellClick, this, &TgzszForm::DBGrid1CellClick);
   Connect(DBGrid1, &DBGrid::DblClick, this, &TgzszForm::BitBtn2Click);
   ConnectClose(this, this, &TgzszForm::FormClose);
-  connect(tessaryDMForm, &TtessaryDMForm::Reopened, this, [this](db::DataSet* list) {
-    if (list != tessaryDMForm->ADODS_gzsz) return;
-    RunGuarded([this] {
-      LayoutGrid();
-      ShowFirstDescription();
-    });
-  });
+  Connect(tessaryDMForm, &TtessaryDMForm::Reopened, this, &TgzszForm::ListRewritten);
   InstallEscButton(this, BitBtn3);
   resize(392, 256);
   MakeFixedDialog(this);
+}
+
+void TgzszForm::ListRewritten(db::DataSet* list) {
+  if (list != tessaryDMForm->ADODS_gzsz) return;
+  LayoutGrid();
+  ShowFirstDescription();
 }
 
 TgzszForm::~TgzszForm() {

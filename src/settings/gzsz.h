@@ -28,6 +28,8 @@ class TgzszForm : public QDialog {
   void OpenList();
   // Column set-up of the grid and the first row's description in the memo.
   void LayoutGrid();
+  // The job types rewritten by the write guard: laid out again.
+  void ListRewritten(db::DataSet* list);
   void ShowFirstDescription();
 
  public slots:

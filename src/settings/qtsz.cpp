@@ -136,20 +136,32 @@ void TqtszForm::BitBtn2Click() {
 }
 
 void TqtszForm::FormClose() {
+  std::vector<db::DataSet*> lists;
+  std::vector<QString> tables;
   for (int i = 0; i < grids_.size(); ++i) {
     DBGrid* g = grids_[i];
     db::DataSet* ds = g->dataSet();
     if (!ds->active()) continue;
     g->commitEdit();
     ds->post();
-    const QString table = schema::LookupTables()[i].table;
+    lists.push_back(ds);
+    tables.push_back(schema::LookupTables()[i].table);
+  }
+  // Every page in one transaction: a refused page keeps all of them pending.
+  try {
     tessaryDMForm->Write({}, [&] {
       db::Connection& c = *tessaryDMForm->mainADOC;
-      const oplog::Names before = oplog::ReadNames(c, table);
-      ds->updateBatch();
-      oplog::NoteNamesChanged(c, table, before);
+      for (size_t i = 0; i < lists.size(); ++i) {
+        const oplog::Names before = oplog::ReadNames(c, tables[i]);
+        lists[i]->writeBatch();
+        oplog::NoteNamesChanged(c, tables[i], before);
+      }
     });
+  } catch (...) {
+    for (db::DataSet* ds : lists) ds->finishBatch(false);
+    throw;
   }
+  for (db::DataSet* ds : lists) ds->finishBatch(true);
   for (DBGrid* g : grids_) g->dataSet()->close();
 }
 

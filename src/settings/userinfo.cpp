@@ -11,10 +11,9 @@
 #include "platform/widgets/behaviours.h"
 #include "platform/widgets/formkit.h"
 #include "platform/widgets/modal.h"
-#include "settings/backselect.h"
+#include "store/session.h"
 #include "store/tessaryDM.h"
 
-QString agencyName;
 TuserinfoForm* userinfoForm = nullptr;
 
 const QString TuserinfoForm::UpdateSql = QStringLiteral(
@@ -70,8 +69,7 @@ TuserinfoForm::~TuserinfoForm() {
 
 void TuserinfoForm::SetInputMethodName(const QString& name) { fields.SetImeName(name); }
 
-void TuserinfoForm::OpenInfo(std::function<void(const QString&)> showAgencyName) {
-  showAgencyName_ = std::move(showAgencyName);
+void TuserinfoForm::OpenInfo() {
   db::DataSet* ds = tessaryDMForm->ADODS_yhxx;
   ds->open();
   if (ds->recordCount() > 0)
@@ -92,10 +90,7 @@ void TuserinfoForm::BitBtn1Click() {
     q->execSQL();
   });
   agencyName = Edit1->text().trimmed();
-  if (showAgencyName_)
-    showAgencyName_(agencyName);
-  else if (QWidget* main = ProgramMainWindow())
-    QMetaObject::invokeMethod(main, "ShowAgencyName", Q_ARG(QString, agencyName));
+  emit AgencyNameSaved(agencyName);
   accept();
 }
 

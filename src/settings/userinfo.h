@@ -4,16 +4,14 @@
 // printed on recommendation letters.
 #include <QDialog>
 #include <QString>
-#include <functional>
 
 #include "platform/widgets/fieldtable.h"
+#include "store/session.h"  // agencyName
 
 class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-
-extern QString agencyName;
 
 class TuserinfoForm : public QDialog {
   Q_OBJECT
@@ -35,9 +33,9 @@ class TuserinfoForm : public QDialog {
   QPushButton* BitBtn1;  // 确定
   QPushButton* BitBtn2;  // 取消
 
-  // Loads the row and shows the dialog; a save hands the new name to `showAgencyName`
-  // (the main window's caption and status bar).
-  void OpenInfo(std::function<void(const QString&)> showAgencyName);
+  // Loads the row and shows the dialog; a save sets agencyName and announces it with
+  // AgencyNameSaved (the main window's caption and status bar).
+  void OpenInfo();
   void SetInputMethodName(const QString& name);
 
   FieldTable fields{this};
@@ -47,8 +45,8 @@ class TuserinfoForm : public QDialog {
   void BitBtn1Click();
   void BitBtn2Click();
 
- private:
-  std::function<void(const QString&)> showAgencyName_;
+ signals:
+  void AgencyNameSaved(const QString& name);
 };
 
 extern TuserinfoForm* userinfoForm;

@@ -5,6 +5,7 @@
 #include "store/tessaryDM.h"
 
 QString operatorName;
+QString agencyName;
 int pictureWidth = 450;
 int pictureHeight = 300;
 
@@ -19,12 +20,14 @@ bool FindOperator(const QString& name) {
 }
 
 void StoreOperatorPassword(const QString& name, const QString& password) {
-  db::Query* c = tessaryDMForm->ADOQ_change;
-  c->close();
-  c->setSQL(QStringLiteral("update [工作人员] set [操作密码]=:czmm where [职员姓名]=:zyxm"));
-  c->setParam(QStringLiteral("czmm"), HashPassword(password));
-  c->setParam(QStringLiteral("zyxm"), name);
-  c->execSQL();
+  tessaryDMForm->Write({}, [&] {
+    db::Query* c = tessaryDMForm->ADOQ_change;
+    c->close();
+    c->setSQL(QStringLiteral("update [工作人员] set [操作密码]=:czmm where [职员姓名]=:zyxm"));
+    c->setParam(QStringLiteral("czmm"), HashPassword(password));
+    c->setParam(QStringLiteral("zyxm"), name);
+    c->execSQL();
+  });
 }
 
 OperatorCheck CheckOperator(const QString& name, const QString& typed, bool upgradeLegacy) {

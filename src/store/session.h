@@ -4,6 +4,8 @@
 #include <QString>
 
 extern QString operatorName;
+// The agency's name: set at login and whenever the company information is saved.
+extern QString agencyName;
 extern int pictureWidth, pictureHeight;
 
 // True when the current operator is the super user.

@@ -4,52 +4,20 @@
 #include <QStringList>
 #include <QtTest>
 
-#include "employers/dwmcxz.h"
-#include "employers/ygdj.h"
-#include "employers/ygdw.h"
-#include "employers/ygdwdj.h"
-#include "employers/ygdwreport.h"
-#include "employers/ygdwxz.h"
+#include "app/startup.h"
 #include "platform/db/dataset.h"
 #include "platform/widgets/dbgrid.h"
-#include "referrals/zjdj.h"
-#include "referrals/zyjs.h"
-#include "seekers/qzry.h"
-#include "settings/gglreport.h"
-#include "settings/gglsz.h"
 #include "store/tessaryDM.h"
 
 std::unique_ptr<TestHome> OpenEmployerWindows() {
   auto home = std::make_unique<TestHome>();
   home->openDataModule();
-  qzryForm = new TqzryForm;
-  ygdwForm = new TygdwForm;
-  ygdwdjForm = new TygdwdjForm;
-  ygdjForm = new TygdjForm;
-  ygdwxzForm = new TygdwxzForm;
-  dwmcxzForm = new TdwmcxzForm;
-  ygdwreportForm = new TygdwreportForm;
-  gglreportForm = new TgglreportForm;
-  gglszForm = new TgglszForm;
-  zyjsForm = new TzyjsForm;
-  zjdjForm = new TzjdjForm;
+  CreateAllWindows();
   return home;
 }
 
 void CloseEmployerWindows(std::unique_ptr<TestHome>& home) {
-  delete zjdjForm;
-  delete zyjsForm;
-  delete gglszForm;
-  delete gglreportForm;
-  delete ygdwreportForm;
-  delete dwmcxzForm;
-  delete ygdwxzForm;
-  delete ygdjForm;
-  delete ygdwdjForm;
-  delete ygdwForm;
-  delete qzryForm;
-  tessaryDMForm->CloseAll();
-  home->closeDataModule();
+  ShutDown();
   home.reset();
 }
 

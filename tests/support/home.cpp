@@ -2,6 +2,9 @@
 
 #include <sys/stat.h>
 
+#include <sqlite3.h>
+
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QHash>
@@ -9,8 +12,6 @@
 #include <map>
 #include <memory>
 
-#include "platform/db/connection.h"
-#include "platform/db/dataset.h"
 #include "platform/db/error.h"
 #include "platform/os/settings.h"
 #include "store/builder.h"
@@ -35,29 +36,9 @@ QString TemplateFor(const QString& key) {
   return file;
 }
 
-db::Value ToValue(const QVariant& v) {
-  if (v.isNull() || !v.isValid()) return db::Value();
-  switch (v.typeId()) {
-    case QMetaType::Bool:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::Long:
-    case QMetaType::LongLong:
-    case QMetaType::Short:
-      return db::Value(std::int64_t(v.toLongLong()));
-    case QMetaType::Double:
-    case QMetaType::Float:
-      return db::Value(v.toDouble());
-    case QMetaType::QDate:
-      return db::Value(v.toDate());
-    default:
-      return db::Value(v.toString());
-  }
-}
-
-// "?" placeholders outside quotes and brackets become :p1, :p2, ...
-QString NameParameters(const QString& sql, int* count) {
-  QString out;
+// "?" placeholders outside quotes and brackets are counted, so a call with the wrong number
+// of values fails loudly.
+int CountParameters(const QString& sql) {
   QChar close;
   int n = 0;
   for (QChar c : sql) {
@@ -68,51 +49,154 @@ QString NameParameters(const QString& sql, int* count) {
     } else if (c == u'[') {
       close = u']';
     } else if (c == u'?') {
-      out += QStringLiteral(":p%1").arg(++n);
-      continue;
+      ++n;
     }
-    out += c;
   }
-  *count = n;
-  return out;
+  return n;
 }
 
-// Private connections, kept per TestHome while its file stays the same file (opening
-// runs the engine's key derivation, which is slow). A file replaced by rename is reopened.
+[[noreturn]] void Fail(sqlite3* h, const QString& sql) {
+  qFatal("TestHome: %s in %s", sqlite3_errmsg(h), qPrintable(sql));
+}
+
+// The fixture's own connection to the file, on the engine's C interface: it sees only what
+// the program committed. Kept per TestHome while its file stays the same file (opening runs
+// the engine's key derivation, which is slow); a file replaced by rename is reopened.
 struct Private {
-  std::unique_ptr<db::Connection> connection;
+  sqlite3* handle = nullptr;
   dev_t device = 0;
   ino_t inode = 0;
+  QString key;
+  Private() = default;
+  Private(const Private&) = delete;
+  Private& operator=(const Private&) = delete;
+  ~Private() { sqlite3_close(handle); }
 };
-std::map<const TestHome*, Private>& Privates() {
-  static std::map<const TestHome*, Private> privates;
+std::map<const TestHome*, std::unique_ptr<Private>>& Privates() {
+  static std::map<const TestHome*, std::unique_ptr<Private>> privates;
   return privates;
 }
 
-template <typename F>
-auto WithConnection(const TestHome& h, F&& f) {
-  if (tessaryDMForm && tessaryDMForm->mainADOC->isOpen()) return f(*tessaryDMForm->mainADOC);
-  Private& p = Privates()[&h];
-  struct stat st {};
-  const bool exists = ::stat(QFile::encodeName(h.dbFile()).constData(), &st) == 0;
-  if (!p.connection || !exists || st.st_dev != p.device || st.st_ino != p.inode) {
-    p.connection.reset();
-    auto c = std::make_unique<db::Connection>();
-    c->open(h.dbFile(), h.key());
-    p = Private{std::move(c), st.st_dev, st.st_ino};
+sqlite3* OpenPrivate(const QString& file, const QString& key) {
+  const QByteArray name = QFile::encodeName(file);
+  const QByteArray k = key.toUtf8();
+  for (int pageSize : {4096, 1024}) {
+    sqlite3* h = nullptr;
+    if (sqlite3_open_v2(name.constData(), &h, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK &&
+        sqlite3_key(h, k.constData(), int(k.size())) == SQLITE_OK &&
+        sqlite3_exec(h, QByteArray("PRAGMA cipher_page_size = " + QByteArray::number(pageSize)),
+                     nullptr, nullptr, nullptr) == SQLITE_OK &&
+        sqlite3_exec(h, "select count(*) from sqlite_master", nullptr, nullptr, nullptr) ==
+            SQLITE_OK) {
+      sqlite3_busy_timeout(h, 2000);
+      return h;
+    }
+    sqlite3_close(h);
   }
-  return f(*p.connection);
+  qFatal("TestHome: cannot open %s", qPrintable(file));
 }
 
-void Prepare(db::Query& q, const QString& sql, const QVariantList& params) {
-  int n = 0;
-  q.setSQL(NameParameters(sql, &n));
+sqlite3* Connection(const TestHome& h) {
+  auto& p = Privates()[&h];
+  struct stat st {};
+  const bool exists = ::stat(QFile::encodeName(h.dbFile()).constData(), &st) == 0;
+  const QString key = h.key();
+  if (!p || !exists || st.st_dev != p->device || st.st_ino != p->inode || key != p->key) {
+    p = std::make_unique<Private>();
+    p->handle = OpenPrivate(h.dbFile(), key);
+    p->device = st.st_dev;
+    p->inode = st.st_ino;
+    p->key = key;
+  }
+  return p->handle;
+}
+
+void Bind(sqlite3* h, sqlite3_stmt* stmt, const QString& sql, const QVariantList& params) {
+  const int n = CountParameters(sql);
   if (n != params.size())
-    throw db::DbError(QStringLiteral("fixture: %1 parameters for %2 placeholders in %3")
-                          .arg(params.size())
-                          .arg(n)
-                          .arg(sql));
-  for (int i = 0; i < n; ++i) q.setParam(QStringLiteral("p%1").arg(i + 1), ToValue(params[i]));
+    qFatal("TestHome: %d parameters for %d placeholders in %s", int(params.size()), n,
+           qPrintable(sql));
+  for (int i = 0; i < n; ++i) {
+    const QVariant& v = params[i];
+    int rc = SQLITE_OK;
+    if (v.isNull() || !v.isValid()) {
+      rc = sqlite3_bind_null(stmt, i + 1);
+    } else {
+      switch (v.typeId()) {
+        case QMetaType::Bool:
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::Long:
+        case QMetaType::LongLong:
+        case QMetaType::Short:
+          rc = sqlite3_bind_int64(stmt, i + 1, v.toLongLong());
+          break;
+        case QMetaType::Double:
+        case QMetaType::Float:
+          rc = sqlite3_bind_double(stmt, i + 1, v.toDouble());
+          break;
+        default: {
+          const QByteArray text = v.typeId() == QMetaType::QDate
+                                      ? v.toDate().toString(Qt::ISODate).toUtf8()
+                                      : v.toString().toUtf8();
+          rc = sqlite3_bind_text(stmt, i + 1, text.constData(), int(text.size()),
+                                 SQLITE_TRANSIENT);
+        }
+      }
+    }
+    if (rc != SQLITE_OK) Fail(h, sql);
+  }
+}
+
+// A cell as the program reads it: dates of DATE columns as dates, numbers of REAL-like columns
+// as floating point.
+QVariant Cell(sqlite3_stmt* stmt, int col) {
+  const QByteArray declared = QByteArray(sqlite3_column_decltype(stmt, col)).toUpper();
+  const bool real = declared.contains("REAL") || declared.contains("FLOA") ||
+                    declared.contains("DOUB") || declared.contains("NUM") ||
+                    declared.contains("DEC") || declared.contains("MONEY") ||
+                    declared.contains("CURRENCY");
+  switch (sqlite3_column_type(stmt, col)) {
+    case SQLITE_NULL:
+      return QVariant();
+    case SQLITE_INTEGER:
+      if (real && !declared.contains("INT")) return double(sqlite3_column_int64(stmt, col));
+      return QVariant::fromValue<qlonglong>(sqlite3_column_int64(stmt, col));
+    case SQLITE_FLOAT:
+      return sqlite3_column_double(stmt, col);
+    default: {
+      const QString text = QString::fromUtf8(
+          reinterpret_cast<const char*>(sqlite3_column_text(stmt, col)),
+          sqlite3_column_bytes(stmt, col));
+      if (!declared.contains("INT") && (declared.contains("DATE") || declared.contains("TIME"))) {
+        const QDate d = QDate::fromString(text.left(10), Qt::ISODate);
+        if (d.isValid()) return d;
+      }
+      return text;
+    }
+  }
+}
+
+QList<QVariantList> Run(sqlite3* h, const QString& sql, const QVariantList& params) {
+  sqlite3_stmt* stmt = nullptr;
+  const QByteArray text = sql.toUtf8();
+  if (sqlite3_prepare_v2(h, text.constData(), int(text.size()), &stmt, nullptr) != SQLITE_OK)
+    Fail(h, sql);
+  Bind(h, stmt, sql, params);
+  QList<QVariantList> out;
+  int rc;
+  while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+    QVariantList row;
+    for (int c = 0; c < sqlite3_column_count(stmt); ++c) row.append(Cell(stmt, c));
+    out.append(row);
+  }
+  if (rc != SQLITE_DONE) {
+    const QString message = QString::fromUtf8(sqlite3_errmsg(h));
+    sqlite3_finalize(stmt);
+    qFatal("TestHome: %s in %s", qPrintable(message), qPrintable(sql));
+  }
+  sqlite3_finalize(stmt);
+  return out;
 }
 
 }  // namespace
@@ -145,28 +229,11 @@ void TestHome::closeDataModule() {
 }
 
 void TestHome::exec(const QString& sql, const QVariantList& params) {
-  WithConnection(*this, [&](db::Connection& c) {
-    db::Query q(&c);
-    Prepare(q, sql, params);
-    q.execSQL();
-    return 0;
-  });
+  Run(Connection(*this), sql, params);
 }
 
 QList<QVariantList> TestHome::rows(const QString& sql, const QVariantList& params) {
-  return WithConnection(*this, [&](db::Connection& c) {
-    db::Query q(&c);
-    Prepare(q, sql, params);
-    q.open();
-    QList<QVariantList> out;
-    for (int r = 0; r < q.recordCount(); ++r) {
-      QVariantList row;
-      for (int f = 0; f < q.fieldCount(); ++f) row.append(q.value(r, f).toVariant());
-      out.append(row);
-    }
-    q.close();
-    return out;
-  });
+  return Run(Connection(*this), sql, params);
 }
 
 QVariant TestHome::scalar(const QString& sql, const QVariantList& params) {
@@ -174,4 +241,3 @@ QVariant TestHome::scalar(const QString& sql, const QVariantList& params) {
   if (r.isEmpty() || r.first().isEmpty()) return QVariant();
   return r.first().first();
 }
-

@@ -22,8 +22,8 @@ class TestHome {
   // Destroys tessaryDMForm.
   void closeDataModule();
 
-  // Runs a statement on the open data module's connection, or on a private one when
-  // the module is closed. Positional parameters: ? placeholders.
+  // Runs a statement on the fixture's own connection to the file (never the data module's),
+  // so it sees what the program committed. Positional parameters: ? placeholders.
   void exec(const QString& sql, const QVariantList& params = {});
   QVariant scalar(const QString& sql, const QVariantList& params = {});
   QList<QVariantList> rows(const QString& sql, const QVariantList& params = {});

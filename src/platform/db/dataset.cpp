@@ -396,6 +396,7 @@ void DataSet::requireActive() const {
 }
 
 void DataSet::discardData() {
+  written_.clear();
   std::vector<std::vector<Cell>>().swap(cols_);
   std::vector<int>().swap(order_);
   std::vector<int>().swap(visible_);
@@ -976,26 +977,42 @@ void DataSet::updateBatch() {
   requireActive();
   checkBrowse();
   if (pending_.empty()) return;
-  // Rows as they are now, restored if the transaction fails.
-  std::vector<std::pair<int, std::vector<Value>>> saved;
   try {
     Transaction t(*connection_);
-    for (const auto& p : pending_) {
-      if (p->kind == Pending::Delete) {
-        writeDelete(p->key);
-        continue;
-      }
-      saved.emplace_back(p->slot, rowAt(p->slot));
-      if (p->kind == Pending::Insert)
-        writeInsert(p->slot, p->changed);
-      else
-        writeUpdate(p->slot, p->changed);
-    }
+    writeBatch();
     t.commit();
   } catch (...) {
-    for (auto& [slot, row] : saved) setRowAt(slot, row);
+    finishBatch(false);
     throw;
   }
+  finishBatch(true);
+}
+
+void DataSet::writeBatch() {
+  requireActive();
+  checkBrowse();
+  written_.clear();
+  for (const auto& p : pending_) {
+    if (p->kind == Pending::Delete) {
+      writeDelete(p->key);
+      continue;
+    }
+    written_.emplace_back(p->slot, rowAt(p->slot));
+    if (p->kind == Pending::Insert)
+      writeInsert(p->slot, p->changed);
+    else
+      writeUpdate(p->slot, p->changed);
+  }
+}
+
+void DataSet::finishBatch(bool committed) {
+  if (!committed) {
+    for (auto& [slot, row] : written_) setRowAt(slot, row);
+    written_.clear();
+    return;
+  }
+  written_.clear();
+  if (pending_.empty()) return;
   pending_.clear();
   std::vector<std::vector<Cell>>().swap(batchCols_);
   std::vector<int>().swap(batchOrder_);
@@ -1091,6 +1108,15 @@ void DataSet::setFiltered(bool on) {
   }
   filtered_ = true;
   refilter();
+}
+
+void DataSet::filterBy(const QString& expression) {
+  if (expression.isEmpty()) {
+    setFiltered(false);
+    return;
+  }
+  setFilter(expression);
+  if (!filtered_) setFiltered(true);
 }
 
 void DataSet::setOnFilterRecord(FilterRecordFn fn) {

@@ -116,12 +116,19 @@ class DataSet : public QObject {
   bool hasPendingUpdates() const;
   void updateBatch();  // writes every pending change in one transaction
   void cancelBatch();
+  // updateBatch in two steps, for several lists in one caller's transaction: writeBatch()
+  // writes the pending changes inside it; finishBatch(true) after the commit drops them as
+  // written, finishBatch(false) after a rollback keeps them pending and the rows as before.
+  void writeBatch();
+  void finishBatch(bool committed);
 
   // Filtering. The expression language is that of FilterExpr; the callback, when set,
   // also decides per record. Both act only while filtered() is true.
   void setFilter(const QString& expression);  // throws DbError for a malformed expression when filtered
   const QString& filter() const { return filterText_; }
   void setFiltered(bool on);
+  // Filters by `expression`, applied once, or shows every record when it is empty.
+  void filterBy(const QString& expression);
   bool filtered() const { return filtered_; }
   void setOnFilterRecord(FilterRecordFn fn);
   // Re-applies the filter and callback (e.g. after what the callback depends on changed).
@@ -212,6 +219,8 @@ class DataSet : public QObject {
   std::vector<std::vector<detail::Cell>> batchCols_;
   std::vector<int> batchOrder_;
   bool hasBatchBase_ = false;
+  // Rows as they were before writeBatch(), put back when the write is rolled back.
+  std::vector<std::pair<int, std::vector<Value>>> written_;
   size_t rowsHint_ = 0;  // rows read by the last opening
 };
 

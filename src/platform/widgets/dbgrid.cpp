@@ -1,5 +1,7 @@
 #include "platform/widgets/dbgrid.h"
 
+#include <functional>
+
 #include <QAbstractButton>
 #include <QAbstractTableModel>
 #include <QApplication>
@@ -68,7 +70,7 @@ class DataSetModel : public QAbstractTableModel {
 
   QVariant data(const QModelIndex& index, int role) const override {
     if (!ds_ || !index.isValid() || index.row() >= rows_) return {};
-    if (role == Qt::DisplayRole || role == Qt::ToolTipRole)
+    if (role == Qt::DisplayRole || role == Qt::EditRole || role == Qt::ToolTipRole)
       return ds_->value(index.row(), index.column()).displayText();
     if (role == Qt::TextAlignmentRole) return QVariant::fromValue(alignment(index.column()));
     return {};
@@ -118,10 +120,13 @@ class DataSetModel : public QAbstractTableModel {
       ds_->setField(index.column(), text.isEmpty() ? db::Value() : db::Value(text));
       done = true;
     });
+    if (done && stored) stored(index);
     return done;
   }
 
   bool editable = false;
+  // Called with each cell whose value setData stored.
+  std::function<void(const QModelIndex&)> stored;
 
  private:
   int cols() const { return int(names_.size()); }
@@ -244,6 +249,7 @@ class DBGridDelegate : public QStyledItemDelegate {
                         const QModelIndex& index) const override {
     QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
     grid_->editor_ = editor;
+    grid_->editorIndex_ = index;
     return editor;
   }
 
@@ -271,6 +277,12 @@ DBGrid::DBGrid(QWidget* parent) : QTableView(parent), model_(new DataSetModel(th
   setVerticalHeader(new DBGridHeader(Qt::Vertical, this));
   setModel(model_);
   setItemDelegate(new DBGridDelegate(this));
+  // A value stored through the model shows in the cell's open editor too, so closing the
+  // editor keeps it instead of writing the editor's older text over it.
+  model_->stored = [this](const QModelIndex& index) {
+    if (QWidget* editor = editor_.data(); editor && editorIndex_ == index)
+      itemDelegate()->setEditorData(editor, index);
+  };
 
   setSelectionBehavior(QAbstractItemView::SelectRows);
   setSelectionMode(QAbstractItemView::SingleSelection);

@@ -2,6 +2,7 @@
 // A read-only grid bound to a DataSet: title row, indicator column, whole-row selection,
 // resizable columns, cell and row lines; columns are the data set's, in its order.
 #include <QColor>
+#include <QPersistentModelIndex>
 #include <QPointer>
 #include <QTableView>
 
@@ -79,6 +80,7 @@ class DBGrid : public QTableView {
   bool commonPainting_ = true;
   bool editable_ = false;
   QPointer<QWidget> editor_;
+  QPersistentModelIndex editorIndex_;
   bool pressOnCell_ = false;
   bool syncing_ = false;
 };

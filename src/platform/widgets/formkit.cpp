@@ -8,7 +8,11 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMouseEvent>
+#include <QToolBar>
+#include <QToolButton>
 #include <QWidget>
 
 #include "platform/widgets/behaviours.h"
@@ -54,6 +58,46 @@ QHBoxLayout* CenteredButtons(QPushButton* first, QPushButton* second, int spacin
 }
 
 DBGrid* MakeGrid(QWidget* parent, const char* name) { return MakeNamed<DBGrid>(parent, name); }
+
+QAction* MakeAction(QMenuBar* bar, const char* name, const QString& caption) {
+  return Named(bar->addAction(caption), name);
+}
+
+DBGrid* MakeListGrid(QWidget* parent, const char* name) {
+  DBGrid* g = MakeGrid(parent, name);
+  g->setGridBackground(DBGrid::Background::CaptionText);
+  return g;
+}
+
+QAction* MakeAction(QMenu* menu, const char* name, const QString& caption) {
+  return Named(menu->addAction(caption), name);
+}
+
+QAction* MakeSubmenu(QMenuBar* bar, const char* name, const QString& caption, QMenu** menu) {
+  *menu = bar->addMenu(caption);
+  (*menu)->setObjectName(QString::fromLatin1(name) + QStringLiteral("Menu"));
+  return Named((*menu)->menuAction(), name);
+}
+
+QToolButton* MakeToolButton(QToolBar* bar, const char* name, const QString& hint,
+                            const QIcon& icon, const QSize& iconSize) {
+  auto* b = MakeNamed<QToolButton>(bar, name);
+  b->setToolTip(hint);
+  b->setIcon(icon);
+  b->setIconSize(iconSize);
+  b->setAutoRaise(true);
+  bar->addWidget(b);
+  return b;
+}
+
+QToolButton* MakePickerButton(QWidget* parent, const char* name, const QString& hint) {
+  auto* b = MakeNamed<QToolButton>(parent, name);
+  b->setText(QStringLiteral("…"));
+  b->setAutoRaise(true);
+  b->setFocusPolicy(Qt::NoFocus);
+  b->setToolTip(hint);
+  return b;
+}
 
 QLabel* MakeCaption(QWidget* parent, const QString& text) {
   auto* l = new QLabel(text, parent);
@@ -142,6 +186,32 @@ void OnLabelClick(QLabel* label, std::function<void()> handler) {
 
 void FilterTypedKeys(QWidget* edit, std::function<void(QChar&)> keyPress) {
   new KeyFilter(edit, std::move(keyPress));
+}
+
+namespace {
+
+class KeyUpWatcher : public QObject {
+ public:
+  KeyUpWatcher(QWidget* edit, std::function<void()> handler)
+      : QObject(edit), handler_(std::move(handler)) {
+    edit->installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::KeyRelease && !static_cast<QKeyEvent*>(e)->isAutoRepeat())
+      RunGuarded(handler_);
+    return false;
+  }
+
+ private:
+  std::function<void()> handler_;
+};
+
+}  // namespace
+
+void OnKeyUp(QWidget* edit, std::function<void()> handler) {
+  new KeyUpWatcher(edit, std::move(handler));
 }
 
 QString PictureFileFilter() {

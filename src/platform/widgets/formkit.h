@@ -12,6 +12,7 @@
 #include <QDialog>
 #include <QPushButton>
 #include <QSize>
+#include <QToolButton>
 #include <QString>
 #include <functional>
 #include <type_traits>
@@ -21,7 +22,11 @@
 #include "platform/widgets/msgbox.h"
 
 class DBGrid;
+class QIcon;
 class QLabel;
+class QMenu;
+class QMenuBar;
+class QToolBar;
 
 // The caption of every input check.
 inline const QString kPromptCaption = QStringLiteral("提示信息");
@@ -41,6 +46,22 @@ W* MakeNamed(QWidget* parent, const QString& name, Args&&... args) {
   w->setObjectName(name);
   return w;
 }
+
+// Names an existing control (a window's own menu bar, say) and returns it.
+template <class W>
+W* Named(W* w, const char* name) {
+  w->setObjectName(QString::fromLatin1(name));
+  return w;
+}
+
+// A menu command on a menu bar or a drop-down menu.
+QAction* MakeAction(QMenuBar* bar, const char* name, const QString& caption);
+QAction* MakeAction(QMenu* menu, const char* name, const QString& caption);
+// A drop-down menu on a menu bar: its action is `name`, the menu itself `name` + "Menu".
+QAction* MakeSubmenu(QMenuBar* bar, const char* name, const QString& caption, QMenu** menu);
+// An auto-raised, icon-only tool button on a tool bar; `hint` is its tool tip.
+QToolButton* MakeToolButton(QToolBar* bar, const char* name, const QString& hint,
+                            const QIcon& icon, const QSize& iconSize);
 
 // Sizes of the push buttons, one per role (pixels at 96 dpi).
 enum class ButtonRole {
@@ -63,12 +84,16 @@ QHBoxLayout* CenteredButtons(QPushButton* first, QPushButton* second, int spacin
 
 // A read-only data grid with the given name.
 DBGrid* MakeGrid(QWidget* parent, const char* name);
+// The same on the caption-text background of a list window's grids.
+DBGrid* MakeListGrid(QWidget* parent, const char* name);
 
 // A caption label, right-aligned and vertically centred.
 QLabel* MakeCaption(QWidget* parent, const QString& text);
 
 // Guarded connections: the handler runs inside RunGuarded, so an engine error ends it with the
-// standard error box. Arguments of the signal are dropped.
+// standard error box. A handler without parameters drops the signal's arguments; one with
+// parameters gets the first arguments of the signal (a list window's hook on the write guard:
+// Connect(tessaryDMForm, &TtessaryDMForm::Reopened, this, &TqzryForm::ListRewritten)).
 template <class Receiver>
 void Connect(QAbstractButton* button, Receiver* receiver, void (Receiver::*handler)()) {
   QObject::connect(button, &QAbstractButton::clicked, receiver,
@@ -83,6 +108,24 @@ template <class Sender, class Signal, class Receiver>
 void Connect(Sender* sender, Signal signal, Receiver* receiver, void (Receiver::*handler)()) {
   QObject::connect(sender, signal, receiver,
                    Guard([receiver, handler] { (receiver->*handler)(); }));
+}
+template <class Sender, class Signal, class Receiver, class First, class... Rest>
+void Connect(Sender* sender, Signal signal, Receiver* receiver,
+             void (Receiver::*handler)(First, Rest...)) {
+  QObject::connect(sender, signal, receiver, [receiver, handler](First first, Rest... rest) {
+    RunGuarded([&] { (receiver->*handler)(first, rest...); });
+  });
+}
+
+// The "…" button beside a field that opens a picker: auto-raised, never taking the focus, with
+// its hint; with a handler, a click runs it, guarded.
+QToolButton* MakePickerButton(QWidget* parent, const char* name, const QString& hint);
+template <class Receiver>
+QToolButton* MakePickerButton(Receiver* window, const char* name, const QString& hint,
+                              void (Receiver::*handler)()) {
+  QToolButton* b = MakePickerButton(static_cast<QWidget*>(window), name, hint);
+  Connect(b, window, handler);
+  return b;
 }
 
 // Runs the window's FormClose-like handler, guarded, however the window closes.
@@ -106,6 +149,10 @@ void Connect(QLabel* label, Receiver* receiver, void (Receiver::*handler)()) {
 // character (keys and committed input-method text alike) goes to `keyPress`, which clears it
 // to drop it. Control keys other than backspace never reach it.
 void FilterTypedKeys(QWidget* edit, std::function<void(QChar&)> keyPress);
+
+// Runs `handler`, guarded, whenever a key is released in `edit` (auto-repeats aside), in the
+// manner of an OnKeyUp event.
+void OnKeyUp(QWidget* edit, std::function<void()> handler);
 
 // Pictures: the file filter of every readable image format; a picture file shown stretched
 // in `label` (or `placeholder` when it cannot be read); a picture chosen through the
