@@ -13,6 +13,7 @@
 #include "maintenance/datarestore.h"
 #include "app/startup.h"
 #include "platform/db/connection.h"
+#include "platform/db/dataset.h"
 #include "platform/db/error.h"
 #include "platform/os/clock.h"
 #include "store/builder.h"
@@ -252,7 +253,7 @@ void TestOplog::logRefusesUpdateAndDelete() {
                              QStringLiteral("delete from [操作日志]")}) {
     bool refused = false;
     try {
-      home.exec(sql);
+      tessaryDMForm->mainADOC->exec(sql);
     } catch (const db::DbError& e) {
       refused = e.message().contains(QStringLiteral("操作日志不能"));
     }
@@ -302,10 +303,12 @@ void TestOplog::verifyFindsTheFirstChangedLine() {
   WriteLines(5);
   if (tamper.contains(QLatin1String("%1"))) {
     QStringList fields;
-    for (const QVariant& v : home.rows(QStringLiteral("select [ID],[时间],[操作员],[工作站],[动作],"
-                                                      "[对象],[编号],[内容] from [操作日志] "
-                                                      "where [ID]=1")).at(0))
-      fields.append(v.toString());
+    db::Query q(tessaryDMForm->mainADOC);
+    q.setSQL(QStringLiteral("select [ID],[时间],[操作员],[工作站],[动作],[对象],[编号],[内容] "
+                            "from [操作日志] where [ID]=1"));
+    q.open();
+    for (int i = 0; i < q.fieldCount(); ++i) fields.append(q.value(0, i).toString());
+    q.close();
     fields[6] = QStringLiteral("7");
     tamper = tamper.arg(oplog::LineCheck(QString(), fields));
   }

@@ -438,10 +438,7 @@ void TmainForm::N11Click() {
 }
 
 void TmainForm::LogActionClick() {
-  if (!IsSuperUser()) {
-    ShowMessage(kInfo, QStringLiteral("非超级用户不能进行此项操作！"), MsgIcon::Error);
-    return;
-  }
+  if (!SuperUserGate(QStringLiteral("非超级用户不能进行此项操作！"))) return;
   czrzForm->OpenLog();
 }
 
