@@ -111,6 +111,8 @@ int RunPreviewMemoryChild(const BenchEnv& env);
 void RunEmployerBenchmarks(const BenchEnv& env);
 // import_xlsx_s and import_preview_ms, on copies of the database.
 void RunImportBenchmarks(const BenchEnv& env);
+// log_write_ms, log_verify_s and followup_ms (adds referrals and a long log).
+void RunAuditBenchmarks(const BenchEnv& env);
 // stats_ms: both statistics tables of a year by month; with `scale`, stats_1m_ms.
 void RunStatsBenchmarks(const BenchEnv& env, bool scale);
 // Adds the duplicate look-up's indexes to the database: run last.

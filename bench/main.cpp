@@ -13,6 +13,7 @@
 
 #include "bench_common.h"
 #include "store/schema.h"
+#include "store/schemaversion.h"
 #include "platform/os/clock.h"
 
 namespace {
@@ -180,6 +181,9 @@ void BuildDatabase(const BenchEnv& env) {
                                .toUtf8();
     Check(sqlite3_exec(h, sql.constData(), nullptr, nullptr, nullptr), h);
   }
+  // The objects of the later schema versions (the log, which every write now writes).
+  for (const schemaversion::Object& o : schemaversion::AddedObjects())
+    Check(sqlite3_exec(h, o.sql.toUtf8().constData(), nullptr, nullptr, nullptr), h);
   Check(sqlite3_exec(h, "begin", nullptr, nullptr, nullptr), h);
   sqlite3_stmt* st = nullptr;
   Check(sqlite3_prepare_v2(h,
@@ -305,7 +309,7 @@ int main(int argc, char** argv) {
       only = args[++i];
       const QStringList groups = {"data",      "list",   "memory",    "referrals",
                                   "fees",      "report", "employers", "import",
-                                  "checks",    "stats"};
+                                  "audit",     "checks",    "stats"};
       if (!groups.contains(only)) {
         std::fprintf(stderr, "--only takes one of: %s\n", qPrintable(groups.join(u' ')));
         return 1;
@@ -366,6 +370,7 @@ int main(int argc, char** argv) {
   if (run("report")) RunReportBenchmarks(env);
   if (run("employers")) RunEmployerBenchmarks(env);
   if (run("import")) RunImportBenchmarks(env);
+  if (run("audit")) RunAuditBenchmarks(env);
   if (run("checks")) RunCheckBenchmarks(env);
   if (run("stats")) RunStatsBenchmarks(env, scale);
 

@@ -82,7 +82,7 @@ class TestMainWindow : public QObject {
     for (QAction* a : mainForm->N4->menu()->actions()) maintenance << a->text();
     QCOMPARE(maintenance, QStringList({QStringLiteral("操作人员"), QStringLiteral("数据备份"),
                                        QStringLiteral("数据恢复"), QStringLiteral("数据压缩"),
-                                       QStringLiteral("数据清理")}));
+                                       QStringLiteral("数据清理"), QStringLiteral("操作日志")}));
     QCOMPARE(mainForm->StatusBar1->panelWidth(0), 360);
     QCOMPARE(mainForm->StatusBar1->panelWidth(1), 160);
     QCOMPARE(mainForm->StatusBar1->panelWidth(2), 300);

@@ -12,6 +12,7 @@
 #include "store/builder.h"
 #include "store/password.h"
 #include "store/schema.h"
+#include "store/schemaversion.h"
 #include "support/home.h"
 
 namespace {
@@ -50,6 +51,7 @@ const QList<QPair<QString, QString>> kExpected = {
     {"试用期时间", "编号 A,名称 T"},
     {"食宿", "编号 A,名称 T"},
     {"交通", "编号 A,名称 T"},
+    {"操作日志", "ID A,时间 T,操作员 T,工作站 T,动作 T,对象 T,编号 T,内容 T,校验 T"},
 };
 
 QString Kind(const QString& type, bool pk) {
@@ -137,6 +139,8 @@ void TestSchema::tablesColumnsAndTypes() {
   // The names the code uses are those of the file.
   QStringList fromCode;
   for (const schema::Table& t : schema::Tables()) fromCode.append(t.name);
+  for (const schemaversion::Object& o : schemaversion::AddedObjects())
+    if (o.type == QStringLiteral("table")) fromCode.append(o.name);
   std::sort(fromCode.begin(), fromCode.end());
   QCOMPARE(fromCode, expectedTables);
   QCOMPARE(schema::LookupTables().size(), 13);

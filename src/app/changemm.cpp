@@ -12,6 +12,9 @@
 #include "platform/widgets/formkit.h"
 #include "platform/widgets/modal.h"
 #include "platform/widgets/msgbox.h"
+#include "store/oplog.h"
+#include "store/schema.h"
+#include "store/tessaryDM.h"
 
 TchangemmForm* changemmForm = nullptr;
 
@@ -79,7 +82,12 @@ void TchangemmForm::BitBtn1Click() {
     Edit1->clear();
     return;
   }
-  StoreOperatorPassword(userName, newPassword);
+  const QString no = tessaryDMForm->ADOQ_findkey->field(QStringLiteral("编号")).toString();
+  tessaryDMForm->Write({}, [&] {
+    StoreOperatorPassword(userName, newPassword);
+    oplog::Note({oplog::kPassword, schema::kOperators, no,
+                 QStringLiteral("%1 的操作密码已修改").arg(userName)});
+  });
   accept();
 }
 

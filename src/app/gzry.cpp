@@ -15,6 +15,7 @@
 #include "platform/widgets/liststatus.h"
 #include "platform/widgets/modal.h"
 #include "platform/widgets/msgbox.h"
+#include "store/oplog.h"
 #include "store/schema.h"
 #include "store/tessaryDM.h"
 
@@ -122,6 +123,8 @@ void TgzryForm::BitBtn3Click() {
     q->setSQL(DeleteSql);
     q->setParam(QStringLiteral("bh"), bh);
     q->setParam(QStringLiteral("zyxm"), name);
+    oplog::NoteDeleting(*tessaryDMForm->mainADOC, oplog::kDelete, schema::kOperators,
+                        QStringLiteral("编号"), bh);
     tessaryDMForm->WriteOne(q, ds);
   });
   ds->refreshRecord();

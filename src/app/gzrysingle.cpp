@@ -13,6 +13,8 @@
 #include "platform/widgets/msgbox.h"
 #include "store/password.h"
 #include "store/session.h"
+#include "store/oplog.h"
+#include "store/schema.h"
 #include "store/tessaryDM.h"
 
 TgzrysingleForm* gzrysingleForm = nullptr;
@@ -115,7 +117,11 @@ void TgzrysingleForm::BitBtn1Click() {
       fields.Bind(*c);
       if (!password.isEmpty()) c->setParam(QStringLiteral("czmm"), HashPassword(password));
       if (!newMode) c->setParam(QStringLiteral("bh"), recordNo);
-      tessaryDMForm->WriteOne(c, tessaryDMForm->ADODS_gzry);  // an operator removed elsewhere
+      oplog::NoteSave(
+          *tessaryDMForm->mainADOC, newMode, schema::kOperators, QStringLiteral("编号"), recordNo,
+          [c] { tessaryDMForm->WriteOne(c, tessaryDMForm->ADODS_gzry); },  // removed elsewhere
+          oplog::kAdd);
+      if (!newMode && !password.isEmpty()) oplog::AddToNoted(QStringLiteral("操作密码已修改"));
     });
   } catch (const db::UniqueViolation&) {
     // Another desk saved the name since the look-up above.

@@ -28,6 +28,8 @@
 #include "store/schema.h"
 #include "store/tessaryDM.h"
 #include "store/version.h"
+#include "app/dbtx.h"
+#include "store/oplog.h"
 
 QString& TLoginForm::operatorName = ::operatorName;
 int& TLoginForm::pictureWidth = ::pictureWidth;
@@ -116,6 +118,7 @@ void TLoginForm::BitBtn1Click() {
                             QStringLiteral("您输入的密码不对，不能登录！")))
     return;
   NameServerConnection();
+  oplog::Record(*tessaryDMForm->mainADOC, {oplog::kLogin, QString(), QString(), QString()});
 
   if (splashForm) {
     splashForm->hide();
@@ -152,6 +155,7 @@ void TLoginForm::BitBtn1Click() {
 
   mainForm->ShowOperatorName(operatorName);
   mainForm->show();
+  if (dbtxForm) dbtxForm->ShowDue();
 }
 
 void TLoginForm::BitBtn2Click() {

@@ -24,6 +24,7 @@
 #include "app/xtjs.h"
 #include "maintenance/databackup.h"
 #include "maintenance/datarestore.h"
+#include "maintenance/czrz.h"
 #include "maintenance/sjql.h"
 #include "maintenance/sjys.h"
 #include "platform/widgets/appstyle.h"
@@ -48,6 +49,8 @@
 #include "stats/tjfx.h"
 #include "store/version.h"
 #include "store/session.h"
+#include "store/oplog.h"
+#include "store/tessaryDM.h"
 
 TmainForm* mainForm = nullptr;
 
@@ -95,6 +98,7 @@ TmainForm::TmainForm(QWidget* parent) : QMainWindow(parent) {
   N9 = MakeAction(maintenance, "N9", QStringLiteral("数据恢复"));
   N10 = MakeAction(maintenance, "N10", QStringLiteral("数据压缩"));
   N11 = MakeAction(maintenance, "N11", QStringLiteral("数据清理"));
+  LogAction = MakeAction(maintenance, "LogAction", QStringLiteral("操作日志"));
   QMenu* about = nullptr;
   N5 = MakeSubmenu(MainMenu1, "N5", QStringLiteral("版权注册"), &about);
   N12 = MakeAction(about, "N12", QStringLiteral("版权信息"));
@@ -240,6 +244,7 @@ TmainForm::TmainForm(QWidget* parent) : QMainWindow(parent) {
   Connect(N9, &QAction::triggered, this, &TmainForm::N9Click);
   Connect(N10, &QAction::triggered, this, &TmainForm::N10Click);
   Connect(N11, &QAction::triggered, this, &TmainForm::N11Click);
+  Connect(LogAction, &QAction::triggered, this, &TmainForm::LogActionClick);
   Connect(N12, &QAction::triggered, this, &TmainForm::N12Click);
   Connect(N14, &QAction::triggered, this, &TmainForm::N14Click);
   Connect(N15, &QAction::triggered, this, &TmainForm::N15Click);
@@ -292,6 +297,7 @@ bool TmainForm::ExitSystem() {
                   MsgButtons::OkCancel) != MsgResult::Ok)
     return false;
   ending = true;
+  oplog::Record(*tessaryDMForm->mainADOC, {oplog::kLogout, QString(), QString(), QString()});
   emit systemExit();
   if (isVisible()) close();
   return true;
@@ -429,6 +435,11 @@ void TmainForm::N10Click() { sjysForm->OpenCompaction(); }
 void TmainForm::N11Click() {
   if (!SuperUserGate(QStringLiteral("非超级用户不能进行此项操作！"))) return;
   sjqlForm->OpenCleanup();
+}
+
+void TmainForm::LogActionClick() {
+  if (!SuperUserGate(QStringLiteral("非超级用户不能进行此项操作！"))) return;
+  czrzForm->OpenLog();
 }
 
 void TmainForm::N12Click() { ShowModal(bqxxForm); }

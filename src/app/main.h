@@ -31,6 +31,7 @@ class TmainForm : public QMainWindow {
   QAction* N9;
   QAction* N10;
   QAction* N11;
+  QAction* LogAction;  // 操作日志
   QAction* N5;
   QAction* N12;
   QAction* N14;
@@ -140,6 +141,7 @@ class TmainForm : public QMainWindow {
   void N9Click();
   void N10Click();
   void N11Click();
+  void LogActionClick();
   void N12Click();
   void N14Click();
   void N15Click();

@@ -15,6 +15,8 @@
 #include "store/server.h"
 #include "store/schema.h"
 #include "store/tessaryDM.h"
+#include "app/dbtx.h"
+#include "store/oplog.h"
 
 TreloginForm* reloginForm = nullptr;
 
@@ -88,9 +90,14 @@ void TreloginForm::BitBtn1Click() {
   if (!ConfirmOperatorCheck(check, ComboBox1, Edit1,
                             QStringLiteral("您输入的密码不对，不能换班登录！")))
     return;
+  const QString before = operatorName;
   operatorName = ComboBox1->currentText();
   NameServerConnection();
+  oplog::Record(*tessaryDMForm->mainADOC,
+                {oplog::kShiftChange, QString(), QString(),
+                 QStringLiteral("交班 %1，接班 %2").arg(before, operatorName)});
   accept();
+  if (dbtxForm) dbtxForm->ShowDue();
 }
 
 void TreloginForm::BitBtn2Click() { reject(); }

@@ -13,6 +13,7 @@
 #include "app/pictures.h"
 #include "app/bqxx.h"
 #include "app/changemm.h"
+#include "app/dbtx.h"
 #include "app/firstdatabase.h"
 #include "app/gzry.h"
 #include "app/gzrysingle.h"
@@ -25,6 +26,7 @@
 #include "fees/sfdj.h"
 #include "fees/sfjllb.h"
 #include "fees/sftjreport.h"
+#include "maintenance/czrz.h"
 #include "maintenance/databackup.h"
 #include "maintenance/dataimport.h"
 #include "maintenance/datarestore.h"
@@ -69,6 +71,7 @@
 #include "store/dbfiles.h"
 #include "store/openfailure.h"
 #include "store/server.h"
+#include "store/schemaversion.h"
 #include "store/tessaryDM.h"
 #include "platform/os/clock.h"
 
@@ -154,6 +157,8 @@ void CreateWindows() {
   Create(srfForm);          // 44 TsrfForm
   Create(importForm);       // TimportForm
   Create(tjfxForm);         // TtjfxForm
+  Create(czrzForm);         // TczrzForm
+  Create(dbtxForm);         // TdbtxForm
   // clang-format on
 }
 
@@ -195,6 +200,16 @@ QString Refusal(db::Connection& c, bool locked) {
     return QStringLiteral("不能建立数据库锁文件：%1")
         .arg(QDir::toNativeSeparators(c.fileName() + QStringLiteral(".lock")));
   return QString();
+}
+
+// An older database is brought to the program's version; a newer one is refused.
+void UpgradeOrRefuse(db::Connection& c, const QString& home) {
+  QString why;
+  if (schemaversion::Upgrade(c, home, os::DatabasePassword(home), os::Now(), &why) ==
+      schemaversion::Outcome::Refused)
+    throw db::DbError(why);
+  const QString missing = schemaversion::AddedObjectShortfall(c);
+  if (!missing.isEmpty()) throw db::DbError(missing);
 }
 
 }  // namespace
@@ -248,6 +263,7 @@ bool StartUp(const QString& home) {
     opened = true;
     const QString refusal = server.isEmpty() ? Refusal(*c, locked) : SchemaShortfall(*c);
     if (!refusal.isEmpty()) throw db::DbError(refusal);
+    if (server.isEmpty()) UpgradeOrRefuse(*c, home);  // versions are the file's so far
     CreateAllWindows();
     QObject::connect(mainForm, &TmainForm::systemExit, [] {
       ExitBackup();

@@ -17,6 +17,7 @@
 #include "platform/widgets/modal.h"
 #include "platform/widgets/msgbox.h"
 #include "settings/gglsz.h"
+#include "store/oplog.h"
 #include "store/schema.h"
 #include "store/tessaryDM.h"
 #include "platform/os/clock.h"
@@ -219,7 +220,10 @@ void TygdjForm::BitBtn1Click() {
       q->setParam(QStringLiteral("bh"), recordNo);
     }
     fields.Bind(*q);
-    tessaryDMForm->WriteOne(q, openings);  // an opening removed elsewhere
+    oplog::NoteSave(*tessaryDMForm->mainADOC, newMode, schema::kOpenings, QStringLiteral("编号"),
+                    recordNo, [q, openings] {
+                      tessaryDMForm->WriteOne(q, openings);  // an opening removed elsewhere
+                    });
     if (!standalone) {
       db::DataSet* employers = tessaryDMForm->ADODS_dwdjds;
       const bool any = employers->active() && employers->recordCount() > 0;

@@ -25,6 +25,7 @@
 #include "platform/widgets/modal.h"
 #include "platform/widgets/msgbox.h"
 #include "referrals/zyjs.h"
+#include "store/oplog.h"
 #include "store/schema.h"
 #include "store/status.h"
 #include "store/tessaryDM.h"
@@ -154,12 +155,32 @@ TygdwForm::~TygdwForm() {
   if (ygdwForm == this) ygdwForm = nullptr;
 }
 
-void TygdwForm::OpenList() {
+void TygdwForm::OpenList() { OpenListOn(QString(), 0); }
+
+void TygdwForm::OpenListOn(const QString& employer, std::int64_t openingNo) {
   db::DataSet* employers = tessaryDMForm->ADODS_dwdjds;
   employers->close();
   employers->open();
   LayoutEmployerGrid();
+  if (!employer.isEmpty()) {
+    const int name = employers->fieldIndex(QStringLiteral("单位名称"));
+    for (int i = 0; i < employers->recordCount(); ++i)
+      if (employers->value(i, name).toString() == employer) {
+        employers->setRecNo(i);
+        break;
+      }
+  }
   ShowCurrentEmployer();
+  db::Query* openings = tessaryDMForm->ADOQ_zgxx;
+  if (openingNo > 0 && openings->active()) {
+    const int key = openings->fieldIndex(QStringLiteral("编号"));
+    for (int i = 0; i < openings->recordCount(); ++i)
+      if (openings->value(i, key).toInt() == openingNo) {
+        openings->setRecNo(i);
+        DBGrid2CellClick();
+        break;
+      }
+  }
   // Maximised; the geometry also fills the screen where no window manager maximises.
   if (!isVisible())
     if (QScreen* s = screen()) setGeometry(s->availableGeometry());
@@ -298,11 +319,16 @@ void TygdwForm::BitBtn3Click() {
       q->setSQL(DeleteEmployerSql);
       q->setParam(QStringLiteral("bh"), bh);
       q->setParam(QStringLiteral("dwmc"), name);
+      const oplog::Fields fields = oplog::ReadRecord(*tessaryDMForm->mainADOC, schema::kEmployers,
+                                                     QStringLiteral("编号"), bh);
       tessaryDMForm->WriteOne(q, employers);
       q->close();
       q->setSQL(QStringLiteral("Delete from [用工登记] where [工作地点]=:ygdw"));
       q->setParam(QStringLiteral("ygdw"), name);
-      q->execSQL();
+      const int openings = q->execSQL();
+      oplog::Note({oplog::kDelete, schema::kEmployers, QString::number(bh),
+                   oplog::Describe(fields) +
+                       QStringLiteral("；同时删除招工信息 %1 条").arg(openings)});
     });
     employers->refreshRecord();
   } catch (...) {
@@ -331,6 +357,12 @@ void TygdwForm::BitBtn4Click() {
       return;
     target = schema::kValid;
   }
+  // The line is written by the write guard of WriteSeenRow, in its transaction.
+  oplog::Note({oplog::kStatus, schema::kOpenings, openings->field(QStringLiteral("编号")).toString(),
+               QStringLiteral("%1 %2：状态 %3 → %4")
+                   .arg(openings->field(QStringLiteral("工作地点")).toString(),
+                        openings->field(QStringLiteral("岗位名称")).toString(),
+                        openings->field(QStringLiteral("状态")).toString(), target)});
   WriteSeenRow(openings, OpeningStatusSql, target);
 }
 

@@ -43,6 +43,8 @@ class TygdwForm : public QDialog {
   // Opens the employer list on its first row with that employer's openings and shows the
   // window, maximised.
   void OpenList();
+  // The list as OpenList shows it, on that employer and, given its 编号, that opening.
+  void OpenListOn(const QString& employer, std::int64_t openingNo);
 
   // Routines that the employer and opening dialogs rely on.
   void LayoutEmployerGrid();

@@ -15,6 +15,8 @@
 #include "platform/widgets/behaviours.h"
 #include "platform/widgets/formkit.h"
 #include "platform/widgets/modal.h"
+#include "store/oplog.h"
+#include "store/schema.h"
 #include "store/tessaryDM.h"
 #include "platform/os/clock.h"
 
@@ -160,7 +162,10 @@ void TygdwdjForm::BitBtn1Click() {
         q->setParam(QStringLiteral("bh"), recordNo);
       }
       fields.Bind(*q);
-      tessaryDMForm->WriteOne(q, tessaryDMForm->ADODS_dwdjds);  // an employer removed elsewhere
+      oplog::NoteSave(*tessaryDMForm->mainADOC, newMode, schema::kEmployers,
+                      QStringLiteral("编号"), recordNo, [q] {
+                        tessaryDMForm->WriteOne(q, tessaryDMForm->ADODS_dwdjds);  // removed elsewhere
+                      });
     });
   } catch (const db::UniqueViolation&) {
     // Another desk saved the name since the look-up above.

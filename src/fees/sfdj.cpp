@@ -15,6 +15,7 @@
 #include "platform/widgets/formkit.h"
 #include "platform/widgets/modal.h"
 #include "seekers/qzryxz.h"
+#include "store/oplog.h"
 #include "store/schema.h"
 #include "store/tessaryDM.h"
 #include "platform/os/clock.h"
@@ -151,12 +152,25 @@ void TsfdjForm::BitBtn1Click() {
     q->setParam(QStringLiteral("st"), receive ? schema::kFeeIn : schema::kFeeOut);
     q->setParam(QStringLiteral("fssj"), os::Today());
     q->execSQL();
+    db::Connection& c = *tessaryDMForm->mainADOC;
+    oplog::NoteInserted(c, receive ? oplog::kFee : oplog::kRefund, schema::kFees,
+                        QStringLiteral("ID"));
 
     q->close();
     q->setSQL(UpdateSql);
     q->setParam(QStringLiteral("je"), fees::FromFen(receive ? *amount : -*amount));
     q->setParam(QStringLiteral("bh"), seekerNo);
+    const oplog::Fields before =
+        oplog::ReadRecord(c, schema::kSeekers, QStringLiteral("编号"), seekerNo);
     tessaryDMForm->WriteOne(q, standalone ? nullptr : tessaryDMForm->ADODS_qzdj);
+    const oplog::Fields after =
+        oplog::ReadRecord(c, schema::kSeekers, QStringLiteral("编号"), seekerNo);
+    auto paid = [](const oplog::Fields& f) {
+      for (const auto& [name, text] : f)
+        if (name == QStringLiteral("交费")) return text;
+      return QString();
+    };
+    oplog::AddToNoted(QStringLiteral("交费 %1 → %2").arg(paid(before), paid(after)));
   });
   done(QDialog::Accepted);
 }

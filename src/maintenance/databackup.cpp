@@ -15,6 +15,7 @@
 #include "platform/widgets/msgbox.h"
 #include "store/maintenance.h"
 #include "store/tessaryDM.h"
+#include "store/oplog.h"
 
 TbackupForm* backupForm = nullptr;
 
@@ -61,6 +62,10 @@ void TbackupForm::BitBtn1Click() {
                       .arg(QDir::toNativeSeparators(folder), why));
     return;
   }
+  oplog::Record(*tessaryDMForm->mainADOC,
+                {oplog::kBackup, QString(), QString(),
+                 QStringLiteral("备份到 %1")
+                     .arg(QDir::toNativeSeparators(maintenance::ManualBackupFile(folder)))});
   ShowMessage(kPromptCaption, QStringLiteral("恭喜，您已经备份数据成功！"), MsgIcon::Warning);
   close();
 }

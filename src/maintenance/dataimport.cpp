@@ -23,6 +23,7 @@
 #include "platform/widgets/msgbox.h"
 #include "platform/widgets/stringgrid.h"
 #include "seekers/qzdj.h"
+#include "store/oplog.h"
 #include "store/schema.h"
 #include "store/tessaryDM.h"
 
@@ -392,6 +393,11 @@ int TimportForm::Import() {
   tessaryDMForm->Write({list}, [&] {
     db::Query* q = tessaryDMForm->ADOQ_change;
     q->close();
+    q->setSQL(QStringLiteral("select max([编号]) from [%1]")
+                  .arg(seekers ? schema::kSeekers : schema::kEmployers));
+    q->open();
+    const std::int64_t before = q->recordCount() > 0 ? q->value(0, 0).toInt() : 0;
+    q->close();
     q->setSQL(sql);  // every row sets every parameter of the file's fields
     if (seekers) {
       // Money moves only through fee records: an imported seeker has paid nothing.
@@ -425,6 +431,19 @@ int TimportForm::Import() {
       }
       return true;
     });
+    // One line for the whole import: the new records' numbers and the file.
+    const QString& table = seekers ? schema::kSeekers : schema::kEmployers;
+    q->close();
+    q->setSQL(QStringLiteral("select min([编号]),max([编号]) from [%1] where [编号]>:bh").arg(table));
+    q->setParam(QStringLiteral("bh"), before);
+    q->open();
+    const QString range = q->recordCount() > 0
+                              ? QStringLiteral("%1–%2").arg(q->value(0, 0).toString(),
+                                                            q->value(0, 1).toString())
+                              : QString();
+    q->close();
+    oplog::Note({oplog::kImport, table, range,
+                 QStringLiteral("导入 %1 条（编号 %2），文件 %3").arg(written).arg(range, Edit1->text())});
   });
   return written;
 }

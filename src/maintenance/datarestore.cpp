@@ -15,6 +15,9 @@
 #include "platform/widgets/msgbox.h"
 #include "store/maintenance.h"
 #include "store/tessaryDM.h"
+#include "store/oplog.h"
+#include "store/schemaversion.h"
+#include "platform/os/clock.h"
 
 TrestoreForm* restoreForm = nullptr;
 
@@ -60,11 +63,24 @@ void TrestoreForm::BitBtn1Click() {
   // The name as typed: blanks around it are part of it.
   const QString file = Edit1->text();
   QString why;
-  if (!maintenance::RestoreDatabase(*tessaryDMForm, file, &why)) {
+  const QString home = maintenance::ProgramDirectory(*tessaryDMForm);
+  const QString key = maintenance::DatabaseKey(*tessaryDMForm);
+  const int version = schemaversion::FileVersion(file, key);
+  if (version > schemaversion::kLatestVersion) why = schemaversion::NewerVersionText(version);
+  if (!why.isEmpty() || !maintenance::RestoreDatabase(*tessaryDMForm, file, &why)) {
     Refuse(Edit1, QStringLiteral("数据恢复失败，原来的数据没有改动。\n恢复文件：%1\n原因：%2")
                       .arg(QDir::toNativeSeparators(file), why));
     return;
   }
+  // A copy from before an upgrade is brought to this program's version at once.
+  db::Connection& c = *tessaryDMForm->mainADOC;
+  if (!c.isServer() &&
+      schemaversion::Upgrade(c, home, key, os::Now(), &why) == schemaversion::Outcome::Refused) {
+    ShowErrorBox(why);
+    return;
+  }
+  oplog::Record(c, {oplog::kRestore, QString(), QString(),
+                    QStringLiteral("从 %1 恢复").arg(QDir::toNativeSeparators(file))});
   ShowMessage(kPromptCaption, QStringLiteral("恭喜，您已经恢复数据成功！"), MsgIcon::Warning);
   close();
 }

@@ -1,6 +1,7 @@
 #include "maintenance/sjql.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QPushButton>
 #include <QTextEdit>
 #include <QVBoxLayout>
@@ -14,6 +15,7 @@
 #include "store/maintenance.h"
 #include "store/tessaryDM.h"
 #include "platform/os/clock.h"
+#include "store/oplog.h"
 
 TsjqlForm* sjqlForm = nullptr;
 
@@ -25,6 +27,14 @@ const QStringList TsjqlForm::NoteLines = {
     QStringLiteral("在清理范围，继续保留。如需清除请用"),
     QStringLiteral("户自行删除。"),
 };
+
+namespace {
+// The table a "Delete From [table]" statement empties.
+QString DeletedTable(const QString& sql) {
+  const qsizetype open = sql.indexOf(QLatin1Char('['));
+  return sql.mid(open + 1, sql.indexOf(QLatin1Char(']')) - open - 1);
+}
+}  // namespace
 
 const QStringList TsjqlForm::DeleteSql = {
     QStringLiteral("Delete From [求职登记]"), QStringLiteral("Delete From [单位登记]"),
@@ -67,11 +77,17 @@ void TsjqlForm::BitBtn1Click() {
     dm->Write({dm->ADODS_qzdj, dm->ADODS_qzry, dm->ADODS_qzdjdjs, dm->ADODS_dwdj, dm->ADODS_dwdjds,
                dm->ADODS_ygdjyx1, dm->ADODS_ygdjyx, dm->ADODS_zjlb},
               [&] {
+                QStringList counts;
                 for (const QString& sql : DeleteSql) {
                   dm->ADOQ_change->close();
                   dm->ADOQ_change->setSQL(sql);
-                  dm->ADOQ_change->execSQL();
+                  const int n = dm->ADOQ_change->execSQL();
+                  counts.append(QStringLiteral("%1 %2 条").arg(DeletedTable(sql)).arg(n));
                 }
+                oplog::Note({oplog::kCleanup, QString(), QString(),
+                             QStringLiteral("清除%1；安全备份 %2")
+                                 .arg(counts.join(QStringLiteral("、")),
+                                      QDir::toNativeSeparators(saved))});
               });
   }
   ShowMessage(kPromptCaption, QStringLiteral("数据清理完毕！"), MsgIcon::Warning);

@@ -12,6 +12,7 @@
 #include "platform/widgets/msgbox.h"
 #include "store/maintenance.h"
 #include "store/tessaryDM.h"
+#include "store/oplog.h"
 
 TsjysForm* sjysForm = nullptr;
 
@@ -59,6 +60,7 @@ void TsjysForm::BitBtn1Click() {
                 MsgIcon::Warning);
     return;
   }
+  oplog::Record(*tessaryDMForm->mainADOC, {oplog::kCompact, QString(), QString(), QString()});
   ShowMessage(kPromptCaption, QStringLiteral("恭喜，您已经压缩数据成功！"), MsgIcon::Warning);
   close();
 }

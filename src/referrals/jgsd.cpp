@@ -10,6 +10,7 @@
 #include "platform/widgets/behaviours.h"
 #include "platform/widgets/formkit.h"
 #include "platform/widgets/modal.h"
+#include "store/oplog.h"
 #include "store/schema.h"
 #include "store/tessaryDM.h"
 
@@ -80,12 +81,17 @@ void TjgsdForm::BitBtn1Click() {
   }
   const bool placed = RadioButton1->isChecked();
   tessaryDMForm->Write({tessaryDMForm->ADODS_zjlb}, [&] {
+    db::Connection& c = *tessaryDMForm->mainADOC;
+    const oplog::Fields before =
+        oplog::ReadRecord(c, schema::kReferrals, QStringLiteral("ID"), referralId);
     db::Query* q = tessaryDMForm->ADOQ_change;
     q->close();
     q->setSQL(ResultSql);
     q->setParam(QStringLiteral("jsjg"), placed ? schema::kPlaced : schema::kFailed);
     q->setParam(QStringLiteral("id"), referralId);
     tessaryDMForm->WriteOne(q);
+    oplog::NoteChanged(c, oplog::kResult, schema::kReferrals, QStringLiteral("ID"), referralId,
+                       before);
     q->close();
     q->setSQL(SeekerSql);
     q->setParam(QStringLiteral("zt"), placed ? schema::kPlaced : schema::kWaiting);

@@ -17,6 +17,7 @@
 #include "referrals/tjxreport.h"
 #include "seekers/qzryxz.h"
 #include "platform/widgets/msgbox.h"
+#include "store/oplog.h"
 #include "store/schema.h"
 #include "store/seekercheck.h"
 #include "store/tessaryDM.h"
@@ -202,6 +203,8 @@ void TzjdjForm::BitBtn1Click() {
     q->setParam(QStringLiteral("jsjg"), schema::kReferred);
     fields.Bind(*q);
     q->execSQL();
+    oplog::NoteInserted(*tessaryDMForm->mainADOC, oplog::kReferral, schema::kReferrals,
+                        QStringLiteral("ID"));
     q->close();
     q->setSQL(StatusSql);
     q->setParam(QStringLiteral("zt"), schema::kReferred);

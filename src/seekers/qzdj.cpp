@@ -19,6 +19,7 @@
 #include "platform/widgets/msgbox.h"
 #include "seekers/gzxz.h"
 #include "store/idcard.h"
+#include "store/oplog.h"
 #include "store/schema.h"
 #include "store/seekercheck.h"
 #include "store/tessaryDM.h"
@@ -255,7 +256,10 @@ void TqzdjForm::BitBtn1Click() {
       q->setParam(QStringLiteral("bh"), seekerNo);
     }
     fields.Bind(*q);
-    tessaryDMForm->WriteOne(q, tessaryDMForm->ADODS_qzdj);  // a seeker removed elsewhere
+    oplog::NoteSave(*tessaryDMForm->mainADOC, newMode, schema::kSeekers, QStringLiteral("编号"),
+                    seekerNo, [q] {
+                      tessaryDMForm->WriteOne(q, tessaryDMForm->ADODS_qzdj);  // removed elsewhere
+                    });
   });
   done(QDialog::Accepted);
 }

@@ -29,6 +29,7 @@
 #include "seekers/qzdj.h"
 #include "seekers/qzrycx.h"
 #include "seekers/qzryreport.h"
+#include "store/oplog.h"
 #include "store/schema.h"
 #include "store/status.h"
 #include "store/tessaryDM.h"
@@ -204,7 +205,9 @@ QString TqzryForm::CategoryFilter(int index) {
   }
 }
 
-void TqzryForm::OpenList() {
+void TqzryForm::OpenList() { OpenListOn(0); }
+
+void TqzryForm::OpenListOn(std::int64_t seekerNo) {
   BindGrids();
   db::DataSet* ds = tessaryDMForm->ADODS_qzdj;
   {
@@ -218,6 +221,14 @@ void TqzryForm::OpenList() {
   ds->setFiltered(false);
   ds->open();
   LayoutSeekerGrid();
+  if (seekerNo > 0) {
+    const int key = ds->fieldIndex(QStringLiteral("编号"));
+    for (int i = 0; i < ds->recordCount(); ++i)
+      if (ds->value(i, key).toInt() == seekerNo) {
+        ds->setRecNo(i);
+        break;
+      }
+  }
   SetSeekerStatusButton(QStringLiteral("失效"));
   ShowSeekerRecords();
   // Maximised; the geometry also fills the screen where no window manager maximises.
@@ -363,6 +374,9 @@ void TqzryForm::BitBtn4Click() {
                   QStringLiteral("确认删除求职人“%1”的信息吗？").arg(name), MsgIcon::Question,
                   MsgButtons::OkCancel) != MsgResult::Ok)
     return;
+  // The line is written by the write guard of WriteSeenRow, in its transaction.
+  oplog::NoteDeleting(*tessaryDMForm->mainADOC, oplog::kDelete, schema::kSeekers,
+                      QStringLiteral("编号"), ds->field(QStringLiteral("编号")));
   WriteSeenRow(ds, DeleteSql);
   ShowSeekerRecords();
 }
@@ -395,6 +409,8 @@ void TqzryForm::BitBtn5Click() {
   } else {
     return;
   }
+  oplog::Note({oplog::kStatus, schema::kSeekers, ds->field(QStringLiteral("编号")).toString(),
+               QStringLiteral("状态 %1 → %2").arg(status, target)});
   WriteSeenRow(ds, StatusSql, target);
 }
 

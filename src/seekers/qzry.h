@@ -46,6 +46,8 @@ class TqzryForm : public QDialog {
 
   // Opens the data sets with all seekers and shows the window, maximised.
   void OpenList();
+  // The list as OpenList shows it, on the seeker with that 编号.
+  void OpenListOn(std::int64_t seekerNo);
   void SetInputMethodName(const QString& name);
 
   // Routines that other screens run after changing the seekers.

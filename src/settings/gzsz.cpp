@@ -13,6 +13,8 @@
 #include "platform/widgets/modal.h"
 #include "platform/widgets/msgbox.h"
 #include "settings/gzszsingle.h"
+#include "store/oplog.h"
+#include "store/schema.h"
 #include "store/tessaryDM.h"
 
 TgzszForm* gzszForm = nullptr;
@@ -121,7 +123,11 @@ void TgzszForm::BitBtn3Click() {
   if (ShowMessage(QStringLiteral("删除"), QStringLiteral("您确认删除本记录吗？"), MsgIcon::Question,
                   MsgButtons::OkCancel) != MsgResult::Ok)
     return;
-  tessaryDMForm->Write({}, [ds] { ds->deleteRecord(); });
+  tessaryDMForm->Write({}, [ds] {
+    oplog::NoteDeleting(*tessaryDMForm->mainADOC, oplog::kDelete, schema::kJobTypes,
+                        QStringLiteral("编号"), ds->field(QStringLiteral("编号")));
+    ds->deleteRecord();
+  });
   if (ds->recordCount() > 0)
     ShowDescription();
   else

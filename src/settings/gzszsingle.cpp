@@ -12,6 +12,8 @@
 #include "platform/widgets/formkit.h"
 #include "platform/widgets/modal.h"
 #include "platform/widgets/msgbox.h"
+#include "store/oplog.h"
+#include "store/schema.h"
 #include "store/tessaryDM.h"
 
 TgzszsingleForm* gzszsingleForm = nullptr;
@@ -90,7 +92,8 @@ void TgzszsingleForm::BitBtn1Click() {
     q->setSQL(adding ? InsertSql : UpdateSql);
     if (!adding) q->setParam(QStringLiteral("bh"), number);
     fields.Bind(*q);
-    q->execSQL();
+    oplog::NoteSave(*tessaryDMForm->mainADOC, adding, schema::kJobTypes, QStringLiteral("编号"),
+                    number, [q] { q->execSQL(); }, oplog::kAdd);
   });
   if (!adding) {
     accept();

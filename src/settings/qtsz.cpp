@@ -17,6 +17,7 @@
 #include "platform/widgets/guard.h"
 #include "platform/widgets/behaviours.h"
 #include "platform/widgets/modal.h"
+#include "store/oplog.h"
 #include "store/schema.h"
 #include "store/tessaryDM.h"
 
@@ -136,17 +137,25 @@ void TqtszForm::BitBtn2Click() {
 
 void TqtszForm::FormClose() {
   std::vector<db::DataSet*> lists;
-  for (DBGrid* g : grids_) {
+  std::vector<QString> tables;
+  for (int i = 0; i < grids_.size(); ++i) {
+    DBGrid* g = grids_[i];
     db::DataSet* ds = g->dataSet();
     if (!ds->active()) continue;
     g->commitEdit();
     ds->post();
     lists.push_back(ds);
+    tables.push_back(schema::LookupTables()[i].table);
   }
   // Every page in one transaction: a refused page keeps all of them pending.
   try {
     tessaryDMForm->Write({}, [&] {
-      for (db::DataSet* ds : lists) ds->writeBatch();
+      db::Connection& c = *tessaryDMForm->mainADOC;
+      for (size_t i = 0; i < lists.size(); ++i) {
+        const oplog::Names before = oplog::ReadNames(c, tables[i]);
+        lists[i]->writeBatch();
+        oplog::NoteNamesChanged(c, tables[i], before);
+      }
     });
   } catch (...) {
     for (db::DataSet* ds : lists) ds->finishBatch(false);

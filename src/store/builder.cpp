@@ -12,6 +12,7 @@
 #include "platform/db/error.h"
 #include "store/password.h"
 #include "store/schema.h"
+#include "store/schemaversion.h"
 #include "store/seekercheck.h"
 
 namespace {
@@ -89,6 +90,7 @@ class Builder {
 
   void exec(const QString& sql) { c_.exec(sql); }
   bool server() const { return c_.isServer(); }
+  db::Connection& connection() { return c_; }
 
   // One statement with ? placeholders: ints bound as integers, everything else as text.
   void insert(const QString& sql, const QList<QVariant>& values) {
@@ -155,7 +157,7 @@ void FillSchema(Builder& b) {
 
 }
 
-void FillRows(Builder& b) {
+void FillRows(Builder& b, int version) {
   const QString empty;
   b.insert(QStringLiteral("INSERT INTO [用户信息] ([用户名称],[联系电话],[电子邮箱],[公司网址],"
                           "[联系地址],[图片路径],[图片宽度],[图片高度],[显示方式]) "
@@ -172,11 +174,15 @@ void FillRows(Builder& b) {
   for (const QStringList& job : JobTypes())
     b.insert(QStringLiteral("INSERT INTO [工种设置] ([工种名称],[工种简介]) VALUES (?,?)"),
              {job[0], job[1]});
+
+  // The objects of the later versions; the server has the first version's only so far.
+  if (version > schemaversion::kFirstVersion && !b.server())
+    schemaversion::ApplyVersions(b.connection(), schemaversion::kFirstVersion);
 }
 
-void Fill(Builder& b) {
+void Fill(Builder& b, int version) {
   FillSchema(b);
-  FillRows(b);
+  FillRows(b, version);
 }
 
 }  // namespace
@@ -187,6 +193,10 @@ void CreateSchema(db::Connection& c) {
 }
 
 void BuildDeliveredDatabase(const QString& file, const QString& key) {
+  BuildDatabaseOfVersion(file, key, schemaversion::kLatestVersion);
+}
+
+void BuildDatabaseOfVersion(const QString& file, const QString& key, int version) {
   const QFileInfo info(file);
   if (info.exists() || info.isSymLink())
     throw db::DbError(QStringLiteral("数据库文件已存在，不能覆盖：%1").arg(file));
@@ -210,7 +220,7 @@ void BuildDeliveredDatabase(const QString& file, const QString& key) {
     c.create(file, key);
     Builder b(c);
     b.exec(QStringLiteral("BEGIN"));
-    Fill(b);
+    Fill(b, version);
     b.exec(QStringLiteral("COMMIT"));
   } catch (...) {
     QFile::remove(file);
@@ -239,6 +249,6 @@ void BuildServerDatabase(db::Connection& c) {
     throw db::DbError(QStringLiteral("数据库中已有本系统的表（%1），不能重建").arg(found.join(u'、')));
   db::Transaction t(c);
   Builder b(c);
-  Fill(b);
+  Fill(b, schemaversion::kFirstVersion);
   t.commit();
 }

@@ -18,3 +18,5 @@ void BuildServerDatabase(db::Connection& server);
 QStringList ExistingServerTables(db::Connection& server);
 // Every table and index, no rows, on an open connection of either engine.
 void CreateSchema(db::Connection& c);
+// The same file as an earlier schema version wrote it (for upgrade tests).
+void BuildDatabaseOfVersion(const QString& file, const QString& key, int version);

@@ -263,6 +263,16 @@ bool CompactDatabaseFile(const QString& source, const QString& target, const QSt
         "PRAGMA compact.cipher_page_size = " + QByteArray::number(db::engine::kPageSize);
     ok = db.exec(pageSize.constData(), &message) &&
          db.exec("SELECT sqlcipher_export('compact')", &message);
+    // The export leaves the schema version behind: carried over by hand.
+    if (ok) {
+      int version = 0;
+      {
+        db::engine::Statement read(db.h, QStringLiteral("PRAGMA main.user_version"));
+        if (read.step()) version = sqlite3_column_int(read.get(), 0);
+      }
+      const QByteArray set = "PRAGMA compact.user_version = " + QByteArray::number(version);
+      ok = db.exec(set.constData(), &message);
+    }
     QString ignored;
     db.exec("DETACH DATABASE compact", &ignored);
   } catch (const db::DbError& e) {

@@ -16,6 +16,7 @@
 #include "store/dbfiles.h"
 #include "store/schema.h"
 #include "store/transfer.h"
+#include "store/schemaversion.h"
 #include "store/tessaryDM.h"
 
 namespace maintenance {
@@ -276,9 +277,15 @@ QList<qint64> RowCounts(const QString& file, const QString& key, QString* error)
     db::Connection c;
     c.open(file, key);
     db::Query q(&c);
-    for (const schema::Table& t : schema::Tables()) {
+    QStringList tables;
+    for (const schema::Table& t : schema::Tables()) tables.append(t.name);
+    // The tables of later versions, where the file has them (the operation log).
+    for (const schemaversion::Object& o : schemaversion::AddedObjects())
+      if (o.type == QLatin1String("table") && o.version <= schemaversion::DatabaseVersion(c))
+        tables.append(o.name);
+    for (const QString& table : tables) {
       q.close();
-      q.setSQL(QStringLiteral("select count(*) from [%1]").arg(t.name));
+      q.setSQL(QStringLiteral("select count(*) from [%1]").arg(table));
       q.open();
       counts.append(q.value(0, 0).toInt());
     }

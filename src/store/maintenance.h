@@ -51,7 +51,8 @@ QString BeforeCleanupFile(const QString& home, const QDateTime& when);
 bool SaveBeforeCleanup(const TtessaryDMForm& dm, const QDateTime& when, QString* savedFile,
                        QString* error);
 
-// Row count of every table of the schema, in schema order; empty with `error` on failure.
+// Row count of every table of the schema, in schema order, then of the tables later versions
+// added (where the file has them); empty with `error` on failure.
 QList<qint64> RowCounts(const QString& file, const QString& key, QString* error);
 
 }  // namespace maintenance

@@ -5,6 +5,7 @@
 #include <exception>
 
 #include "platform/db/error.h"
+#include "store/oplog.h"
 #include "store/schema.h"
 
 TtessaryDMForm* tessaryDMForm = nullptr;
@@ -195,8 +196,10 @@ void TtessaryDMForm::Write(const std::vector<db::DataSet*>& lists,
   try {
     db::Transaction transaction(*mainADOC);
     writes();
+    oplog::Flush(*mainADOC);  // the action's log lines, in its transaction
     transaction.commit();
   } catch (...) {
+    oplog::Discard();
     try {
       restore();
       // A row another desk changed: the list that showed it is read again too.

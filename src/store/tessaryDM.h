@@ -74,6 +74,7 @@ class TtessaryDMForm : public QObject {
   // transaction on the connection and commits; then, committed or not, reopens each list that
   // was open (filter included) and announces it with Reopened() before the error, if any, goes
   // on to the handler's error box. A list's data set may stay open by not naming it.
+  // The log lines queued by `writes` (oplog::Note) are written just before the commit.
   // A write that another desk made stale (WriteOne) rolls back like any failure, reopens the
   // list that showed the row as well, and reaches the handler's guard as a StaleRowError
   // carrying kChangedElsewhere.

@@ -15,6 +15,7 @@
 #include "store/builder.h"
 #include "store/dbfiles.h"
 #include "store/schema.h"
+#include "store/schemaversion.h"
 
 namespace {
 
@@ -189,6 +190,8 @@ bool CopyServerToFile(db::Connection& server, const QString& target, const QStri
       throw;
     }
     copy.exec(QStringLiteral("commit"));
+    // The copy is a file of this program's version (its later objects empty).
+    schemaversion::ApplyVersions(copy, schemaversion::kFirstVersion);
     copy.close();
   } catch (const db::DbError& e) {
     return fail(e.message());
