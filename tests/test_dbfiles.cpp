@@ -91,6 +91,7 @@ class TestDbFiles : public QObject {
   void copyIsTheCommittedStateWhileAWriterWorks();
   void verifyNamesWhatIsWrong_data();
   void verifyNamesWhatIsWrong();
+  void aMissingOwnIndexIsFine();
   void legacyPagesOpenAndCompactToFullPages();
   void wrongKeyFailsOnEitherFormatAndCreatesNothing();
 
@@ -197,6 +198,26 @@ void TestDbFiles::verifyNamesWhatIsWrong_data() {
   QTest::newRow("truncated") << "truncate" << QStringLiteral("已损坏");
   QTest::newRow("not ours") << "bytes:8192" << kNotDb;
   QTest::newRow("missing") << "remove" << QStringLiteral("数据库文件不存在");
+  // A file with the right key and tables that carries objects of its own.
+  const QString foreign = QStringLiteral("数据库中含有本系统不使用的对象：%1，为安全起见不能使用该文件。");
+  QTest::newRow("trigger")
+      << "create trigger [清空] after insert on [求职登记] begin delete from [求职登记]; end"
+      << foreign.arg(QStringLiteral("触发器“清空”"));
+  QTest::newRow("ignoring trigger")
+      << "create trigger [t] before insert on [求职登记] begin select raise(ignore); end"
+      << foreign.arg(QStringLiteral("触发器“t”"));
+  QTest::newRow("view in place of a table")
+      << "drop table [单位登记]; create view [单位登记] as select * from [求职登记]"
+      << foreign.arg(QStringLiteral("视图“单位登记”"));
+  QTest::newRow("virtual table in place of a table")
+      << "drop table [工种设置]; create virtual table [工种设置] using fts4([编号],[工种名称],[工种简介])"
+      << foreign.arg(QStringLiteral("表“工种设置”"));
+  QTest::newRow("unknown table") << "create table [其它](a)" << foreign.arg(QStringLiteral("表“其它”"));
+  QTest::newRow("unknown index") << "create index [姓名] on [求职登记]([姓名])"
+                                 << foreign.arg(QStringLiteral("索引“姓名”"));
+  QTest::newRow("own index name on a view")
+      << "drop index [求职登记_手机]; create view [求职登记_手机] as select 1"
+      << foreign.arg(QStringLiteral("视图“求职登记_手机”"));
 }
 
 void TestDbFiles::verifyNamesWhatIsWrong() {
@@ -224,6 +245,17 @@ void TestDbFiles::verifyNamesWhatIsWrong() {
   QCOMPARE(ReadFile(file), before);
   QCOMPARE(QFileInfo::exists(file), damage != QLatin1String("remove"));
   QVERIFY(!QFileInfo::exists(file + QStringLiteral("-journal")));
+}
+
+// Older delivered files lack some of the program's indexes; that is no reason to refuse them.
+void TestDbFiles::aMissingOwnIndexIsFine() {
+  const QString file = tmp_.filePath(QStringLiteral("fewer-indexes.zrd"));
+  QVERIFY(QFile::copy(delivered_, file));
+  sqlite3* h = OpenRaw(file, 4096);
+  QVERIFY(Exec(h, "drop index [求职登记_身份证号]; drop index [收费登记_收退]"));
+  sqlite3_close(h);
+  QString error;
+  QVERIFY2(VerifyDatabaseFile(file, kKey, &error), qPrintable(error));
 }
 
 void TestDbFiles::legacyPagesOpenAndCompactToFullPages() {

@@ -246,8 +246,14 @@ class TestMaintenance : public QObject {
     QTest::newRow("truncated") << "truncated" << QString();
     QTest::newRow("plain SQLite") << "plain" << QStringLiteral("不是本系统的数据库");
     QTest::newRow("other password") << "password" << QStringLiteral("不是本系统的数据库");
-    QTest::newRow("other schema") << "schema" << QStringLiteral("缺少");
+    QTest::newRow("other schema") << "schema" << QStringLiteral("本系统不使用的对象：表“t”");
     QTest::newRow("missing") << "missing" << QStringLiteral("不存在");
+    QTest::newRow("crafted trigger")
+        << "sql:create trigger [t] after insert on [求职登记] begin delete from [求职登记]; end"
+        << QStringLiteral("数据库中含有本系统不使用的对象：触发器“t”，为安全起见不能使用该文件。");
+    QTest::newRow("crafted view")
+        << "sql:alter table [求职登记] rename to [x]; create view [求职登记] as select * from [x]"
+        << QStringLiteral("数据库中含有本系统不使用的对象：");
   }
   void badRestoreFilesAreRefusedAndTheLiveFileStays() {
     QFETCH(QString, kind);
@@ -277,6 +283,17 @@ class TestMaintenance : public QObject {
       BuildDeliveredDatabase(file, QStringLiteral("another-password"));
     } else if (kind == QLatin1String("schema")) {
       WriteForeignDatabase(file, p.home.key().toUtf8());
+    } else if (kind.startsWith(QLatin1String("sql:"))) {
+      BuildDeliveredDatabase(file, p.home.key());
+      sqlite3* h = nullptr;
+      QCOMPARE(sqlite3_open_v2(QFile::encodeName(file).constData(), &h, SQLITE_OPEN_READWRITE,
+                               nullptr), SQLITE_OK);
+      const QByteArray key = p.home.key().toUtf8();
+      sqlite3_key(h, key.constData(), int(key.size()));
+      const QByteArray sql = "PRAGMA cipher_page_size = 4096; " + kind.mid(4).toUtf8();
+      const int rc = sqlite3_exec(h, sql.constData(), nullptr, nullptr, nullptr);
+      sqlite3_close(h);
+      QCOMPARE(rc, SQLITE_OK);
     }
     const QByteArray live = Bytes(p.home.dbFile());
 
@@ -294,6 +311,7 @@ class TestMaintenance : public QObject {
     QCOMPARE(messages.last().caption, QStringLiteral("提示信息"));
     QVERIFY2(messages.last().text.contains(reason), qPrintable(messages.last().text));
     QVERIFY(messages.last().text != QStringLiteral("恭喜，您已经恢复数据成功！"));
+    if (kind.startsWith(QLatin1String("sql:"))) QCOMPARE(messages.last().icon, MsgIcon::Error);
     QVERIFY(Bytes(p.home.dbFile()) == live);
     QVERIFY(tessaryDMForm->mainADOC->isOpen());
     QCOMPARE(DataFiles(p.home), QStringList{QStringLiteral("tessary.zrd")});
@@ -515,9 +533,10 @@ class TestMaintenance : public QObject {
     p.home.exec(
         QStringLiteral("insert into [收费登记] ([编号],[求职人员],[收退],[金额]) "
                        "values (1,'甲','收',50)"));
-    // The last of the five deletes fails.
+    // The last of the five deletes fails (a trigger of this connection alone: the file and
+    // its safety copy hold none).
     p.home.exec(
-        QStringLiteral("create trigger keep_fees before delete on [收费登记] "
+        QStringLiteral("create temp trigger keep_fees before delete on main.[收费登记] "
                        "begin select raise(abort, 'fees are kept'); end"));
     MessageRecorder messages;
     ModalScript script([&](QDialog* w) {

@@ -13,6 +13,7 @@
 #include "platform/widgets/formkit.h"
 #include "platform/widgets/modal.h"
 #include "platform/widgets/msgbox.h"
+#include "store/dbfiles.h"
 #include "store/maintenance.h"
 #include "store/tessaryDM.h"
 
@@ -61,8 +62,10 @@ void TrestoreForm::BitBtn1Click() {
   const QString file = Edit1->text();
   QString why;
   if (!maintenance::RestoreDatabase(*tessaryDMForm, file, &why)) {
-    Refuse(Edit1, QStringLiteral("数据恢复失败，原来的数据没有改动。\n恢复文件：%1\n原因：%2")
-                      .arg(QDir::toNativeSeparators(file), why));
+    Refuse(Edit1,
+           QStringLiteral("数据恢复失败，原来的数据没有改动。\n恢复文件：%1\n原因：%2")
+               .arg(QDir::toNativeSeparators(file), why),
+           IsForeignObjectRefusal(why) ? MsgIcon::Error : MsgIcon::Warning);
     return;
   }
   ShowMessage(kPromptCaption, QStringLiteral("恭喜，您已经恢复数据成功！"), MsgIcon::Warning);

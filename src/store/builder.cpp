@@ -12,7 +12,6 @@
 #include "platform/db/error.h"
 #include "store/password.h"
 #include "store/schema.h"
-#include "store/seekercheck.h"
 
 namespace {
 
@@ -113,30 +112,14 @@ QString CreateTable(const schema::Table& t) {
 }
 
 void Fill(Builder& b) {
-  for (const schema::Table& t : schema::Tables()) b.exec(CreateTable(t));
-
-  // No index on 工作人员.职员姓名: the name lists read "select [职员姓名] from [工作人员]"
-  // in stored order, and a covering index would return them sorted by code point instead.
-  const std::pair<QString, QString> indexes[] = {
-      {QStringLiteral("职介登记"), QStringLiteral("编号")},
-      {QStringLiteral("职介登记"), QStringLiteral("招工单位")},
-      {QStringLiteral("用工登记"), QStringLiteral("工作地点")},
-      {QStringLiteral("单位登记"), QStringLiteral("单位名称")},
-      {QStringLiteral("收费登记"), QStringLiteral("编号")},
-  };
-  for (const auto& [table, column] : indexes)
-    b.exec(QStringLiteral("CREATE INDEX %1 ON %2 (%3)")
-               .arg(Bracket(table + QLatin1Char('_') + column), Bracket(table), Bracket(column)));
-  // The fee records of a period: the list by date, and each direction's count and sum read
-  // from the index alone.
-  b.exec(QStringLiteral("CREATE INDEX [收费登记_发生时间] ON [收费登记] ([发生时间])"));
-  b.exec(QStringLiteral(
-      "CREATE INDEX [收费登记_收退] ON [收费登记] ([收退],[发生时间],[金额],[求职人员])"));
-  // The registration dialog's duplicate look-ups compare these expressions.
-  b.exec(QStringLiteral("CREATE INDEX [求职登记_身份证号] ON [求职登记] (%1)")
-             .arg(seekercheck::kIdKey));
-  b.exec(QStringLiteral("CREATE INDEX [求职登记_手机] ON [求职登记] (%1)")
-             .arg(seekercheck::kMobileKey));
+  for (const schema::Object& o : schema::OwnObjects()) {
+    if (!o.sql.isEmpty()) {
+      b.exec(o.sql);
+      continue;
+    }
+    for (const schema::Table& t : schema::Tables())
+      if (t.name == o.name) b.exec(CreateTable(t));
+  }
 
   const QString empty;
   b.insert(QStringLiteral("INSERT INTO [用户信息] ([用户名称],[联系电话],[电子邮箱],[公司网址],"

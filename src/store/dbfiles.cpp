@@ -48,7 +48,44 @@ QString QuickCheck(sqlite3* h) {
   }
 }
 
+const QString kForeignObject = QStringLiteral("数据库中含有本系统不使用的对象：");
+
+// The first object of the file that is not one of the program's own, as the refusal.
+// The engine's bookkeeping tables and the automatic indexes of our tables are its own.
+QString ForeignObject(sqlite3* h) {
+  db::engine::Statement st(h, QStringLiteral("SELECT type, name, tbl_name, sql FROM sqlite_master"));
+  while (st.step()) {
+    const QString type = db::engine::ColumnText(st.get(), 0);
+    const QString name = db::engine::ColumnText(st.get(), 1);
+    const QString table = db::engine::ColumnText(st.get(), 2);
+    const QString sql = db::engine::ColumnText(st.get(), 3);
+    schema::ObjectType kind = schema::ObjectType::Table;
+    if (type == QLatin1String("index")) kind = schema::ObjectType::Index;
+    else if (type == QLatin1String("trigger")) kind = schema::ObjectType::Trigger;
+    else if (type == QLatin1String("view")) kind = schema::ObjectType::View;
+    bool own = false;
+    if (kind == schema::ObjectType::Table &&
+        (name == QLatin1String("sqlite_sequence") || name == QLatin1String("sqlite_stat1")))
+      own = true;
+    // A virtual table is listed as a table too; ours are all plain.
+    const bool plain = kind != schema::ObjectType::Table ||
+                       !sql.simplified().startsWith(QLatin1String("CREATE VIRTUAL"),
+                                                    Qt::CaseInsensitive);
+    for (const schema::Object& o : schema::OwnObjects())
+      if (o.type == kind && o.name == name && plain) own = true;
+    if (kind == schema::ObjectType::Index && name.startsWith(QLatin1String("sqlite_autoindex_")))
+      for (const schema::Table& t : schema::Tables())
+        if (t.name == table) own = true;
+    if (!own)
+      return kForeignObject + QStringLiteral("%1“%2”，为安全起见不能使用该文件。")
+                                  .arg(schema::ObjectTypeText(kind), name);
+  }
+  return QString();
+}
+
 QString Shortfall(sqlite3* h) {
+  const QString foreign = ForeignObject(h);
+  if (!foreign.isEmpty()) return foreign;
   for (const schema::Table& table : schema::Tables()) {
     db::engine::Statement st(
         h, QStringLiteral("PRAGMA table_info(%1)").arg(db::engine::QuoteName(table.name)));
@@ -280,4 +317,8 @@ bool CompactDatabaseFile(const QString& source, const QString& target, const QSt
 QString SchemaShortfall(db::Connection& connection) {
   if (!connection.isOpen()) return QString();
   return Shortfall(connection.handle());
+}
+
+bool IsForeignObjectRefusal(const QString& message) {
+  return message.contains(kForeignObject);
 }
