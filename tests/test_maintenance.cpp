@@ -1,6 +1,7 @@
 // Data maintenance from the main window: backup into a chosen folder, restore of a checked
 // file, compaction and cleanup, each replacing the live file only by a checked one.
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QAction>
@@ -25,6 +26,7 @@
 #include "maintenance/sjql.h"
 #include "maintenance/sjys.h"
 #include "maintenance/ysgc.h"
+#include "platform/os/clock.h"
 #include "platform/widgets/choosers.h"
 #include "platform/widgets/modal.h"
 #include "seekers/qzry.h"
@@ -335,6 +337,10 @@ class TestMaintenance : public QObject {
     p.home.exec(QStringLiteral("delete from [求职登记]"));
     const QString backup = folder.path() + QStringLiteral("/tessary.zrb");
     QDir(p.home.home()).mkpath(QStringLiteral("backup"));
+    // The old file kept by an earlier restore that never finished: never overwritten.
+    const QString earlier = maintenance::BeforeRestoreFile(p.home.dbFile());
+    QVERIFY(QFile::copy(p.home.dbFile(), earlier));
+    const QByteArray earlierBytes = Bytes(earlier);
 
     MessageRecorder messages;
     QList<Choice> choices;
@@ -366,7 +372,9 @@ class TestMaintenance : public QObject {
     QVERIFY(tessaryDMForm->mainADOC->isOpen());
     QVERIFY(tessaryDMForm->mainADOC->connectionString().contains(
         QStringLiteral("Persist Security Info=True")));
-    QCOMPARE(DataFiles(p.home), QStringList{QStringLiteral("tessary.zrd")});
+    QCOMPARE(DataFiles(p.home),
+             (QStringList{QStringLiteral("tessary-before-restore.zrd"), QStringLiteral("tessary.zrd")}));
+    QVERIFY(Bytes(earlier) == earlierBytes);
 
     // The next window shows the restored rows.
     int listed = -1;
@@ -483,6 +491,8 @@ class TestMaintenance : public QObject {
   }
 
   void cleanupEmptiesTheFiveTablesAfterASafetyCopy() {
+    os::SetClockForTests(QDateTime(QDate(2024, 3, 15), QTime(9, 30, 7)));
+    const auto restoreClock = qScopeGuard([] { os::SetClockForTests(QDateTime()); });
     Maintained p;
     AddSeeker(p.home, QStringLiteral("甲"));
     p.home.exec(QStringLiteral("insert into [单位登记] ([单位名称]) values ('某厂')"));
@@ -519,12 +529,24 @@ class TestMaintenance : public QObject {
     for (int i = 0; i < kept.size(); ++i)
       QCOMPARE(p.home.scalar(QStringLiteral("select count(*) from [%1]").arg(kept[i])).toLongLong(),
                keptBefore[i]);
-    const QStringList copies = QDir(p.home.home() + QStringLiteral("/backup"))
-                                   .entryList({QStringLiteral("tessary-before-clean-*.zrb")});
-    QCOMPARE(copies.size(), 1);
-    QCOMPARE(copies.first().size(), QStringLiteral("tessary-before-clean-2612210455.zrb").size());
-    const QString copy = p.home.home() + QStringLiteral("/backup/") + copies.first();
+    const QString folder = p.home.home() + QStringLiteral("/backup");
+    struct stat st {};
+    QCOMPARE(::stat(QFile::encodeName(folder).constData(), &st), 0);
+    QCOMPARE(st.st_mode & 0777, mode_t(0700));
+    const QStringList copies =
+        QDir(folder).entryList({QStringLiteral("tessary-before-clean-*.zrb")});
+    QCOMPARE(copies, QStringList{QStringLiteral("tessary-before-clean-240315093007.zrb")});
+    const QString copy = folder + u'/' + copies.first();
     for (const QString& t : business) QCOMPARE(CountIn(copy, p.home.key(), t), 1);
+
+    // A second cleanup in the same second: the copy of the emptied database gets a name of
+    // its own, the first copy is untouched.
+    const QByteArray first = Bytes(copy);
+    mainForm->BitBtn5->click();
+    QCOMPARE(QDir(folder).entryList({QStringLiteral("tessary-before-clean-*.zrb")}),
+             (QStringList{QStringLiteral("tessary-before-clean-240315093007-2.zrb"),
+                          QStringLiteral("tessary-before-clean-240315093007.zrb")}));
+    QVERIFY(Bytes(copy) == first);
   }
 
   void cleanupThatFailsDeletesNothing() {

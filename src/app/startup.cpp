@@ -266,8 +266,12 @@ void ExitBackup() {
     tessaryDMForm->CloseAll();
     tessaryDMForm->mainADOC->close();
   }
-  RunExitBackup(database, os::BackupDirectory(home), os::Today(),
-                os::DatabasePassword(home));
+  const QString why =
+      RunExitBackup(database, os::BackupDirectory(home), os::Today(), os::DatabasePassword(home));
+  if (!why.isEmpty())
+    ShowMessage({QStringLiteral("提示信息"),
+                 QStringLiteral("退出备份失败：%1。以前的备份都已保留。").arg(why), MsgIcon::Warning,
+                 MsgButtons::Ok});
 }
 
 QString ProgramHome() { return os::ProgramDirectory(); }

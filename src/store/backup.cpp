@@ -39,16 +39,22 @@ QString DatedBackupName(const QDate& day) {
          QStringLiteral(".zrb");
 }
 
-void RunExitBackup(const QString& databaseFile, const QString& backupDir, const QDate& today,
-                   const QString& key) {
-  if (backupDir.isEmpty()) return;
+QString RunExitBackup(const QString& databaseFile, const QString& backupDir, const QDate& today,
+                      const QString& key) {
+  if (backupDir.isEmpty()) return QString();
   QDir dir(backupDir);
-  if (!dir.exists() && !os::MakePrivatePath(backupDir)) return;
-  if (!dir.exists()) return;
+  if (!dir.exists() && !os::MakePrivatePath(backupDir)) return QString();
+  if (!dir.exists()) return QString();
 
-  // A copy that cannot be made consistent is not written; that day's previous copy stays.
+  // A copy that cannot be made consistent is not written; that day's previous copy stays,
+  // and so does every older one.
   const QString target = dir.filePath(DatedBackupName(today));
-  if (QFileInfo::exists(databaseFile)) CopyDatabaseConsistent(databaseFile, target, key, nullptr);
+  if (!QFileInfo::exists(databaseFile)) return QString();
+  if (!CopyDatabaseConsistent(databaseFile, target, key, nullptr)) {
+    QString why;
+    if (!CheckDatabaseFile(databaseFile, key, &why)) return why;
+    return QString();
+  }
 
   const QDate limit = today.addDays(-15);
   const QFileInfoList entries =
@@ -60,4 +66,5 @@ void RunExitBackup(const QString& databaseFile, const QString& backupDir, const 
     if (!created.isValid()) continue;
     if (limit > created.toUTC().date()) RemoveFile(entry.filePath());
   }
+  return QString();
 }

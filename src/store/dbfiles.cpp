@@ -264,6 +264,10 @@ bool VerifyDatabaseFile(const QString& file, const QString& key, QString* error)
   return Check(file, key, true, error);
 }
 
+bool CheckDatabaseFile(const QString& file, const QString& key, QString* error) {
+  return Check(file, key, false, error);
+}
+
 bool CompactDatabaseFile(const QString& source, const QString& target, const QString& key,
                          QString* error) {
   if (QFileInfo(source).absoluteFilePath() == QFileInfo(target).absoluteFilePath()) {

@@ -20,6 +20,9 @@ bool CopyDatabaseConsistent(const QString& source, const QString& target, const 
 // object that is not the program's own and compares its tables and columns with the schema. `error` says what is wrong.
 bool VerifyDatabaseFile(const QString& file, const QString& key, QString* error);
 
+// Opens `file` read-only with `key` and runs the quick check alone.
+bool CheckDatabaseFile(const QString& file, const QString& key, QString* error);
+
 // Rewrites `source` into `target` with the same key and 4096-byte cipher pages
 // (sqlcipher_export), through a checked temporary as above. `source` is not changed.
 bool CompactDatabaseFile(const QString& source, const QString& target, const QString& key,

@@ -46,7 +46,6 @@ void Reopen(TtessaryDMForm& dm, const QString& home, const QString& key) {
 bool PutInPlace(TtessaryDMForm& dm, const QString& home, const QString& key, const QString& fresh,
                 const QString& keep, QString* error) {
   const QString live = os::DatabaseFile(home);
-  QFile::remove(keep);
   QString why;
   // A second name for the old file costs nothing; a copy where the file system has none.
   const bool kept =
@@ -182,7 +181,7 @@ bool RestoreDatabase(TtessaryDMForm& dm, const QString& file, QString* error) {
     return false;
   }
   CloseConnection(dm);
-  return PutInPlace(dm, home, key, staging, BeforeRestoreFile(live), error);
+  return PutInPlace(dm, home, key, staging, os::UnusedName(BeforeRestoreFile(live)), error);
 }
 
 bool CompactDatabase(TtessaryDMForm& dm, QString* error) {
@@ -208,12 +207,12 @@ bool CompactDatabase(TtessaryDMForm& dm, QString* error) {
   const QList<qint64> after = RowCounts(compacted, key, &why);
   if (after != before)
     return fail(after.isEmpty() ? why : QStringLiteral("压缩出的文件与原数据库的记录数不同"));
-  return PutInPlace(dm, home, key, compacted, BeforeCompactFile(live), error);
+  return PutInPlace(dm, home, key, compacted, os::UnusedName(BeforeCompactFile(live)), error);
 }
 
 QString BeforeCleanupFile(const QString& home, const QDateTime& when) {
   return DefaultBackupFolder(home) + QStringLiteral("/tessary-before-clean-") +
-         when.toString(QStringLiteral("yyMMddHHmm")) + QStringLiteral(".zrb");
+         when.toString(QStringLiteral("yyMMddHHmmss")) + QStringLiteral(".zrb");
 }
 
 bool SaveBeforeCleanup(const TtessaryDMForm& dm, const QDateTime& when, QString* savedFile,
@@ -221,11 +220,11 @@ bool SaveBeforeCleanup(const TtessaryDMForm& dm, const QDateTime& when, QString*
   const QString home = ProgramDirectory(dm);
   const QString key = DatabaseKey(dm);
   const QString folder = DefaultBackupFolder(home);
-  if (!QFileInfo(folder).isDir() && !QDir().mkpath(folder)) {
+  if (!os::MakePrivatePath(folder)) {
     SetError(error, QStringLiteral("不能创建文件夹%1").arg(Native(folder)));
     return false;
   }
-  const QString target = BeforeCleanupFile(home, when);
+  const QString target = os::UnusedName(BeforeCleanupFile(home, when));
   QString why;
   if (!CopyDatabaseConsistent(os::DatabaseFile(home), target, key, &why)) {
     SetError(error, why);
