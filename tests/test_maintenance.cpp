@@ -1,6 +1,8 @@
 // Data maintenance from the main window: backup into a chosen folder, restore of a checked
 // file, compaction and cleanup, each replacing the live file only by a checked one.
 #include <sqlite3.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -47,6 +49,14 @@ QByteArray Bytes(const QString& file) {
 }
 
 // The files in the data folder beside the program's lock.
+// True when some program holds the database lock of `name`.
+bool LockedByAnyone(const QString& name) {
+  const int fd = ::open(QFile::encodeName(name).constData(), O_RDONLY | O_CLOEXEC);
+  const bool taken = fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0;
+  ::close(fd);
+  return taken;
+}
+
 QStringList DataFiles(const TestHome& h) {
   QStringList files =
       QDir(h.home() + QStringLiteral("/data")).entryList(QDir::Files | QDir::Hidden);
@@ -375,6 +385,7 @@ class TestMaintenance : public QObject {
     QCOMPARE(DataFiles(p.home),
              (QStringList{QStringLiteral("tessary-before-restore.zrd"), QStringLiteral("tessary.zrd")}));
     QVERIFY(Bytes(earlier) == earlierBytes);
+    QVERIFY(LockedByAnyone(p.home.dbFile()));
 
     // The next window shows the restored rows.
     int listed = -1;
@@ -453,6 +464,8 @@ class TestMaintenance : public QObject {
     QVERIFY(!QFile::exists(leftover));
     QVERIFY(QFileInfo(p.home.dbFile()).size() < sizeBefore);
     QVERIFY(tessaryDMForm->mainADOC->isOpen());
+    // The program's lock went over to the new file.
+    QVERIFY(LockedByAnyone(p.home.dbFile()));
     QCOMPARE(p.home.scalar(kSeekers).toLongLong(), seekers);
     tessaryDMForm->mainADOC->close();
     QCOMPARE(CountIn(p.home.dbFile(), p.home.key(), QStringLiteral("求职登记")), seekers);

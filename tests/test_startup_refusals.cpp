@@ -2,6 +2,8 @@
 // Each refusal leaves the program directory exactly as it was.
 #include <grp.h>
 #include <sqlite3.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -9,7 +11,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QLockFile>
 #include <QtTest>
 
 #include "app/login.h"
@@ -49,18 +50,22 @@ bool Exec(const QString& file, const QString& key, const QString& sql) {
   return rc == SQLITE_OK;
 }
 
-// Leaves a lock file behind the way a program that died holding it does.
-void LeaveStaleLock(const QString& path) {
-  const pid_t child = ::fork();
-  if (child == 0) {
-    QLockFile lock(path);
-    lock.tryLock(0);
-    ::_exit(lock.isLocked() ? 0 : 1);
+// Another program's hold on a database file: the lock taken through any of its names.
+struct OtherProgram {
+  int fd = -1;
+  explicit OtherProgram(const QString& name) {
+    fd = ::open(QFile::encodeName(name).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0 || ::flock(fd, LOCK_EX | LOCK_NB) != 0) qFatal("cannot lock %s", qPrintable(name));
   }
-  int status = 0;
-  QCOMPARE(::waitpid(child, &status, 0), child);
-  QVERIFY(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-  QVERIFY(QFile::exists(path));
+  ~OtherProgram() { ::close(fd); }
+};
+
+// True when some program holds the lock of `name`.
+bool LockedByAnyone(const QString& name) {
+  const int fd = ::open(QFile::encodeName(name).constData(), O_RDONLY | O_CLOEXEC);
+  const bool taken = fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0;
+  ::close(fd);
+  return taken;
 }
 
 }  // namespace
@@ -69,7 +74,8 @@ class TestStartupRefusals : public QObject {
   Q_OBJECT
  private slots:
   void aLockedDatabaseIsRefused();
-  void aStaleLockIsTakenOver();
+  void leftoversNeverBlock_data();
+  void leftoversNeverBlock();
   void unusableDatabasesAreRefused_data();
   void unusableDatabasesAreRefused();
 };
@@ -77,46 +83,77 @@ class TestStartupRefusals : public QObject {
 void TestStartupRefusals::aLockedDatabaseIsRefused() {
   TestHome home;
   const QString data = QFileInfo(home.dbFile()).absolutePath();
-  QVERIFY(StartUp(home.home()));
-  // The running program holds a private lock beside the database.
-  const QString lockPath = home.dbFile() + QStringLiteral(".lock");
-  QCOMPARE(ModeOf(lockPath), mode_t(0600));
-  QLockFile other(lockPath);
-  QVERIFY(!other.tryLock(0));
-  QCOMPARE(other.error(), QLockFile::LockFailedError);
-  ShutDown();
-  QVERIFY(!QFile::exists(lockPath));
+  // A second name of the same file, as a copied or linked folder has.
+  const QString link = home.home() + QStringLiteral("/tessary-link.zrd");
+  const QString symlink = home.home() + QStringLiteral("/tessary-symlink.zrd");
+  QCOMPARE(::link(QFile::encodeName(home.dbFile()).constData(), QFile::encodeName(link).constData()),
+           0);
+  QVERIFY(QFile::link(home.dbFile(), symlink));
 
-  // Another program holds it: refused before anything is opened or shown.
-  QVERIFY(other.tryLock(0));
+  // The running program holds the lock on every name of the file, and drops it at the end.
+  QVERIFY(StartUp(home.home()));
+  QVERIFY(LockedByAnyone(home.dbFile()));
+  QVERIFY(LockedByAnyone(link));
+  QVERIFY(LockedByAnyone(symlink));
+  ShutDown();
+  QVERIFY(!LockedByAnyone(home.dbFile()));
+
   const QByteArray before = ReadFile(home.dbFile());
   const QStringList entries = Entries(data);
-  {
+  for (const QString& name : {home.dbFile(), link, symlink}) {
+    OtherProgram other(name);
     MessageRecorder messages;
     QVERIFY(!StartUp(home.home()));
     QCOMPARE(messages.count(), 1);
     QCOMPARE(messages.last().caption, QStringLiteral("提示信息"));
     QCOMPARE(messages.last().text, kBusy);
     QCOMPARE(messages.last().icon, MsgIcon::Error);
+    QVERIFY(!tessaryDMForm && !LoginForm && !splashForm);
   }
-  QVERIFY(!tessaryDMForm && !LoginForm && !splashForm);
   QCOMPARE(ReadFile(home.dbFile()), before);
   QCOMPARE(Entries(data), entries);
-  QVERIFY(other.isLocked());
-  other.unlock();
 }
 
-void TestStartupRefusals::aStaleLockIsTakenOver() {
+// Whatever a dead program, a power cut or a copied folder left beside the database, it
+// never blocks: the lock dies with its holder.
+void TestStartupRefusals::leftoversNeverBlock_data() {
+  QTest::addColumn<QString>("left");
+  QTest::newRow("holder killed") << "killed";
+  QTest::newRow("empty lock file") << "empty";
+  QTest::newRow("garbage lock file") << "garbage";
+  QTest::newRow("lock file of another host") << "host";
+  QTest::newRow("lock directory") << "directory";
+}
+
+void TestStartupRefusals::leftoversNeverBlock() {
+  QFETCH(QString, left);
   TestHome home;
-  const QString lockPath = home.dbFile() + QStringLiteral(".lock");
-  LeaveStaleLock(lockPath);
+  const QString lockFile = home.dbFile() + QStringLiteral(".lock");
+  if (left == QLatin1String("killed")) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+      const int fd = ::open(QFile::encodeName(home.dbFile()).constData(), O_RDONLY);
+      ::flock(fd, LOCK_EX);
+      ::pause();
+      ::_exit(0);
+    }
+    QTRY_VERIFY(LockedByAnyone(home.dbFile()));
+    ::kill(child, SIGKILL);
+    int status = 0;
+    QCOMPARE(::waitpid(child, &status, 0), child);
+  } else if (left == QLatin1String("directory")) {
+    QVERIFY(QDir().mkpath(lockFile));
+  } else {
+    QFile f(lockFile);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    if (left == QLatin1String("garbage")) f.write("\xff\xfe not a lock \x01\n");
+    if (left == QLatin1String("host")) f.write("1\nquovant\nanother-host\n");
+  }
   MessageRecorder messages;
   QVERIFY(StartUp(home.home()));
   QCOMPARE(messages.count(), 0);
-  QLockFile other(lockPath);
-  QVERIFY(!other.tryLock(0));
+  QVERIFY(LockedByAnyone(home.dbFile()));
   ShutDown();
-  QVERIFY(!QFile::exists(lockPath));
 }
 
 void TestStartupRefusals::unusableDatabasesAreRefused_data() {
@@ -125,6 +162,7 @@ void TestStartupRefusals::unusableDatabasesAreRefused_data() {
   QTest::newRow("1-byte file") << "bytes:1" << QStringLiteral("不是整数个数据库页");
   QTest::newRow("1500-byte file") << "bytes:1500" << QStringLiteral("不是整数个数据库页");
   QTest::newRow("read-only file") << "file-444" << QStringLiteral("数据库文件是只读的，无法保存数据：");
+  QTest::newRow("unreadable file") << "file-000" << QStringLiteral("无法锁定数据库文件：");
   QTest::newRow("read-only folder") << "folder-555"
                                     << QStringLiteral("数据库文件是只读的，无法保存数据：");
   QTest::newRow("missing table") << "drop table [求职登记]"
@@ -151,8 +189,8 @@ void TestStartupRefusals::unusableDatabasesAreRefused() {
     QFile f(home.dbFile());
     QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     f.write(QByteArray(damage.mid(6).toInt(), 'q'));
-  } else if (damage == QLatin1String("file-444")) {
-    QVERIFY(::chmod(QFile::encodeName(home.dbFile()).constData(), 0444) == 0);
+  } else if (damage.startsWith(QLatin1String("file-"))) {
+    QVERIFY(::chmod(QFile::encodeName(home.dbFile()).constData(), damage.mid(5).toInt(nullptr, 8)) == 0);
   } else if (damage == QLatin1String("folder-555")) {
     QVERIFY(::chmod(QFile::encodeName(data).constData(), 0555) == 0);
   } else {

@@ -5,7 +5,6 @@
 #include <QDate>
 #include <QDir>
 #include <QFileInfo>
-#include <QLockFile>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -62,6 +61,7 @@
 #include "settings/srf.h"
 #include "settings/userinfo.h"
 #include "store/backup.h"
+#include "store/dblock.h"
 #include "store/dbfiles.h"
 #include "store/openfailure.h"
 #include "store/tessaryDM.h"
@@ -70,9 +70,6 @@
 namespace {
 
 const QString kTitle = QStringLiteral("Quovant中介管理系统");
-
-// Held from before the connection opens until after the exit backup.
-std::unique_ptr<QLockFile> g_lock;
 
 // The created windows, in creation order: how to destroy each (ShutDown runs them
 // backwards) and how to give it the input-method name of its text fields.
@@ -156,29 +153,11 @@ void GiveInputMethodName(const QString& name) {
     if (c.giveInputMethod) c.giveInputMethod(name);
 }
 
-// One program per database: the lock beside it. False when another running program holds
-// it; `taken` tells whether we hold it now (a folder we cannot write in has none).
-bool LockDatabase(const QString& file, bool* taken) {
-  auto lock = std::make_unique<QLockFile>(file + QStringLiteral(".lock"));
-  lock->setStaleLockTime(0);  // only a dead holder's lock is stale, however old
-  *taken = lock->tryLock(0);
-  if (!*taken) return lock->error() != QLockFile::LockFailedError;
-  QFile::setPermissions(file + QStringLiteral(".lock"),
-                        QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-  g_lock = std::move(lock);
-  return true;
-}
-
 // What start-up refuses on a database that opened: the first reason, or empty.
-QString Refusal(db::Connection& c, bool locked) {
+QString Refusal(db::Connection& c) {
   const QString path = QDir::toNativeSeparators(c.fileName());
   if (c.readOnly()) return QStringLiteral("数据库文件是只读的，无法保存数据：%1").arg(path);
-  const QString missing = SchemaShortfall(c);
-  if (!missing.isEmpty()) return missing;
-  if (!locked)
-    return QStringLiteral("不能建立数据库锁文件：%1")
-        .arg(QDir::toNativeSeparators(c.fileName() + QStringLiteral(".lock")));
-  return QString();
+  return SchemaShortfall(c);
 }
 
 }  // namespace
@@ -196,12 +175,21 @@ bool StartUp(const QString& home) {
   InstallFontSubstitutions();
 
   // Before anything opens the database: nothing else may be using it.
-  bool locked = false;
-  if (!LockDatabase(os::DatabaseFile(home), &locked)) {
-    ShowMessage({QStringLiteral("提示信息"),
-                 QStringLiteral("数据库正在被另一个程序使用，请先退出该程序。"), MsgIcon::Error,
-                 MsgButtons::Ok});
-    return false;
+  const QString file = os::DatabaseFile(home);
+  QString why;
+  switch (dblock::Acquire(file, &why)) {
+    case dblock::Outcome::Busy:
+      ShowMessage({QStringLiteral("提示信息"),
+                   QStringLiteral("数据库正在被另一个程序使用，请先退出该程序。"), MsgIcon::Error,
+                   MsgButtons::Ok});
+      return false;
+    case dblock::Outcome::Failed:
+      ShowErrorBox(QStringLiteral("无法锁定数据库文件：%1（%2）")
+                       .arg(QDir::toNativeSeparators(file), why));
+      return false;
+    case dblock::Outcome::Locked:
+    case dblock::Outcome::Missing:
+      break;
   }
 
   splashForm = new TsplashForm;
@@ -218,7 +206,7 @@ bool StartUp(const QString& home) {
     c->open();
     // From here on the messages are our own sentences, shown as they are.
     opened = true;
-    const QString refusal = Refusal(*c, locked);
+    const QString refusal = Refusal(*c);
     if (!refusal.isEmpty()) throw db::DbError(refusal);
     CreateWindows();
     QObject::connect(mainForm, &TmainForm::systemExit, [] {
@@ -254,7 +242,7 @@ void ShutDown() {
   }
   delete tessaryDMForm;
   tessaryDMForm = nullptr;
-  g_lock.reset();
+  dblock::Release();
 }
 
 void ExitBackup() {

@@ -11,6 +11,7 @@
 #include "platform/db/error.h"
 #include "platform/os/files.h"
 #include "platform/os/settings.h"
+#include "store/dblock.h"
 #include "store/dbfiles.h"
 #include "store/schema.h"
 #include "store/tessaryDM.h"
@@ -57,7 +58,10 @@ bool PutInPlace(TtessaryDMForm& dm, const QString& home, const QString& key, con
     Reopen(dm, home, key);
     return false;
   }
+  // The program's lock goes with the name: the new file is locked before it takes it.
+  const int lock = dblock::PrepareHandover(fresh);
   if (!os::ReplaceFileAtomically(fresh, live)) {
+    dblock::CancelHandover(lock);
     QFile::remove(fresh);
     QFile::remove(keep);
     SetError(error, QStringLiteral("不能用新的文件替换数据库文件%1").arg(Native(live)));
@@ -68,12 +72,17 @@ bool PutInPlace(TtessaryDMForm& dm, const QString& home, const QString& key, con
     Reopen(dm, home, key);
   } catch (const db::DbError& e) {
     dm.mainADOC->close();
-    if (!os::ReplaceFileAtomically(keep, live)) throw;
+    if (!os::ReplaceFileAtomically(keep, live)) {
+      dblock::CompleteHandover(lock);
+      throw;
+    }
     Reopen(dm, home, key);
+    dblock::CancelHandover(lock);
     SetError(error,
              QStringLiteral("新的数据库文件打不开，已换回原来的数据库（%1）").arg(e.message()));
     return false;
   }
+  dblock::CompleteHandover(lock);
   QFile::remove(keep);
   return true;
 }
