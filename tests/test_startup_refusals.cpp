@@ -11,12 +11,15 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include "app/login.h"
 #include "app/splash.h"
 #include "app/startup.h"
+#include "platform/os/clock.h"
 #include "platform/os/settings.h"
+#include "platform/widgets/msgbox.h"
 #include "store/tessaryDM.h"
 #include "support/fixture.h"
 
@@ -76,6 +79,8 @@ class TestStartupRefusals : public QObject {
   void aLockedDatabaseIsRefused();
   void leftoversNeverBlock_data();
   void leftoversNeverBlock();
+  void damagedDatabaseOffersTheNewestGoodBackup_data();
+  void damagedDatabaseOffersTheNewestGoodBackup();
   void unusableDatabasesAreRefused_data();
   void unusableDatabasesAreRefused();
 };
@@ -153,6 +158,91 @@ void TestStartupRefusals::leftoversNeverBlock() {
   QVERIFY(StartUp(home.home()));
   QCOMPARE(messages.count(), 0);
   QVERIFY(LockedByAnyone(home.dbFile()));
+  ShutDown();
+}
+
+// A file that opens but fails the engine's check: the newest backup that passes every
+// restore check is offered; OK puts it in place and keeps the damaged file, Cancel and
+// "no backup" change nothing.
+void TestStartupRefusals::damagedDatabaseOffersTheNewestGoodBackup_data() {
+  QTest::addColumn<QString>("answer");
+  QTest::newRow("restored") << "ok";
+  QTest::newRow("declined") << "cancel";
+  QTest::newRow("no good backup") << "none";
+}
+
+void TestStartupRefusals::damagedDatabaseOffersTheNewestGoodBackup() {
+  QFETCH(QString, answer);
+  os::SetClockForTests(QDateTime(QDate(2026, 3, 4), QTime(5, 6, 7)));
+  QTemporaryDir backupDir;
+  qputenv("QUOVANT_BACKUP_DIR", QFile::encodeName(backupDir.path()));
+  const auto restore = qScopeGuard([] {
+    os::SetClockForTests(QDateTime());
+    qunsetenv("QUOVANT_BACKUP_DIR");
+  });
+  TestHome home;
+  const QString data = QFileInfo(home.dbFile()).absolutePath();
+  const QString ownBackups = home.home() + QStringLiteral("/backup");
+  QVERIFY(QDir().mkpath(ownBackups));
+  home.exec(QStringLiteral("insert into [求职登记] ([姓名],[状态]) values ('备份里的人','待介绍')"));
+  const QString good = ownBackups + QStringLiteral("/tessary260301.zrb");
+  const QString newerBad = backupDir.filePath(QStringLiteral("tessary260302.zrb"));
+  if (answer != QLatin1String("none")) {
+    QVERIFY(QFile::copy(home.dbFile(), good));
+    QFile g(good);
+    QVERIFY(g.open(QIODevice::ReadWrite));
+    QVERIFY(g.setFileTime(QDateTime(QDate(2026, 3, 1), QTime(18, 30)),
+                          QFileDevice::FileModificationTime));
+  }
+  {
+    QFile bad(newerBad);  // newer, but not a database
+    QVERIFY(bad.open(QIODevice::WriteOnly));
+    bad.write(QByteArray(8192, 'q'));
+  }
+  // Rows after the backup, then the last pages lost.
+  QString values;
+  for (int i = 0; i < 400; ++i) values += QStringLiteral("('人%1%2','待介绍'),").arg(i).arg(QString(200, u'x'));
+  values.chop(1);
+  home.exec(QStringLiteral("insert into [求职登记] ([姓名],[状态]) values ") + values);
+  {
+    // A page of the seekers' rows overwritten: the file opens, its check fails.
+    QFile f(home.dbFile());
+    QVERIFY(f.open(QIODevice::ReadWrite));
+    QVERIFY(f.seek(f.size() - 5 * 4096));
+    f.write(QByteArray(4096, 'q'));
+  }
+  const QByteArray damaged = ReadFile(home.dbFile());
+  const QStringList entries = Entries(data);
+
+  MessageRecorder messages;
+  if (answer == QLatin1String("cancel")) messages.answerNext(MsgResult::Cancel);
+  const bool started = StartUp(home.home());
+  QCOMPARE(messages.count(), 1);
+  const Message m = messages.last();
+  QVERIFY2(m.text.startsWith(QStringLiteral("数据库文件已损坏（")), qPrintable(m.text));
+  if (answer == QLatin1String("none")) {
+    QVERIFY(m.text.endsWith(QStringLiteral("），也没有可用的备份。")));
+    QCOMPARE(m.icon, MsgIcon::Error);
+  } else {
+    QVERIFY2(m.text.endsWith(QStringLiteral("）。要用最近的备份“%1”（2026-03-01 18:30）恢复吗？"
+                                            "当前文件将保留为 data/tessary-damaged-260304050607.zrd。")
+                                 .arg(good)),
+             qPrintable(m.text));
+    QCOMPARE(m.icon, MsgIcon::Question);
+    QCOMPARE(m.buttons, MsgButtons::OkCancel);
+  }
+  if (answer != QLatin1String("ok")) {
+    QVERIFY(!started);
+    QVERIFY(!tessaryDMForm && !LoginForm);
+    QCOMPARE(ReadFile(home.dbFile()), damaged);
+    QCOMPARE(Entries(data), entries);
+    return;
+  }
+  QVERIFY(started);
+  QVERIFY(LoginForm && LoginForm->isVisible());
+  QCOMPARE(home.scalar(QStringLiteral("select count(*) from [求职登记]")).toInt(), 1);
+  QCOMPARE(ReadFile(data + QStringLiteral("/tessary-damaged-260304050607.zrd")), damaged);
+  QCOMPARE(ModeOf(data + QStringLiteral("/tessary-damaged-260304050607.zrd")), mode_t(0600));
   ShutDown();
 }
 

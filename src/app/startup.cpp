@@ -64,6 +64,7 @@
 #include "store/dblock.h"
 #include "store/dbfiles.h"
 #include "store/openfailure.h"
+#include "store/startupcheck.h"
 #include "store/tessaryDM.h"
 #include "platform/os/clock.h"
 
@@ -160,6 +161,33 @@ QString Refusal(db::Connection& c) {
   return SchemaShortfall(c);
 }
 
+// A damaged database file: offers the newest good backup in its place. True to go on (the
+// backup is in place), false when the operator declined or there is none.
+bool RepairDamage(const QString& home, const QString& damage) {
+  const QString key = os::DatabasePassword(home);
+  const auto backup = startupcheck::NewestGoodBackup(startupcheck::BackupFolders(home), key);
+  if (!backup) {
+    ShowErrorBox(QStringLiteral("数据库文件已损坏（%1），也没有可用的备份。").arg(damage));
+    return false;
+  }
+  const QString live = os::DatabaseFile(home);
+  const QString kept = startupcheck::DamagedCopyFile(live, os::Now());
+  const QString keptName = QStringLiteral("data/") + QFileInfo(kept).fileName();
+  const MsgResult answer = ShowMessage(
+      {kTitle,
+       QStringLiteral("数据库文件已损坏（%1）。要用最近的备份“%2”（%3）恢复吗？当前文件将保留为 %4。")
+           .arg(damage, QDir::toNativeSeparators(backup->file),
+                backup->when.toString(QStringLiteral("yyyy-MM-dd HH:mm")), keptName),
+       MsgIcon::Question, MsgButtons::OkCancel});
+  if (answer != MsgResult::Ok) return false;
+  QString why;
+  if (!startupcheck::ReplaceDamaged(*tessaryDMForm, backup->file, kept, &why)) {
+    ShowErrorBox(QStringLiteral("没能用备份恢复数据库：%1").arg(why));
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 bool StartUp(const QString& home) {
@@ -206,6 +234,11 @@ bool StartUp(const QString& home) {
     c->open();
     // From here on the messages are our own sentences, shown as they are.
     opened = true;
+    const QString damage = startupcheck::Damage(*c);
+    if (!damage.isEmpty() && !RepairDamage(home, damage)) {
+      ShutDown();
+      return false;
+    }
     const QString refusal = Refusal(*c);
     if (!refusal.isEmpty()) throw db::DbError(refusal);
     CreateWindows();

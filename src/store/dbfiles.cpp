@@ -326,3 +326,8 @@ QString SchemaShortfall(db::Connection& connection) {
 bool IsForeignObjectRefusal(const QString& message) {
   return message.contains(kForeignObject);
 }
+
+QString QuickCheckDamage(db::Connection& connection) {
+  if (!connection.isOpen()) return QString();
+  return QuickCheck(connection.handle());
+}

@@ -36,3 +36,7 @@ bool CompactDatabaseFile(const QString& source, const QString& target, const QSt
 QString SchemaShortfall(db::Connection& connection);
 // True for the refusal of a file that holds objects not of the program's own.
 bool IsForeignObjectRefusal(const QString& message);
+
+// The quick check of an open database: empty when the engine answers "ok", else what it
+// found or its error.
+QString QuickCheckDamage(db::Connection& connection);
