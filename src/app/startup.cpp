@@ -63,6 +63,7 @@
 #include "store/backup.h"
 #include "store/dblock.h"
 #include "store/dbfiles.h"
+#include "store/leftovers.h"
 #include "store/openfailure.h"
 #include "store/startupcheck.h"
 #include "store/tessaryDM.h"
@@ -216,6 +217,8 @@ bool StartUp(const QString& home) {
                        .arg(QDir::toNativeSeparators(file), why));
       return false;
     case dblock::Outcome::Locked:
+      leftovers::Remove(home);
+      break;
     case dblock::Outcome::Missing:
       break;
   }
@@ -287,6 +290,7 @@ void ExitBackup() {
     tessaryDMForm->CloseAll();
     tessaryDMForm->mainADOC->close();
   }
+  leftovers::Remove(home);
   const QString why =
       RunExitBackup(database, os::BackupDirectory(home), os::Today(), os::DatabasePassword(home));
   if (!why.isEmpty())

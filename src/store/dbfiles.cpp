@@ -12,6 +12,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/engine.h"
 #include "platform/os/files.h"
+#include "store/leftovers.h"
 #include "store/schema.h"
 
 namespace {
@@ -165,6 +166,7 @@ std::unique_ptr<QTemporaryFile> Temporary(const QString& target, QString* error)
     return nullptr;
   }
   temp->setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+  leftovers::HoldTemporary(temp->handle());
   return temp;
 }
 
@@ -178,6 +180,14 @@ void SyncFolder(const QString& folder) {
 // Checks the finished temporary and renames it over `target`.
 bool Install(QTemporaryFile& temp, const QString& target, const QString& key, QString* error) {
   const QString name = temp.fileName();
+  // The hold on the temporary outlives its handle, until it has its name.
+  const int hold = temp.handle() >= 0 ? ::dup(temp.handle()) : -1;
+  struct Closer {
+    int fd;
+    ~Closer() {
+      if (fd >= 0) ::close(fd);
+    }
+  } closer{hold};
   temp.close();
   QString why;
   if (!Check(name, key, false, &why)) {

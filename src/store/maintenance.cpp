@@ -13,6 +13,7 @@
 #include "platform/os/settings.h"
 #include "store/dblock.h"
 #include "store/dbfiles.h"
+#include "store/leftovers.h"
 #include "store/schema.h"
 #include "store/tessaryDM.h"
 
@@ -127,6 +128,7 @@ QString RestoreStagingFile(const QString& liveFile) {
 }
 
 bool BackupDatabase(const TtessaryDMForm& dm, const QString& folder, QString* error) {
+  leftovers::Remove(ProgramDirectory(dm));
   const QString liveFile = os::DatabaseFile(ProgramDirectory(dm));
   const QString key = DatabaseKey(dm);
   if (folder.trimmed().isEmpty()) {
@@ -157,6 +159,7 @@ bool BackupDatabase(const TtessaryDMForm& dm, const QString& folder, QString* er
 
 bool RestoreDatabase(TtessaryDMForm& dm, const QString& file, QString* error) {
   const QString home = ProgramDirectory(dm);
+  leftovers::Remove(home);
   const QString key = DatabaseKey(dm);
   const QFileInfo info(file);
   QString why;
@@ -195,6 +198,7 @@ bool RestoreDatabase(TtessaryDMForm& dm, const QString& file, QString* error) {
 
 bool CompactDatabase(TtessaryDMForm& dm, QString* error) {
   const QString home = ProgramDirectory(dm);
+  leftovers::Remove(home);
   const QString key = DatabaseKey(dm);
   const QString live = os::DatabaseFile(home);
   const QString compacted = CompactedFile(live);
@@ -227,6 +231,7 @@ QString BeforeCleanupFile(const QString& home, const QDateTime& when) {
 bool SaveBeforeCleanup(const TtessaryDMForm& dm, const QDateTime& when, QString* savedFile,
                        QString* error) {
   const QString home = ProgramDirectory(dm);
+  leftovers::Remove(home);
   const QString key = DatabaseKey(dm);
   const QString folder = DefaultBackupFolder(home);
   if (!os::MakePrivatePath(folder)) {
