@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <atomic>
+#include <thread>
 
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
@@ -89,6 +91,7 @@ class TestDbFiles : public QObject {
   void copyIsCheckedPrivateAndReplaces();
   void copyWaitsOutNoWriterAndKeepsThePreviousCopy();
   void copyIsTheCommittedStateWhileAWriterWorks();
+  void copyKeepsItsSnapshotWhileAWriterCommits();
   void verifyNamesWhatIsWrong_data();
   void verifyNamesWhatIsWrong();
   void aMissingOwnIndexIsFine();
@@ -182,6 +185,68 @@ void TestDbFiles::copyIsTheCommittedStateWhileAWriterWorks() {
   ds.setCommandText(QStringLiteral("select count(*) from [工种设置]"));
   ds.open();
   QVERIFY(ds.field(0).toInt() > 20);
+}
+
+// A writer that takes the write lock only after the copy has started and commits while it
+// runs: the copy is the state at its start, the live file gets the new rows afterwards.
+void TestDbFiles::copyKeepsItsSnapshotWhileAWriterCommits() {
+  const QString live = tmp_.filePath(QStringLiteral("racing.zrd"));
+  QVERIFY(QFile::copy(delivered_, live));
+  {
+    sqlite3* h = OpenRaw(live, 4096);
+    QVERIFY(Exec(h, "with recursive n(i) as (select 1 union all select i + 1 from n where i < "
+                    "20000) insert into [求职登记] ([姓名],[备注]) select 'p' || i, "
+                    "printf('%0900d', i) from n"));
+    sqlite3_close(h);
+  }
+  const QString folder = tmp_.filePath(QStringLiteral("racing"));
+  QVERIFY(QDir().mkpath(folder));
+  const QString target = folder + QStringLiteral("/racing.zrb");
+
+  std::atomic<bool> copyDone{false}, wroteDuringCopy{false}, committed{false};
+  // The writer's key is derived before the copy starts, so that it is ready at once.
+  sqlite3* h = OpenRaw(live, 4096);
+  sqlite3_busy_timeout(h, 30000);
+  QVERIFY(Exec(h, "select count(*) from sqlite_master"));
+  std::thread writer;
+  // A first block of the copy is read: the writer starts now, and the copy waits a little
+  // for its commit (which only a copy without its read transaction lets through).
+  SetCopyPauseForTests([&] {
+    writer = std::thread([&] {
+      if (Exec(h, "begin immediate; update [求职登记] set [姓名] = 'changed' where [编号] > "
+                  "(select max([编号]) - 10 from [求职登记]); "
+                  "insert into [求职登记] ([姓名]) values ('new')"))
+        wroteDuringCopy = !copyDone;
+      committed = Exec(h, "commit");
+      sqlite3_close(h);
+    });
+    for (int i = 0; i < 100 && !committed; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  });
+  QString error;
+  const bool copied = CopyDatabaseConsistent(live, target, kKey, &error);
+  copyDone = true;
+  SetCopyPauseForTests({});
+  if (writer.joinable()) writer.join();
+  QVERIFY2(copied, qPrintable(error));
+  QVERIFY(wroteDuringCopy);
+  QVERIFY(committed);
+
+  const auto count = [](const QString& file, const char* where) {
+    sqlite3* db = OpenRaw(file, 4096);
+    sqlite3_stmt* st = nullptr;
+    const QByteArray sql = QByteArray("select count(*) from [求职登记] where ") + where;
+    int n = -1;
+    if (sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr) == SQLITE_OK &&
+        sqlite3_step(st) == SQLITE_ROW)
+      n = sqlite3_column_int(st, 0);
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return n;
+  };
+  QCOMPARE(count(target, "1"), 20000);
+  QCOMPARE(count(target, "[姓名] = 'changed' or [姓名] = 'new'"), 0);
+  QCOMPARE(count(live, "1"), 20001);
+  QCOMPARE(count(live, "[姓名] = 'changed'"), 10);
 }
 
 void TestDbFiles::verifyNamesWhatIsWrong_data() {

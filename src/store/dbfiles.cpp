@@ -19,6 +19,11 @@ namespace {
 
 QString Native(const QString& path) { return QDir::toNativeSeparators(path); }
 
+std::function<void()>& CopyPause() {
+  static std::function<void()> pause;
+  return pause;
+}
+
 void SetError(QString* error, const QString& text) {
   if (error) *error = text;
 }
@@ -257,6 +262,7 @@ bool CopyDatabaseConsistent(const QString& source, const QString& target, const 
                           .arg(Native(QFileInfo(target).absolutePath()), temp->errorString()));
       return false;
     }
+    if (at == 0 && CopyPause()) CopyPause()();
     at += n;
   }
   if (!temp->flush() || ::fsync(temp->handle()) != 0) {
@@ -269,6 +275,8 @@ bool CopyDatabaseConsistent(const QString& source, const QString& target, const 
   db.h = nullptr;
   return Install(*temp, target, key, error);
 }
+
+void SetCopyPauseForTests(std::function<void()> pause) { CopyPause() = std::move(pause); }
 
 bool VerifyDatabaseFile(const QString& file, const QString& key, QString* error) {
   return Check(file, key, true, error);

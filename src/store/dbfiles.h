@@ -16,6 +16,11 @@ class Connection;
 bool CopyDatabaseConsistent(const QString& source, const QString& target, const QString& key,
                             QString* error);
 
+#include <functional>
+// Tests only: called once while a consistent copy is under way (after its first block), so
+// that a test can commit from another connection then. An empty function removes it.
+void SetCopyPauseForTests(std::function<void()> pause);
+
 // Opens `file` read-only with `key` (creating nothing), runs the quick check, refuses any
 // object that is not the program's own and compares its tables and columns with the schema. `error` says what is wrong.
 bool VerifyDatabaseFile(const QString& file, const QString& key, QString* error);
