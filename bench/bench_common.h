@@ -106,5 +106,7 @@ void RunFeeBenchmarks(const BenchEnv& env);
 // The seeker list report's figures: report_pdf_s and preview_open_ms.
 void RunReportBenchmarks(const BenchEnv& env);
 void RunEmployerBenchmarks(const BenchEnv& env);
+// startup_check_ms (the quick check and the schema checks of an open file) under `name`.
+void RunStartupCheckBenchmark(const BenchEnv& env, const QString& name);
 // Adds the duplicate look-up's indexes to the database: run last.
 void RunCheckBenchmarks(const BenchEnv& env);
