@@ -108,5 +108,7 @@ void RunReportBenchmarks(const BenchEnv& env);
 void RunEmployerBenchmarks(const BenchEnv& env);
 // startup_check_ms (the quick check and the schema checks of an open file) under `name`.
 void RunStartupCheckBenchmark(const BenchEnv& env, const QString& name);
+// import_xlsx_s and import_preview_ms, on copies of the database.
+void RunImportBenchmarks(const BenchEnv& env);
 // Adds the duplicate look-up's indexes to the database: run last.
 void RunCheckBenchmarks(const BenchEnv& env);

@@ -303,7 +303,8 @@ int main(int argc, char** argv) {
     } else if (args[i] == QLatin1String("--only") && i + 1 < args.size()) {
       only = args[++i];
       const QStringList groups = {"data",      "list",   "memory",    "referrals",
-                                  "fees",      "report", "employers", "checks"};
+                                  "fees",      "report", "employers", "import",
+                                  "checks"};
       if (!groups.contains(only)) {
         std::fprintf(stderr, "--only takes one of: %s\n", qPrintable(groups.join(u' ')));
         return 1;
@@ -346,6 +347,7 @@ int main(int argc, char** argv) {
   if (run("fees")) RunFeeBenchmarks(env);
   if (run("report")) RunReportBenchmarks(env);
   if (run("employers")) RunEmployerBenchmarks(env);
+  if (run("import")) RunImportBenchmarks(env);
   if (run("checks")) RunCheckBenchmarks(env);
 
   if (scale) {

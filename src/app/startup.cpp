@@ -24,6 +24,7 @@
 #include "fees/sfjllb.h"
 #include "fees/sftjreport.h"
 #include "maintenance/databackup.h"
+#include "maintenance/dataimport.h"
 #include "maintenance/datarestore.h"
 #include "maintenance/selectdirecory.h"
 #include "maintenance/sjql.h"
@@ -146,6 +147,7 @@ void CreateWindows() {
   Create(zjcxForm);         // 42 TzjcxForm
   Create(gglszForm);        // 43 TgglszForm
   Create(srfForm);          // 44 TsrfForm
+  Create(importForm);       // TimportForm
   // clang-format on
 }
 

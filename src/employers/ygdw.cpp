@@ -13,6 +13,7 @@
 #include "employers/ygdj.h"
 #include "employers/ygdwdj.h"
 #include "employers/ygdwreport.h"
+#include "maintenance/dataimport.h"
 #include "platform/db/dataset.h"
 #include "platform/widgets/behaviours.h"
 #include "platform/widgets/dbgrid.h"
@@ -88,6 +89,8 @@ TygdwForm::TygdwForm(QWidget* parent) : QDialog(parent) {
   ExportButton =
       MakeExportButton(this, "ExportButton", LastFocusedGrid({DBGrid1, DBGrid2, DBGrid3}));
   tools->insertWidget(tools->count() - 1, ExportButton);
+  ImportButton = MakeButton(this, "ImportButton", QStringLiteral("导入"), ButtonRole::Bar);
+  tools->insertWidget(tools->count() - 1, ImportButton);
   Memo1->setReadOnly(true);
 
   // The employer band: the grid, a movable splitter, the description column.
@@ -133,6 +136,7 @@ TygdwForm::TygdwForm(QWidget* parent) : QDialog(parent) {
   Connect(BitBtn6, this, &TygdwForm::BitBtn6Click);
   Connect(BitBtn7, this, &TygdwForm::BitBtn7Click);
   Connect(BitBtn8, this, &TygdwForm::BitBtn8Click);
+  Connect(ImportButton, this, &TygdwForm::ImportButtonClick);
   Connect(DBGrid1, &DBGrid::CellClick, this, &TygdwForm::DBGrid1CellClick);
   Connect(DBGrid1, &DBGrid::DblClick, this, &TygdwForm::DBGrid1DblClick);
   Connect(DBGrid2, &DBGrid::CellClick, this, &TygdwForm::DBGrid2CellClick);
@@ -361,4 +365,13 @@ void TygdwForm::FormClose() {
 void TygdwForm::BitBtn8Click() {
   FormClose();
   close();
+}
+
+// The import window; after an import the list stands on its first row.
+void TygdwForm::ImportButtonClick() {
+  if (!importForm || !importForm->OpenImport(importcheck::Kind::Employers)) return;
+  db::DataSet* employers = tessaryDMForm->ADODS_dwdjds;
+  if (HasRow(employers)) employers->first();
+  SetStatusButton();
+  ShowCurrentEmployer();
 }

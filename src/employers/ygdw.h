@@ -28,6 +28,7 @@ class TygdwForm : public QDialog {
   QPushButton* BitBtn7;   // 打印
   QPushButton* BitBtn8;   // 返回
   QPushButton* ExportButton;  // 导出
+  QPushButton* ImportButton;  // 导入
   DBGrid* DBGrid1;        // employers (ADODS_dwdjds)
   QLabel* ListStatus;     // under DBGrid1: how many employers
   QPlainTextEdit* Memo1;  // 主营项目简介 of the employer clicked last
@@ -66,6 +67,7 @@ class TygdwForm : public QDialog {
   void BitBtn6Click();
   void BitBtn7Click();
   void BitBtn8Click();
+  void ImportButtonClick();
 
  private:
   // The memo and the openings for the current employer ("XXXYYYZZZ" when there is none).

@@ -13,6 +13,7 @@
 
 #include "fees/sfdj.h"
 #include "fees/sfjllb.h"
+#include "maintenance/dataimport.h"
 #include "platform/db/filter.h"
 #include "platform/widgets/behaviours.h"
 #include "platform/widgets/dbgrid.h"
@@ -104,6 +105,8 @@ TqzryForm::TqzryForm(QWidget* parent) : QDialog(parent) {
   ExportButton =
       MakeExportButton(this, "ExportButton", [this] { return DBGrid1; }, ButtonRole::Small);
   filterBar->addWidget(ExportButton);
+  ImportButton = MakeButton(this, "ImportButton", QStringLiteral("导入"), ButtonRole::Small);
+  filterBar->addWidget(ImportButton);
   filterBar->addStretch(1);
 
   DBGrid1 = Grid(this, "DBGrid1");
@@ -150,6 +153,7 @@ TqzryForm::TqzryForm(QWidget* parent) : QDialog(parent) {
   Connect(BitBtn10, this, &TqzryForm::BitBtn10Click);
   Connect(BitBtn12, this, &TqzryForm::BitBtn12Click);
   Connect(BitBtn13, this, &TqzryForm::BitBtn13Click);
+  Connect(ImportButton, this, &TqzryForm::ImportButtonClick);
   Connect(DBGrid1, &DBGrid::CellClick, this, &TqzryForm::DBGrid1CellClick);
   Connect(DBGrid1, &DBGrid::DblClick, this, &TqzryForm::DBGrid1DblClick);
   Connect(ComboBox1, &QComboBox::currentIndexChanged, this, &TqzryForm::ComboBox1Change);
@@ -455,4 +459,13 @@ void TqzryForm::BitBtn9Click() {
 // The opening browser: a double-click shows the opening read-only.
 void TqzryForm::BitBtn13Click() {
   if (ygdwxzForm) ygdwxzForm->OpenPicker(2);
+}
+
+// The import window; after an import the list stands on its first row.
+void TqzryForm::ImportButtonClick() {
+  if (!importForm || !importForm->OpenImport(importcheck::Kind::Seekers)) return;
+  db::DataSet* seekers = tessaryDMForm->ADODS_qzdj;
+  if (seekers->active() && seekers->recordCount() > 0) seekers->first();
+  SetSeekerStatusButton(QStringLiteral("失效"));
+  ShowSeekerRecords();
 }

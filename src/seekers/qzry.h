@@ -36,6 +36,7 @@ class TqzryForm : public QDialog {
   QPushButton* BitBtn12;  // 求职人员查询
   QPushButton* BitBtn13;  // 招工信息选择
   QPushButton* ExportButton;  // 导出
+  QPushButton* ImportButton;  // 导入
   DBGrid* DBGrid1;        // seekers
   QLabel* ListStatus;     // under DBGrid1: how many seekers and which filter
   DBGrid* DBGrid2;        // fee records
@@ -82,6 +83,7 @@ class TqzryForm : public QDialog {
   void BitBtn10Click();
   void BitBtn12Click();
   void BitBtn13Click();
+  void ImportButtonClick();
 
  protected:
 

@@ -24,7 +24,9 @@ QChar CheckCharacter(QStringView first17) {
   return QLatin1Char(checks[sum % 11]);
 }
 
-Reading Read(const QString& text) {
+Reading Read(const QString& text) { return Read(text, os::Today()); }
+
+Reading Read(const QString& text, const QDate& today) {
   Reading r;
   const QString s = Normalised(text);
   if (s.isEmpty()) return r;
@@ -40,8 +42,10 @@ Reading Read(const QString& text) {
     return r;
   }
   const QString date = longForm ? s.mid(6, 8) : QStringLiteral("19") + s.mid(6, 6);
-  const QDate birth = QDate::fromString(date, QStringLiteral("yyyyMMdd"));
-  if (!birth.isValid() || birth.year() < 1900 || birth > os::Today()) {
+  // Digits only by now; QDate is invalid for a day that does not exist.
+  const QDate birth(QStringView(date).left(4).toInt(), QStringView(date).mid(4, 2).toInt(),
+                    QStringView(date).mid(6, 2).toInt());
+  if (!birth.isValid() || birth.year() < 1900 || birth > today) {
     r.fault = Fault::BirthDate;
     return r;
   }

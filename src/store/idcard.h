@@ -17,6 +17,8 @@ struct Reading {
 
 // Reads a typed number; surrounding blanks are ignored and x counts as X.
 Reading Read(const QString& text);
+// The same with today's date given (a birth date after it is a fault).
+Reading Read(const QString& text, const QDate& today);
 // The check character of the first 17 digits ('0'-'9' or 'X').
 QChar CheckCharacter(QStringView first17);
 // The operator's line for a fault ("身份证号校验位不正确" ...); empty for None and Blank.

@@ -1102,4 +1102,30 @@ int Query::execSQL() {
   return total;
 }
 
+int Query::execSQLEach(const std::function<bool()>& next) {
+  Connection* c = connection();
+  if (!c || !c->isOpen()) throw DbError(QStringLiteral("数据库连接未打开"));
+  int total = 0;
+  if (!c->handle()) {  // not the file engine: one statement at a time
+    while (next()) total += execSQL();
+    return total;
+  }
+  const QByteArray text = commandText().toUtf8();
+  const char* tail = nullptr;
+  Statement st(c->handle(), text.constData(), int(text.size()), &tail);
+  const bool single = !st.empty() && (!tail || QByteArray(tail).trimmed().isEmpty());
+  if (!single) {
+    while (next()) total += execSQL();
+    return total;
+  }
+  while (next()) {
+    bindParams(st);
+    while (st.step()) {
+    }
+    if (!sqlite3_stmt_readonly(st.get())) total += sqlite3_changes(c->handle());
+    sqlite3_reset(st.get());
+  }
+  return total;
+}
+
 }  // namespace db

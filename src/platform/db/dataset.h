@@ -223,6 +223,9 @@ class Query : public DataSet {
   const QString& sql() const { return commandText(); }
   // Runs the statement for effect; returns the number of rows changed. Throws DbError.
   int execSQL();
+  // Runs the statement once for each call of `next` that returns true (it sets the
+  // parameters for that run), prepared once; returns the rows changed. Throws DbError.
+  int execSQLEach(const std::function<bool()>& next);
 };
 
 }  // namespace db
