@@ -81,6 +81,7 @@ class TestStartupRefusals : public QObject {
   void leftoversNeverBlock();
   void damagedDatabaseOffersTheNewestGoodBackup_data();
   void damagedDatabaseOffersTheNewestGoodBackup();
+  void exitBackupOfADamagedDatabaseSaysSo();
   void unusableDatabasesAreRefused_data();
   void unusableDatabasesAreRefused();
 };
@@ -244,6 +245,36 @@ void TestStartupRefusals::damagedDatabaseOffersTheNewestGoodBackup() {
   QCOMPARE(ReadFile(data + QStringLiteral("/tessary-damaged-260304050607.zrd")), damaged);
   QCOMPARE(ModeOf(data + QStringLiteral("/tessary-damaged-260304050607.zrd")), mode_t(0600));
   ShutDown();
+}
+
+// The file was damaged while the program ran: the exit copy fails its check, the operator is
+// told, and nothing is written to (or deleted from) the backup directory.
+void TestStartupRefusals::exitBackupOfADamagedDatabaseSaysSo() {
+  QTemporaryDir backupDir;
+  qputenv("QUOVANT_BACKUP_DIR", QFile::encodeName(backupDir.path()));
+  const auto restore = qScopeGuard([] { qunsetenv("QUOVANT_BACKUP_DIR"); });
+  TestHome home;
+  QString values;
+  for (int i = 0; i < 300; ++i) values += QStringLiteral("('人%1%2','待介绍'),").arg(i).arg(QString(200, u'x'));
+  values.chop(1);
+  home.exec(QStringLiteral("insert into [求职登记] ([姓名],[状态]) values ") + values);
+  QFile(backupDir.filePath(QStringLiteral("tessary250101.zrb"))).open(QIODevice::WriteOnly);
+  QVERIFY(StartUp(home.home()));
+  {
+    QFile f(home.dbFile());
+    QVERIFY(f.open(QIODevice::ReadWrite));
+    QVERIFY(f.seek(f.size() - 5 * 4096));
+    f.write(QByteArray(4096, 'q'));
+  }
+  MessageRecorder messages;
+  ExitBackup();
+  ShutDown();
+  QCOMPARE(messages.count(), 1);
+  QVERIFY2(messages.last().text.startsWith(QStringLiteral("退出备份失败：")) &&
+               messages.last().text.endsWith(QStringLiteral("。以前的备份都已保留。")),
+           qPrintable(messages.last().text));
+  QCOMPARE(messages.last().icon, MsgIcon::Warning);
+  QCOMPARE(Entries(backupDir.path()), QStringList{QStringLiteral("tessary250101.zrb")});
 }
 
 void TestStartupRefusals::unusableDatabasesAreRefused_data() {
