@@ -16,7 +16,15 @@
 
 namespace startupcheck {
 
-QString Damage(db::Connection& connection) { return QuickCheckDamage(connection); }
+QString Damage(db::Connection& connection) {
+  // The engine lists every bad page on a line of its own: the operator reads the first few.
+  constexpr int kShown = 160;
+  QString text = QuickCheckDamage(connection);
+  text.replace(QLatin1Char('\n'), QStringLiteral("; "));
+  text = text.simplified();
+  if (text.size() > kShown) text = text.left(kShown) + QStringLiteral("…");
+  return text;
+}
 
 QStringList BackupFolders(const QString& home) {
   QStringList folders;

@@ -15,7 +15,7 @@ class TtessaryDMForm;
 namespace startupcheck {
 
 // The engine's quick check of the open database: empty when it answers "ok", else what it
-// found (its first lines) or its error.
+// found (on one line, its first 160 characters) or its error.
 QString Damage(db::Connection& connection);
 
 struct Backup {
