@@ -105,6 +105,9 @@ int RunListMemoryChild(const BenchEnv& env);
 void RunFeeBenchmarks(const BenchEnv& env);
 // The seeker list report's figures: report_pdf_s and preview_open_ms.
 void RunReportBenchmarks(const BenchEnv& env);
+// rss_after_preview_mb, measured in a process of its own.
+void RunPreviewMemory(const BenchEnv& env);
+int RunPreviewMemoryChild(const BenchEnv& env);
 void RunEmployerBenchmarks(const BenchEnv& env);
 // startup_check_ms (the quick check and the schema checks of an open file) under `name`.
 void RunStartupCheckBenchmark(const BenchEnv& env, const QString& name);

@@ -1,8 +1,12 @@
-// Figures of the seeker list report: laying out and writing 10 000 seekers as a PDF, and
-// the time from the preview request to its first page on screen.
+// Figures of the seeker list report: laying out and writing 10 000 seekers as a PDF, the
+// time from the preview request to its first page on screen, and the memory a closed
+// preview of the whole list leaves behind.
 #include <QApplication>
 #include <QDate>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <cstdio>
 
@@ -75,4 +79,67 @@ void RunReportBenchmarks(const BenchEnv& env) {
   list.close();
   delete tessaryDMForm;
   tessaryDMForm = nullptr;
+}
+
+// The seeker list report's preview over the whole list, opened, painted and closed by its
+// close button. Printed for the parent: "rss_after_preview_mb <growth>" and
+// "rss_preview_peak_mb <peak>".
+int RunPreviewMemoryChild(const BenchEnv& env) {
+  tessaryDMForm = new TtessaryDMForm;
+  tessaryDMForm->mainADOC->open(env.dbFile, env.key);
+  qzryreportForm = new TqzryreportForm;
+  db::DataSet list(tessaryDMForm->mainADOC);
+  list.setCommandText(kSeekerList);
+  list.open();
+  qzryreportForm->QuickRep1->setDataSet(&list);
+  qzryreportForm->QRLabel3->setText(os::Today().toString(QStringLiteral("yyyy-MM-dd")));
+  QApplication::processEvents();
+  const double before = CurrentRssMb();
+  int pages = 0;
+  SetModalHandler([&](QDialog* w) {
+    auto* preview = qobject_cast<TPravelPreview*>(w);
+    if (!preview) return 0;
+    pages = preview->QRPreview1->pageCount();
+    preview->show();
+    QApplication::processEvents();
+    preview->QRPreview1->widget()->repaint();
+    preview->BitBtn1->click();
+    return 0;
+  });
+  qzryreportForm->Print();
+  SetModalHandler({});
+  for (int i = 0; i < 3; ++i) {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QApplication::processEvents();
+  }
+  const double after = CurrentRssMb();
+  std::printf("rss_after_preview_mb %.2f\nrss_preview_peak_mb %.2f\n", after - before,
+              PeakRssMb());
+  std::fprintf(stderr,
+               "preview memory: %d seekers on %d pages; %.1f MB before, %.1f MB after closing, "
+               "peak %.1f MB\n",
+               list.recordCount(), pages, before, after, PeakRssMb());
+  delete qzryreportForm;
+  qzryreportForm = nullptr;
+  list.close();
+  delete tessaryDMForm;
+  tessaryDMForm = nullptr;
+  return 0;
+}
+
+void RunPreviewMemory(const BenchEnv& env) {
+  QProcess child;
+  child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+  child.start(QCoreApplication::applicationFilePath(),
+              {QStringLiteral("--preview-memory"), env.dbFile});
+  if (!child.waitForFinished(-1) || child.exitCode() != 0) {
+    std::fprintf(stderr, "preview memory: the measuring process failed\n");
+    return;
+  }
+  double growth = -1;
+  for (const QByteArray& line : child.readAllStandardOutput().split('\n')) {
+    const QList<QByteArray> parts = line.split(' ');
+    if (parts.size() == 2 && parts[0] == "rss_after_preview_mb") growth = parts[1].toDouble();
+  }
+  PrintFigure(QStringLiteral("rss_after_preview_mb"), growth, QStringLiteral("MB"), 20);
 }

@@ -288,7 +288,7 @@ int main(int argc, char** argv) {
   env.seekers = 100000;
   env.key = QStringLiteral("mq35ke92vbnx");
   bool scale = false;
-  QString memoryChild, only;
+  QString memoryChild, previewChild, only;
   const QStringList args = app.arguments();
   for (int i = 1; i < args.size(); ++i) {
     if (args[i] == QLatin1String("--seekers") && i + 1 < args.size()) {
@@ -311,6 +311,8 @@ int main(int argc, char** argv) {
       }
     } else if (args[i] == QLatin1String("--list-memory") && i + 1 < args.size()) {
       memoryChild = args[++i];  // the measuring process started by RunListMemory
+    } else if (args[i] == QLatin1String("--preview-memory") && i + 1 < args.size()) {
+      previewChild = args[++i];  // the measuring process started by RunPreviewMemory
     } else {
       std::fprintf(stderr, "usage: quovant-bench [--seekers N] [--scale] [--only GROUP]\n");
       return 1;
@@ -319,6 +321,10 @@ int main(int argc, char** argv) {
   if (!memoryChild.isEmpty()) {
     env.dbFile = memoryChild;
     return RunListMemoryChild(env);
+  }
+  if (!previewChild.isEmpty()) {
+    env.dbFile = previewChild;
+    return RunPreviewMemoryChild(env);
   }
 
   QTemporaryDir dir;
@@ -342,7 +348,10 @@ int main(int argc, char** argv) {
   auto run = [&](const char* group) { return only.isEmpty() || only == QLatin1String(group); };
   if (run("data")) RunDataBenchmarks(env);
   if (run("list")) RunListBenchmarks(env, legacy);
-  if (run("memory")) RunListMemory(env);
+  if (run("memory")) {
+    RunListMemory(env);
+    RunPreviewMemory(env);
+  }
   if (run("referrals")) RunReferralBenchmarks(env);
   if (run("fees")) RunFeeBenchmarks(env);
   if (run("report")) RunReportBenchmarks(env);

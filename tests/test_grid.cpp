@@ -302,14 +302,23 @@ void TestGrid::numbersRightAligned() {
   }
   QCOMPARE(grid_->horizontalHeader()->defaultAlignment(), Qt::AlignCenter);
 
-  // "7.00" on the current row: red from two pixels in, not pushed to the right.
+  // "7.00" on the current row: on the right like the other rows, two pixels further right
+  // and down; the text column beside it still from the left.
   ds_->setRecNo(4);
   const QImage sel = shot();
   const QRect money = cellRect(4, 3);
   QVERIFY(RedPixels(sel, money) > 10);
-  QCOMPARE(RedPixels(sel, QRect(money.left(), money.top(), 2, money.height())), 0);
-  QVERIFY(RedPixels(sel, QRect(money.left() + 2, money.top(), 6, money.height())) > 0);
-  QCOMPARE(RedPixels(sel, QRect(money.right() - 30, money.top(), 30, money.height())), 0);
+  QCOMPARE(RedPixels(sel, QRect(money.left(), money.top(), 40, money.height())), 0);
+  QVERIFY(RedPixels(sel, QRect(money.right() - 8, money.top(), 8, money.height())) > 0);
+  const auto plainSpan = InkSpan(img, cellRect(3, 3));
+  int redRight = -1;
+  for (int x = money.left(); x <= money.right(); ++x)
+    if (RedPixels(sel, QRect(x, money.top(), 1, money.height())) > 0) redRight = x;
+  QVERIFY2(redRight - (plainSpan.second - cellRect(3, 3).left() + money.left()) >= 1,
+           qPrintable(QStringLiteral("%1 %2").arg(redRight).arg(plainSpan.second)));
+  const QRect name = cellRect(4, 1);
+  QCOMPARE(RedPixels(sel, QRect(name.left(), name.top(), 2, name.height())), 0);
+  QVERIFY(RedPixels(sel, QRect(name.left() + 2, name.top(), 6, name.height())) > 0);
 }
 
 void TestGrid::ctrlHomeAndEndKeepTheColumn() {

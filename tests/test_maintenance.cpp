@@ -163,6 +163,84 @@ class TestMaintenance : public QObject {
     QVERIFY(tessaryDMForm->mainADOC->isOpen());
   }
 
+  // The first backup into the offered folder makes it (0700) when it is missing.
+  void firstBackupMakesTheOfferedFolder() {
+    Maintained p;
+    const QString folder = p.home.home() + QStringLiteral("/backup");
+    QDir(folder).removeRecursively();
+    MessageRecorder messages;
+    ModalScript script([&](QDialog* w) {
+      if (w == backupForm) backupForm->BitBtn1->click();
+      return 0;
+    });
+    mainForm->BitBtn2->click();
+    QCOMPARE(messages.count(), 1);
+    QCOMPARE(messages.last().text, QStringLiteral("恭喜，您已经备份数据成功！"));
+    QVERIFY(QFileInfo::exists(folder + QStringLiteral("/tessary.zrb")));
+    QVERIFY(!(QFileInfo(folder).permissions() &
+              (QFile::ReadOther | QFile::ExeOther | QFile::ReadGroup | QFile::ExeGroup)));
+  }
+
+  // "新建文件夹": the name is typed under the tree; Enter makes the folder inside the selected
+  // one and selects it; an existing name or a folder that cannot be made is refused; Esc
+  // drops the name and leaves the chooser open.
+  void folderChooserMakesAFolder() {
+    Maintained p;
+    QTemporaryDir parent;
+    MessageRecorder messages;
+    QString chosen = QStringLiteral("(none)");
+    ModalScript script([&](QDialog* w) {
+      if (w != selctdirectoryForm) return 0;
+      TselctdirectoryForm* f = selctdirectoryForm;
+      [&] {
+        QVERIFY(f->Edit1->isHidden());
+        QCOMPARE(f->BitBtn3->text(), QStringLiteral("新建文件夹"));
+        f->ShellTreeView1->setCurrentIndex(f->model->index(parent.path()));
+        f->BitBtn3->click();
+        QVERIFY(!f->Edit1->isHidden());
+        QCOMPARE(f->Edit1->text(), QStringLiteral("新建文件夹"));
+        f->Edit1->setText(QStringLiteral("二〇二六"));
+        QTest::keyClick(f->Edit1, Qt::Key_Return);
+        QVERIFY(QFileInfo(parent.filePath(QStringLiteral("二〇二六"))).isDir());
+        QVERIFY(f->Edit1->isHidden());
+        QCOMPARE(QDir::fromNativeSeparators(f->SelectedPath()),
+                 parent.filePath(QStringLiteral("二〇二六")));
+        QCOMPARE(messages.count(), 0);
+
+        // The same name again, inside the parent.
+        f->ShellTreeView1->setCurrentIndex(f->model->index(parent.path()));
+        f->BitBtn3->click();
+        f->Edit1->setText(QStringLiteral("二〇二六"));
+        QTest::keyClick(f->Edit1, Qt::Key_Return);
+        QCOMPARE(messages.count(), 1);
+        QCOMPARE(messages.last().caption, QStringLiteral("提示信息"));
+        QCOMPARE(messages.last().text,
+                 QStringLiteral("文件夹已存在：%1").arg(QDir::toNativeSeparators(
+                     parent.filePath(QStringLiteral("二〇二六")))));
+        QVERIFY(!f->Edit1->isHidden());
+        // Where nobody can make a folder.
+        f->ShellTreeView1->setCurrentIndex(f->model->index(QStringLiteral("/proc")));
+        f->Edit1->setText(QStringLiteral("x"));
+        QTest::keyClick(f->Edit1, Qt::Key_Return);
+        QCOMPARE(messages.count(), 2);
+        QCOMPARE(messages.last().text, QStringLiteral("不能创建文件夹：/proc/x"));
+        QTest::keyClick(f->Edit1, Qt::Key_Escape);
+        QVERIFY(f->Edit1->isHidden());
+        QVERIFY(f->isVisible());
+        f->ShellTreeView1->setCurrentIndex(
+            f->model->index(parent.filePath(QStringLiteral("二〇二六"))));
+      }();
+      f->BitBtn1->click();
+      return 0;
+    });
+    selctdirectoryForm->show();
+    selctdirectoryForm->OpenChooser([&](const QString& folder) { chosen = folder; });
+    selctdirectoryForm->hide();
+    QCOMPARE(QDir::fromNativeSeparators(chosen), parent.filePath(QStringLiteral("二〇二六")));
+    QCOMPARE(QDir(parent.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot),
+             QStringList{QStringLiteral("二〇二六")});
+  }
+
   void folderChooserButtons() {
     Maintained p;
     QTemporaryDir folder;
@@ -417,6 +495,41 @@ class TestMaintenance : public QObject {
     QCOMPARE(messages.last().text, QStringLiteral("恢复文件名称不能为空！"));
     QCOMPARE(messages.last().icon, MsgIcon::Error);
     QVERIFY(focused);
+  }
+
+  // The note is painted once, whole, before the work starts — not again while the
+  // progress window is up or the file is being rewritten.
+  void compactionPaintsItsNoteOnce() {
+    Maintained p;
+    struct PaintLog : QObject {
+      QStringList log;
+      bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Paint)
+          log << (ysgcForm && ysgcForm->isVisible() ? QStringLiteral("during")
+                                                     : QStringLiteral("before"));
+        return false;
+      }
+    } paints;
+    QStringList atMessage;
+    SetMessageResponder([&](const Message&) {
+      atMessage = paints.log;
+      return MsgResult::Ok;
+    });
+    ModalScript script([&](QDialog* w) {
+      if (w == sjysForm) {
+        sjysForm->show();
+        QTest::qWaitForWindowExposed(sjysForm);
+        QApplication::processEvents();
+        sjysForm->Memo1->viewport()->installEventFilter(&paints);
+        sjysForm->Memo1->viewport()->update();  // as after another window went over it
+        sjysForm->BitBtn1->click();
+        sjysForm->Memo1->viewport()->removeEventFilter(&paints);
+      }
+      return 0;
+    });
+    mainForm->BitBtn4->click();
+    SetMessageResponder({});
+    QCOMPARE(atMessage, QStringList{QStringLiteral("before")});
   }
 
   void compactionKeepsDataAndPasswordAndShrinksTheFile() {

@@ -17,6 +17,7 @@
 #include <QtTest>
 
 #include "platform/os/clock.h"
+#include "app/agencyhint.h"
 #include "app/bqxx.h"
 #include "app/gzry.h"
 #include "app/login.h"
@@ -24,10 +25,12 @@
 #include "app/relogin.h"
 #include "app/startup.h"
 #include "app/xtjs.h"
+#include "settings/userinfo.h"
 #include "store/backup.h"
 #include "store/tessaryDM.h"
 #include "support/app.h"
 #include "support/fixture.h"
+#include "support/seekers.h"
 
 namespace {
 
@@ -113,6 +116,40 @@ class TestMainWindow : public QObject {
     ClickWidget(mainForm->Panel3);
     QVERIFY(mainForm->Panel13->isHidden());
     QVERIFY(!mainForm->Panel5->pressed());
+  }
+
+  // While 用户名称 is empty a bar at the top of the work area says so; "填写" opens the
+  // company information, and the bar goes as soon as a name is stored. It stays clear of
+  // the maintenance bar.
+  void agencyHintUntilTheNameIsStored() {
+    Program p;
+    QVERIFY(p.start());
+    p.loginAsSuperUser();
+    AgencyHintBar* hint = mainForm->AgencyHint;
+    QCOMPARE(hint->objectName(), QStringLiteral("AgencyHint"));
+    QVERIFY(hint->isVisible());
+    QCOMPARE(hint->HintLabel->text(), QStringLiteral("尚未填写本单位信息，推荐信和报表都要用到。"));
+    QCOMPARE(hint->FillButton->text(), QStringLiteral("填写"));
+    QVERIFY(hint->geometry().top() >= mainForm->CoolBar1->geometry().bottom());
+    QCOMPARE(hint->geometry().right(), hint->parentWidget()->width() - 4);
+    ClickWidget(mainForm->Panel5);
+    QVERIFY(mainForm->Panel13->isVisible());
+    QVERIFY(!hint->geometry().intersects(mainForm->Panel13->geometry()));
+
+    int opened = 0;
+    Screens screens;
+    screens.on[userinfoForm] = [&] {
+      ++opened;
+      userinfoForm->Edit1->setText(opened == 1 ? QStringLiteral("   ") : QStringLiteral("新华职介所"));
+      userinfoForm->BitBtn1->click();
+    };
+    hint->FillButton->click();
+    QCOMPARE(opened, 1);
+    QVERIFY(hint->isVisible());  // blanks are no name
+    hint->FillButton->click();
+    QCOMPARE(opened, 2);
+    QVERIFY(!hint->isVisible());
+    QVERIFY(mainForm->windowTitle().endsWith(QStringLiteral("用户名称：新华职介所")));
   }
 
   void captionPanelStaysPressedWhileItsWindowIsOpen() {

@@ -211,6 +211,28 @@ class TestPreview : public QObject {
   }
 
   // Without a handler the preview is not modal, and the request returns once it closed.
+  // Closing a preview gives back its pages: the report keeps only their count, and a later
+  // PDF lays the report out again from the data as it is then.
+  void closedPreviewGivesBackItsPages() {
+    PagedReport r(3);
+    std::weak_ptr<const report::Report::Layout> shown;
+    InPreview(r.rep, [&](TPravelPreview* p) {
+      shown = p->QRPreview1->pages();
+      QVERIFY(!shown.expired());
+      p->BitBtn1->click();
+    });
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(shown.expired());
+    QVERIFY(!r.rep.pages());
+    QCOMPARE(r.rep.pageCount(), 3);
+    r.rows = 1;
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("again.pdf"));
+    QVERIFY(r.rep.writePdf(file));
+    QCOMPARE(PdfPages(file).size(), 1);
+    QCOMPARE(r.rep.pageCount(), 1);
+  }
+
   void previewWaitsForItsWindow() {
     PagedReport r(2);
     QPointer<TPravelPreview> seen;

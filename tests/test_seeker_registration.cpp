@@ -493,6 +493,36 @@ class TestSeekerRegistration : public QObject {
     qzdjForm->OpenNew(true);
     QCOMPARE(messages.count(), 2);
     QCOMPARE(SeekerCount(*home), 2);
+
+  }
+
+  // A modification asks about a doubtful stored number only when it was changed.
+  void modificationAsksOnlyForAChangedIdNumber() {
+    const int bh = AddSeeker(*home, QStringLiteral("赵六"), QStringLiteral("待介绍"), 0,
+                             QStringLiteral("电工"));
+    home->exec(QStringLiteral("update [求职登记] set [身份证号]='440524198001010014' where [编号]=?"),
+               {bh});
+    MessageRecorder messages;
+    Screens screens;
+    screens.on[qzryForm] = [&] { qzryForm->BitBtn2->click(); };
+    screens.on[qzdjForm] = [&] {
+      qzdjForm->Edit1->setText(QStringLiteral("赵六一"));
+      qzdjForm->BitBtn1->click();
+      QVERIFY(!qzdjForm->isVisible());
+    };
+    qzryForm->OpenList();
+    QCOMPARE(messages.count(), 0);
+    QCOMPARE(SeekerRow(*home, QStringLiteral("[姓名]"), bh).value(0).toString(),
+             QStringLiteral("赵六一"));
+    screens.on[qzdjForm] = [&] {
+      qzdjForm->Edit2->setText(QStringLiteral("440524198001010015"));
+      messages.answerNext(MsgResult::Cancel);
+      qzdjForm->BitBtn1->click();
+      QCOMPARE(messages.count(), 1);
+      QCOMPARE(messages.last().text, QStringLiteral("身份证号码可能有误，仍要保存吗？"));
+      qzdjForm->BitBtn2->click();
+    };
+    qzryForm->OpenList();
   }
 
   // Other seekers with the same ID number (blanks and the case of X ignored) or mobile show

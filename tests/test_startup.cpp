@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
+#include <unistd.h>
 
 #include "app/bqxx.h"
 #include "app/changemm.h"
@@ -26,6 +27,7 @@
 #include "app/xtjs.h"
 #include "employers/ygdwreport.h"
 #include "platform/os/home.h"
+#include "platform/os/runtimedir.h"
 #include "platform/os/settings.h"
 #include "platform/widgets/behaviours.h"
 #include "platform/widgets/glyphs.h"
@@ -215,31 +217,98 @@ class TestStartup : public QObject {
     ShutDown();
   }
 
-  // An installed program, or one whose folder takes no files, keeps its directory in the
-  // user's data folder; a folder that takes files is the program directory itself.
+  // Only the build tree keeps the program directory beside the program; a program put
+  // anywhere else by the install step (any prefix) uses the user's data folder.
   void defaultProgramHome() {
     QTemporaryDir data;
     ScopedEnv xdg("XDG_DATA_HOME", data.path().toUtf8());
     const QString user = QDir(data.path()).filePath(QStringLiteral("quovant"));
     QCOMPARE(os::UserDataHome(), user);
 
-    QTemporaryDir writable;
-    QCOMPARE(os::DefaultProgramHome(writable.path()), QDir::cleanPath(writable.path()));
-    // Nobody, not even the super user, creates files in /proc.
-    QVERIFY(!os::CanCreateFilesIn(QStringLiteral("/proc")));
-    QCOMPARE(os::DefaultProgramHome(QStringLiteral("/proc")), user);
-    // A read-only folder (only binding for an ordinary user).
+    QTemporaryDir prefix;
+    QVERIFY(QDir(prefix.path()).mkpath(QStringLiteral("bin")));
+    const QString installed = QDir(prefix.path()).filePath(QStringLiteral("bin"));
+    QVERIFY(os::CanCreateFilesIn(installed));
+    QVERIFY(!os::IsBuildTreeDir(installed));
+    QCOMPARE(os::DefaultProgramHome(installed), user);
+    for (const char* system : {"/usr/bin", "/usr/local/bin", "/opt/quovant/bin"})
+      QCOMPARE(os::DefaultProgramHome(QString::fromLatin1(system)), user);
+
+    // This test runs from the build tree.
+    const QString built = QDir::cleanPath(QCoreApplication::applicationDirPath());
+    QVERIFY(os::IsBuildTreeDir(built));
+    QCOMPARE(os::DefaultProgramHome(built), built);
+    // A build tree folder that takes no files (only binding for an ordinary user).
     QTemporaryDir readOnly;
+    QVERIFY(QDir(readOnly.path()).mkdir(QStringLiteral("CMakeFiles")));
+    QCOMPARE(os::DefaultProgramHome(readOnly.path()), QDir::cleanPath(readOnly.path()));
     QVERIFY(QFile::setPermissions(readOnly.path(), QFile::ReadOwner | QFile::ExeOwner));
     if (!os::CanCreateFilesIn(readOnly.path()))
       QCOMPARE(os::DefaultProgramHome(readOnly.path()), user);
     QVERIFY(QFile::setPermissions(readOnly.path(),
                                   QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
-    for (const char* installed : {"/usr/bin", "/usr/local/bin", "/opt/quovant/bin"}) {
-      QVERIFY(os::IsInstalledProgramDir(QString::fromLatin1(installed)));
-      QCOMPARE(os::DefaultProgramHome(QString::fromLatin1(installed)), user);
+  }
+
+  // An installed program's first start without a database asks; OK delivers the database
+  // and its folders and goes on to the login, Cancel ends with nothing written. A home
+  // named by hand is never offered one.
+  void firstDatabaseOffer() {
+    QTemporaryDir data;
+    ScopedEnv xdg("XDG_DATA_HOME", data.path().toUtf8());
+    const QString user = os::UserDataHome();
+    const QString file = os::DatabaseFile(user);
+    MessageRecorder messages;
+    messages.answerNext(MsgResult::Cancel);
+    QVERIFY(!StartUp(user));
+    ShutDown();
+    QCOMPARE(messages.count(), 1);
+    QCOMPARE(messages.last().text,
+             QStringLiteral("还没有数据库文件：%1。要新建一个吗？").arg(QDir::toNativeSeparators(file)));
+    QCOMPARE(messages.last().icon, MsgIcon::Question);
+    QCOMPARE(messages.last().buttons, MsgButtons::OkCancel);
+    QVERIFY(!QFileInfo::exists(file));
+
+    QVERIFY(StartUp(user));
+    QCOMPARE(messages.count(), 2);
+    QVERIFY(LoginForm->isVisible());
+    QVERIFY(tessaryDMForm->mainADOC->isOpen());
+    ShutDown();
+    for (const char* folder : {"backup", "背景图片"}) {
+      const QFileInfo info(QDir(user).filePath(QString::fromUtf8(folder)));
+      QVERIFY2(info.isDir(), folder);
+      const auto others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup |
+                          QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
+      QVERIFY2(!(info.permissions() & others), folder);
     }
-    QVERIFY(!os::IsInstalledProgramDir(writable.path()));
+    // With the database there, nothing is asked.
+    QVERIFY(StartUp(user));
+    QCOMPARE(messages.count(), 2);
+    ShutDown();
+
+    QTemporaryDir other;
+    QVERIFY(!StartUp(other.path()));
+    ShutDown();
+    QVERIFY(!QFileInfo::exists(os::DatabaseFile(other.path())));
+    QVERIFY(!messages.last().text.startsWith(QStringLiteral("还没有数据库文件")));
+  }
+
+  // Without a session runtime folder the program makes its own private one (so Qt does not
+  // warn); one the session gives is kept.
+  void runtimeFolder() {
+    ScopedEnv runtime("XDG_RUNTIME_DIR", QByteArray());
+    qunsetenv("XDG_RUNTIME_DIR");
+    const QString dir = os::EnsureRuntimeDirectory();
+    QVERIFY(!dir.isEmpty());
+    QCOMPARE(qEnvironmentVariable("XDG_RUNTIME_DIR"), dir);
+    const QFileInfo info(dir);
+    QVERIFY(info.isDir() && !info.isSymLink());
+    QCOMPARE(info.ownerId(), uint(::getuid()));
+    QCOMPARE(info.permissions() & (QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther |
+                                   QFile::ExeOther | QFile::WriteGroup | QFile::WriteOther),
+             QFile::Permissions());
+    QCOMPARE(os::EnsureRuntimeDirectory(), dir);  // reused
+    qputenv("XDG_RUNTIME_DIR", "/run/given");
+    QCOMPARE(os::EnsureRuntimeDirectory(), QStringLiteral("/run/given"));
   }
 
   // --help and --version answer on standard output and end, without any display.
@@ -260,6 +329,24 @@ class TestStartup : public QObject {
     for (const char* part : {"--home", "--help", "--version", "QUOVANT_HOME", "quovant-initdb"})
       QVERIFY2(help.contains(QLatin1String(part)), part);
 
+    // The folder this very program uses: the build tree it runs from.
+    QVERIFY2(help.contains(QStringLiteral("本程序使用 %1。").arg(
+                 QDir::toNativeSeparators(QCoreApplication::applicationDirPath()))),
+             qPrintable(help));
+
+    // An unknown option: the usage on standard error, status 2, still without a display.
+    for (const QStringList& args : {QStringList{QStringLiteral("--bogus")},
+                                    QStringList{QStringLiteral("-x"), QStringLiteral("--home"),
+                                                QStringLiteral("/nowhere")}}) {
+      p.start(program, args);
+      QVERIFY(p.waitForFinished(60000));
+      QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+      QCOMPARE(p.exitCode(), 2);
+      QVERIFY(p.readAllStandardOutput().isEmpty());
+      const QString err = QString::fromLocal8Bit(p.readAllStandardError());
+      QVERIFY2(err.contains(QStringLiteral("未知的选项 ") + args.first()), qPrintable(err));
+      QVERIFY(err.contains(QStringLiteral("用法：quovant")));
+    }
     for (const char* option : {"--version", "-v"}) {
       p.start(program, {QStringLiteral("--home"), QStringLiteral("/nowhere"), QString::fromLatin1(option)});
       QVERIFY(p.waitForFinished(60000));

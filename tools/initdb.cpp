@@ -8,7 +8,7 @@
 #include "platform/db/error.h"
 #include "platform/os/home.h"
 #include "platform/os/settings.h"
-#include "store/builder.h"
+#include "store/deliver.h"
 #include "store/version.h"
 
 int main(int argc, char* argv[]) {
@@ -24,15 +24,16 @@ int main(int argc, char* argv[]) {
                  "usage: quovant-initdb DIR\n"
                  "  writes DIR/data/tessary.zrd, encrypted with the database password of DIR\n"
                  "  (QUOVANT_DB_PASSWORD, else DatabasePassword in DIR/quovant.INI, else the\n"
-                 "  shipped password); an existing file is never overwritten.\n"
+                 "  shipped password), and the folders DIR/backup and DIR/背景图片; an existing\n"
+                 "  file is never overwritten.\n"
                  "  An installed quovant keeps its program directory in %s.\n",
                  QDir::toNativeSeparators(os::UserDataHome()).toLocal8Bit().constData());
     return help ? 0 : 2;
   }
   const QString home = QFileInfo(args[0]).absoluteFilePath();
-  const QString file = os::DatabaseFile(home);
+  QString file;
   try {
-    BuildDeliveredDatabase(file, os::DatabasePassword(home));
+    file = DeliverProgramDirectory(home);
   } catch (const db::DbError& e) {
     std::fprintf(stderr, "quovant-initdb: %s\n", e.message().toLocal8Bit().constData());
     return 1;

@@ -10,7 +10,8 @@ QString UsageText();
 QString VersionText();
 // For --help/-h or --version/-v among `arguments` (the first is the program's name):
 // prints the answer on standard output and gives the exit code. Otherwise nothing.
-// Other options (--home, Qt's own) are left to the program.
+// An option that is neither ours (--home) nor Qt's prints the usage on standard error and
+// gives 2. Otherwise nothing: the program starts.
 std::optional<int> AnswerInfoOptions(const QStringList& arguments);
 // The same for main()'s arguments, before any QApplication exists.
 std::optional<int> AnswerInfoOptions(int argc, char* argv[]);

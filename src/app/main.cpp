@@ -20,6 +20,7 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include "app/agencyhint.h"
 #include "app/artwork.h"
 #include "app/bqxx.h"
 #include "app/changemm.h"
@@ -389,6 +390,11 @@ TmainForm::TmainForm(QWidget* parent) : QMainWindow(parent) {
   BitBtn5 = bar("BitBtn5", QStringLiteral("数据清理"), art::Tool::Cleanup, 4);
   Panel13->hide();
 
+  AgencyHint = new AgencyHintBar(client);
+  AgencyHint->Place(kSideLeft + kSideWidth + 6, kSideTop);
+  AgencyHint->StayBelow(Panel13);
+  Connect(AgencyHint, &AgencyHintBar::fillRequested, this, &TmainForm::ToolButton13Click);
+
   RxGIFAnimator1 = new StripAnimator(client);
   RxGIFAnimator1->setObjectName(QStringLiteral("RxGIFAnimator1"));
   new ClientLayout(client, CoolBar1, RxGIFAnimator1);
@@ -471,6 +477,7 @@ void TmainForm::ShowAgencyName(const QString& name) {
   setWindowTitle(QStringLiteral("Quovant中介管理系统") + VersionCaption() +
                  QStringLiteral("     用户名称：") + name);
   StatusBar1->setPanelText(2, QStringLiteral(" 本软件使用单位：") + name);
+  AgencyHint->ShowFor(name);
 }
 
 void TmainForm::ShowOperatorName(const QString& name) {

@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QTimer>
 
+class AgencyHintBar;
 class QAction;
 class QFrame;
 class QMenu;
@@ -130,6 +131,7 @@ class TmainForm : public QMainWindow {
   CaptionPanel* Panel11;
 
   QFrame* Panel13;
+  AgencyHintBar* AgencyHint;  // while 用户名称 is empty
   QPushButton* BitBtn1;
   QPushButton* BitBtn2;
   QPushButton* BitBtn3;

@@ -12,6 +12,7 @@
 #include "app/artwork.h"
 #include "app/bqxx.h"
 #include "app/changemm.h"
+#include "app/firstdatabase.h"
 #include "app/gzry.h"
 #include "app/gzrysingle.h"
 #include "app/login.h"
@@ -204,6 +205,7 @@ bool StartUp(const QString& home) {
     app->setWindowIcon(art::AppIcon());
   }
   InstallFontSubstitutions();
+  if (!OfferFirstDatabase(home)) return false;
 
   // Before anything opens the database: nothing else may be using it.
   const QString file = os::DatabaseFile(home);

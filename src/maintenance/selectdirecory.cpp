@@ -2,9 +2,13 @@
 
 #include <QDir>
 #include <QFileIconProvider>
+#include <QFileInfo>
 #include <QFileSystemModel>
+#include <QHBoxLayout>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QStyle>
@@ -14,6 +18,7 @@
 #include "platform/widgets/behaviours.h"
 #include "platform/widgets/formkit.h"
 #include "platform/widgets/modal.h"
+#include "platform/widgets/msgbox.h"
 
 TselctdirectoryForm* selctdirectoryForm = nullptr;
 
@@ -95,18 +100,34 @@ TselctdirectoryForm::TselctdirectoryForm(QWidget* parent) : QDialog(parent) {
 
   BitBtn1 = MakeButton(this, "BitBtn1", QStringLiteral("确定"));
   BitBtn2 = MakeButton(this, "BitBtn2", QStringLiteral("取消"));
+  BitBtn3 = MakeButton(this, "BitBtn3", QStringLiteral("新建文件夹"), ButtonRole::Plain);
+  Edit1 = MakeNamed<QLineEdit>(GroupBox1, "Edit1");
+  Edit1->setProperty("takesEnter", true);
+  Edit1->setProperty("takesEsc", true);
+  Edit1->setPlaceholderText(QStringLiteral("新文件夹的名称"));
+  Edit1->hide();
+  Edit1->installEventFilter(this);
 
   auto* inner = new QVBoxLayout(GroupBox1);
   inner->setContentsMargins(6, 6, 6, 6);
   inner->addWidget(ShellTreeView1);
+  inner->addWidget(Edit1);
+  auto* buttons = new QHBoxLayout;
+  buttons->addWidget(BitBtn3);
+  buttons->addStretch(1);
+  buttons->addWidget(BitBtn1);
+  buttons->addSpacing(12);
+  buttons->addWidget(BitBtn2);
   auto* box = new QVBoxLayout(this);
   box->setContentsMargins(8, 8, 8, 10);
   box->setSpacing(10);
   box->addWidget(GroupBox1, 1);
-  box->addLayout(CenteredButtons(BitBtn1, BitBtn2, 40));
+  box->addLayout(buttons);
 
   Connect(BitBtn1, this, &TselctdirectoryForm::BitBtn1Click);
   Connect(BitBtn2, this, &TselctdirectoryForm::BitBtn2Click);
+  Connect(BitBtn3, this, &TselctdirectoryForm::BitBtn3Click);
+  connect(Edit1, &QLineEdit::returnPressed, this, [this] { Edit1Return(); });
   InstallEnterNavigation(this, EnterVariant::ButtonsOnly);
   InstallEscButton(this, BitBtn2);
   MakeFixedDialog(this);
@@ -120,6 +141,8 @@ TselctdirectoryForm::~TselctdirectoryForm() {
 
 void TselctdirectoryForm::OpenChooser(std::function<void(const QString&)> receiver) {
   receiver_ = std::move(receiver);
+  Edit1->clear();
+  Edit1->hide();
   ShellTreeView1->clearSelection();
   ShellTreeView1->setCurrentIndex(QModelIndex());
   // The root and the user's home folder open, the home folder in view.
@@ -144,3 +167,52 @@ void TselctdirectoryForm::BitBtn1Click() {
 }
 
 void TselctdirectoryForm::BitBtn2Click() { close(); }
+
+void TselctdirectoryForm::BitBtn3Click() {
+  Edit1->setText(QStringLiteral("新建文件夹"));
+  Edit1->show();
+  Edit1->setFocus();
+  Edit1->selectAll();
+}
+
+void TselctdirectoryForm::Edit1Return() {
+  const QString name = Edit1->text().trimmed();
+  if (name.isEmpty()) return;
+  QString parent = SelectedPath();
+  if (parent.isEmpty()) parent = QDir::homePath();
+  parent = QDir::fromNativeSeparators(parent);
+  const QString path = QDir(parent).filePath(name);
+  const QString shown = QDir::toNativeSeparators(path);
+  auto refuse = [this](const QString& text) {
+    ShowMessage(QStringLiteral("提示信息"), text, MsgIcon::Warning);
+    Edit1->setFocus();
+    Edit1->selectAll();
+  };
+  if (name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')) ||
+      name == QLatin1String(".") || name == QLatin1String(".."))
+    return refuse(QStringLiteral("文件夹名称不能含有“/”或“\\”，也不能是“.”或“..”。"));
+  if (QFileInfo::exists(path) || QFileInfo(path).isSymLink())
+    return refuse(QStringLiteral("文件夹已存在：%1").arg(shown));
+  if (!QDir(parent).mkdir(name))
+    return refuse(QStringLiteral("不能创建文件夹：%1").arg(shown));
+  Edit1->clear();
+  Edit1->hide();
+  // The new folder is read into the tree and selected.
+  model->setRootPath(QString());
+  const QModelIndex created = model->index(path);
+  ShellTreeView1->expand(created.parent());
+  ShellTreeView1->setCurrentIndex(created);
+  ShellTreeView1->scrollTo(created);
+  ShellTreeView1->setFocus();
+}
+
+bool TselctdirectoryForm::eventFilter(QObject* watched, QEvent* e) {
+  if (watched == Edit1 && e->type() == QEvent::KeyPress &&
+      static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape) {
+    Edit1->clear();
+    Edit1->hide();
+    ShellTreeView1->setFocus();
+    return true;
+  }
+  return QDialog::eventFilter(watched, e);
+}

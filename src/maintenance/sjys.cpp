@@ -46,6 +46,9 @@ void TsjysForm::OpenCompaction() { ShowModal(this); }
 void TsjysForm::BitBtn1Click() {
   QString why;
   bool done = false;
+  // The window, note included, is painted once and whole now: the work below blocks, and
+  // the progress window must not find half a note to finish over.
+  repaint();
   {
     ProgressShown progress(QStringLiteral("压缩数据"), QStringLiteral("正在压缩，请稍候......"));
     done = maintenance::CompactDatabase(*tessaryDMForm, &why);

@@ -196,6 +196,7 @@ void TqzdjForm::OpenNew(bool standaloneCall) {
   newMode = true;
   standalone = standaloneCall;
   seekerNo = 0;
+  loadedId.clear();
   UpdateHints();
   Edit1->setFocus();
   ShowModal(this);
@@ -209,6 +210,7 @@ void TqzdjForm::OpenModify() {
   newMode = false;
   seekerNo = int(ds->field(QStringLiteral("编号")).toInt());
   standalone = false;
+  loadedId = Edit2->text();
   UpdateHints();
   Edit1->setFocus();
   ShowModal(this);
@@ -217,7 +219,8 @@ void TqzdjForm::OpenModify() {
 void TqzdjForm::BitBtn1Click() {
   if (!fields.Check()) return;
   const idcard::Reading id = idcard::Read(Edit2->text());
-  if (id.fault != idcard::Fault::None && id.fault != idcard::Fault::Blank &&
+  const bool idChanged = newMode || Edit2->text() != loadedId;
+  if (idChanged && id.fault != idcard::Fault::None && id.fault != idcard::Fault::Blank &&
       ShowMessage(kPromptCaption, QStringLiteral("身份证号码可能有误，仍要保存吗？"),
                   MsgIcon::Question, MsgButtons::OkCancel) != MsgResult::Ok) {
     Edit2->setFocus();

@@ -51,6 +51,8 @@ class TqzdjForm : public QDialog {
   bool newMode = false;
   bool standalone = false;
   int seekerNo = 0;
+  // The ID number as loaded for a modification: an unchanged one is not questioned again.
+  QString loadedId;
   QString photoPath;
 
   // A new registration; `standalone` when opened from the main window (refreshes no list).

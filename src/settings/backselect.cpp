@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "platform/db/dataset.h"
 #include "platform/os/settings.h"
@@ -90,6 +91,8 @@ TBackSelectForm::TBackSelectForm(QWidget* parent) : QDialog(parent) {
   BitBtn2 = MakeButton(this, "BitBtn2", QStringLiteral("取消"), ButtonRole::Plain);
   BitBtn1->setAutoDefault(true);
   BitBtn1->setDefault(true);
+  // The row is as wide as the fixed window: every caption keeps its whole face.
+  BitBtn3->setMinimumWidth(std::max(BitBtn3->minimumWidth(), BitBtn3->sizeHint().width()));
   CheckBox1 = MakeNamed<QCheckBox>(this, "CheckBox1", QStringLiteral("按裁剪方式显示图象"));
   CheckBox2 = MakeNamed<QCheckBox>(this, "CheckBox2", QStringLiteral("按等比方式显示图象"));
   CheckBox3 = MakeNamed<QCheckBox>(this, "CheckBox3", QStringLiteral("按变比方式显示图象"));
@@ -114,13 +117,13 @@ TBackSelectForm::TBackSelectForm(QWidget* parent) : QDialog(parent) {
       "*.bmp;*.dib (*.bmp *.dib);;*.ico (*.ico);;*.jpg (*.jpg *.jpeg);;*.gif (*.gif)");
 
   auto* sizes = new QHBoxLayout;
-  sizes->setSpacing(6);
+  sizes->setSpacing(4);
   sizes->addWidget(Label1);
   sizes->addWidget(Edit1);
-  sizes->addSpacing(8);
+  sizes->addSpacing(4);
   sizes->addWidget(Label2);
   sizes->addWidget(Edit2);
-  sizes->addSpacing(8);
+  sizes->addSpacing(4);
   sizes->addWidget(BitBtn3);
   sizes->addStretch(1);
   sizes->addWidget(BitBtn1);

@@ -1,5 +1,7 @@
 #include "store/maintenance.h"
 
+#include "store/deliver.h"
+
 #include <unistd.h>
 
 #include <QDir>
@@ -135,6 +137,10 @@ bool BackupDatabase(const TtessaryDMForm& dm, const QString& folder, QString* er
     SetError(error, QStringLiteral("没有指定备份路径"));
     return false;
   }
+  // The offered default folder is made when it is missing; any other must exist.
+  if (QDir::cleanPath(folder) == QDir::cleanPath(DefaultBackupFolder(ProgramDirectory(dm))) &&
+      !QFileInfo::exists(folder))
+    MakeProgramFolders(ProgramDirectory(dm));
   const QFileInfo info(folder);
   if (!info.exists()) {
     SetError(error, QStringLiteral("文件夹不存在：%1").arg(Native(folder)));

@@ -5,10 +5,6 @@
 #include <QStandardPaths>
 #include <QTemporaryFile>
 
-#ifndef QUOVANT_INSTALL_BINDIR
-#define QUOVANT_INSTALL_BINDIR ""
-#endif
-
 namespace os {
 
 bool CanCreateFilesIn(const QString& dir) {
@@ -23,18 +19,15 @@ QString UserDataHome() {
   return QDir::cleanPath(QDir(base).filePath(QStringLiteral("quovant")));
 }
 
-bool IsInstalledProgramDir(const QString& exeDir) {
-  const QString dir = QDir::cleanPath(exeDir);
-  const QString built = QDir::cleanPath(QStringLiteral(QUOVANT_INSTALL_BINDIR));
-  if (!built.isEmpty() && built != QLatin1String(".") && dir == built) return true;
-  for (const char* system : {"/usr/bin", "/usr/local/bin", "/bin"})
-    if (dir == QLatin1String(system)) return true;
-  return dir.startsWith(QLatin1String("/opt/"));
+bool IsBuildTreeDir(const QString& exeDir) {
+  // CMake makes this folder in every directory of a build tree; the install step copies
+  // only the program.
+  return QFileInfo(QDir(exeDir).filePath(QStringLiteral("CMakeFiles"))).isDir();
 }
 
 QString DefaultProgramHome(const QString& exeDir) {
   const QString dir = QDir::cleanPath(exeDir);
-  if (!IsInstalledProgramDir(dir) && CanCreateFilesIn(dir)) return dir;
+  if (IsBuildTreeDir(dir) && CanCreateFilesIn(dir)) return dir;
   return UserDataHome();
 }
 

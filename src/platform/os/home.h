@@ -12,12 +12,12 @@ bool CanCreateFilesIn(const QString& dir);
 // ~/.local/share/quovant.
 QString UserDataHome();
 
-// Whether `exeDir` is where an installed program lives: the build's installation bin
-// folder, a system bin folder (/usr/bin, /usr/local/bin, /bin) or anything under /opt.
-bool IsInstalledProgramDir(const QString& exeDir);
+// Whether `exeDir` is a folder of a build tree (where the build puts the program), as
+// opposed to one the install step (any prefix, or the Debian package) put it in.
+bool IsBuildTreeDir(const QString& exeDir);
 
-// The default program directory for a program file in `exeDir`: that folder, unless it is
-// an installed program's folder or files cannot be created there; then UserDataHome().
+// The default program directory for a program file in `exeDir`: that folder when it is in
+// the build tree and takes new files; otherwise (an installed program) UserDataHome().
 QString DefaultProgramHome(const QString& exeDir);
 
 }  // namespace os

@@ -10,6 +10,10 @@
 #include <algorithm>
 #include <cmath>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include "platform/db/dataset.h"
 
 namespace report {
@@ -110,6 +114,120 @@ QRectF Units(double left, double top, double width, double height) {
   return QRectF(left * kUnit, top * kUnit, width * kUnit, height * kUnit);
 }
 
+// The sizes a text that does not fit its box is tried at, down to 70 %.
+constexpr double kScales[] = {1.0, 0.95, 0.9, 0.85, 0.8, 0.75, 0.7};
+const QString kEllipsis = QStringLiteral("\u2026");
+
+// `paragraphs` wrapped at `width` (units) in `f`, each line no wider than it.
+QStringList Wrap(FontRes& f, const QStringList& paragraphs, qreal width) {
+  QStringList lines;
+  for (const QString& para : paragraphs) {
+    if (para.isEmpty()) {
+      lines.append(QString());
+      continue;
+    }
+    QTextLayout tl(para, f.font);
+    QTextOption opt;
+    opt.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    tl.setTextOption(opt);
+    tl.beginLayout();
+    for (;;) {
+      QTextLine line = tl.createLine();
+      if (!line.isValid()) break;
+      line.setLineWidth(width);
+      QString s = para.mid(line.textStart(), line.textLength());
+      // A wrapped line's break blank is not part of it.
+      while (s.endsWith(QLatin1Char(' ')) && line.textStart() + line.textLength() < para.size())
+        s.chop(1);
+      // Never wider than the box, whatever the shaper thought.
+      for (QString rest = s; !rest.isEmpty();) {
+        const QString piece = f.fit(rest, width);
+        if (piece.isEmpty()) {  // not even one character fits
+          rest.clear();
+          break;
+        }
+        lines.append(piece);
+        rest = rest.mid(piece.size());
+      }
+    }
+    tl.endLayout();
+  }
+  return lines;
+}
+
+bool AllFit(FontRes& f, const QStringList& lines, qreal width) {
+  for (const QString& l : lines)
+    if (f.width(l) > width + kEps) return false;
+  return true;
+}
+
+// Draws `text` inside `box` (units) and nowhere else: at the font's size when it fits, else
+// set smaller (down to 70 %), then wrapped when the box has the height for the lines, and
+// only then cut with "…". `wrap` lets the text wrap at full size already (word-wrapping
+// labels). Line breaks in `text` start new lines.
+void DrawFitted(QPainter& p, const Font& font, const QRectF& box, Qt::Alignment align,
+                const QString& text, bool wrap) {
+  if (box.width() <= 0 || box.height() <= 0) return;
+  QString t = text;
+  t.remove(QLatin1Char('\r'));
+  const QStringList paragraphs = t.split(QLatin1Char('\n'));
+  FontRes& full = Resolve(font);
+  const qreal fullH = full.lineHeight();
+
+  auto paint = [&](FontRes& f, const QStringList& lines) {
+    const qreal lineH = f.lineHeight();
+    // A single smaller line sits in the middle of where the full-size line would be.
+    qreal top = box.top();
+    if (lines.size() == 1 && lineH < fullH)
+      top += std::min((fullH - lineH) / 2, box.height() - lineH);
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+      QString s = lines.at(i);
+      if (wrap)
+        while (s.endsWith(QLatin1Char(' '))) s.chop(1);
+      if (s.trimmed().isEmpty()) continue;
+      f.draw(p, QRectF(box.left(), top + i * lineH, box.width(), lineH), align, s);
+    }
+  };
+  auto fitsHeight = [&](FontRes& f, qsizetype n) {
+    return n * f.lineHeight() <= box.height() + kEps;
+  };
+
+  // The usual case: one line that fits.
+  if (!wrap && paragraphs.size() == 1 && fitsHeight(full, 1) &&
+      full.width(paragraphs.first()) <= box.width() + kEps) {
+    full.draw(p, QRectF(box.left(), box.top(), box.width(), fullH), align, paragraphs.first());
+    return;
+  }
+  auto scaled = [&](double s) -> FontRes& {
+    Font f = font;
+    f.points = font.points * s;
+    return Resolve(f);
+  };
+  // Smaller, on the lines as they are (as wrapped, for a wrapping label).
+  for (double s : kScales) {
+    FontRes& f = scaled(s);
+    const QStringList lines = wrap ? Wrap(f, paragraphs, box.width()) : paragraphs;
+    if (fitsHeight(f, lines.size()) && AllFit(f, lines, box.width())) return paint(f, lines);
+  }
+  // Wrapped inside the box.
+  for (double s : kScales) {
+    FontRes& f = scaled(s);
+    const QStringList lines = Wrap(f, paragraphs, box.width());
+    if (fitsHeight(f, lines.size())) return paint(f, lines);
+  }
+  // Cut: as many lines as the box holds at 70 %, the last ending with "…".
+  FontRes& f = scaled(kScales[std::size(kScales) - 1]);
+  const int room = int(std::floor(box.height() / f.lineHeight() + kEps));
+  if (room <= 0) return;
+  QStringList lines = Wrap(f, paragraphs, box.width());
+  QString rest;
+  for (qsizetype i = room - 1; i < lines.size(); ++i) rest += lines.at(i);
+  lines = lines.mid(0, room);
+  const QString kept = f.fit(rest, std::max<qreal>(0, box.width() - f.width(kEllipsis)));
+  lines[room - 1] = kept + kEllipsis;
+  paint(f, lines);
+}
+
 }  // namespace
 
 QString ReportFace(const QString& designName) {
@@ -189,6 +307,7 @@ void Band::addPageNumber(double top, Qt::Alignment align, const QString& format)
 }
 
 struct Report::Layout {
+  ~Layout();
   struct Page {
     int firstRow = 0;
     int rows = 0;
@@ -199,6 +318,17 @@ struct Report::Layout {
   std::vector<QString> cells;          // rows × columns
   QHash<const Label*, QString> texts;  // labels' texts at layout time
 };
+
+// A big layout's strings go back to the system with it, not only to the allocator.
+Report::Layout::~Layout() {
+#ifdef __GLIBC__
+  constexpr size_t kTrimAfterCells = 50000;
+  if (cells.size() >= kTrimAfterCells) {
+    std::vector<QString>().swap(cells);
+    malloc_trim(0);
+  }
+#endif
+}
 
 Report::Report(QObject* parent) : QObject(parent) {}
 Report::~Report() = default;
@@ -312,7 +442,14 @@ int Report::prepare() {
     row += q.rows;
   }
   layout_ = std::move(l);
-  return int(layout_->pages.size());
+  handedOver_.reset();
+  lastPageCount_ = int(layout_->pages.size());
+  return lastPageCount_;
+}
+
+int Report::pageCount() const {
+  const Pages p = current();
+  return p ? pageCount(p) : lastPageCount_;
 }
 
 int Report::pageCount(const Pages& pages) const { return pages ? int(pages->pages.size()) : 0; }
@@ -333,6 +470,71 @@ void Report::paintBand(QPainter& p, const Layout& layout, const Band& band, doub
     p.setBrush(Qt::NoBrush);
     p.drawPath(boxes);
   }
+  // Where an element's line ends: the band's right edge, or a millimetre before the nearest
+  // label or field that begins to its right on the same line.
+  auto roomBeside = [&](const Band::Element& self, double height) {
+    const double top = self.kind == Band::Element::LabelKind ? self.label->top_ : self.top;
+    const double left = self.kind == Band::Element::LabelKind ? self.label->left_ : self.left;
+    double right = bw;
+    for (const auto& o : band.elements_) {
+      if (o.get() == &self) continue;
+      double oLeft, oTop, oHeight;
+      if (o->kind == Band::Element::LabelKind) {
+        if (o->label->bandAligned_) continue;
+        oLeft = o->label->left_;
+        oTop = o->label->top_;
+        oHeight = o->label->height_ > 0
+                      ? o->label->height_
+                      : Resolve(o->label->hasFont_ ? o->label->font_ : baseFont_).lineHeight() / kUnit;
+      } else if (o->kind == Band::Element::FieldKind) {
+        oLeft = o->left;
+        oTop = o->top;
+        oHeight = Resolve(o->hasFont ? o->font : baseFont_).lineHeight() / kUnit;
+      } else {
+        continue;
+      }
+      if (oLeft <= left + kEps) continue;
+      if (oTop >= top + height - kEps || oTop + oHeight <= top + kEps) continue;
+      right = std::min(right, oLeft - 1.0);
+    }
+    return right;
+  };
+  // How far down an element's box reaches: the band's bottom, or half a millimetre above
+  // the nearest element below it that it would run into.
+  auto roomBelow = [&](const Band::Element& self, double top, double left, double width) {
+    double bottom = bandBottom;
+    const double right = left + width;
+    for (const auto& o : band.elements_) {
+      if (o.get() == &self) continue;
+      double oLeft = 0, oTop = 0, oRight = bw;
+      switch (o->kind) {
+        case Band::Element::LabelKind:
+          oTop = o->label->top_;
+          if (!o->label->bandAligned_) {
+            oLeft = o->label->left_;
+            oRight = o->label->width_ > 0 ? oLeft + o->label->width_ : bw;
+          }
+          break;
+        case Band::Element::FieldKind:
+          oLeft = o->left;
+          oTop = o->top;
+          oRight = o->left + o->width;
+          break;
+        case Band::Element::BoxKind:
+          oLeft = o->left;
+          oTop = o->top;
+          oRight = o->left + o->width;
+          break;
+        case Band::Element::LineKind:
+        case Band::Element::PageNumberKind:
+          oTop = o->top;
+          break;
+      }
+      if (oTop <= top + kEps || oLeft >= right - kEps || oRight <= left + kEps) continue;
+      bottom = std::min(bottom, oTop - 0.5);
+    }
+    return bottom - top;
+  };
   for (const auto& e : band.elements_) {
     switch (e->kind) {
       case Band::Element::BoxKind:
@@ -346,7 +548,6 @@ void Report::paintBand(QPainter& p, const Layout& layout, const Band& band, doub
       }
       case Band::Element::FieldKind:
       case Band::Element::PageNumberKind: {
-        FontRes& f = Resolve(e->hasFont ? e->font : baseFont_);
         QString text;
         double left = e->left, width = e->width;
         if (e->kind == Band::Element::FieldKind) {
@@ -362,10 +563,12 @@ void Report::paintBand(QPainter& p, const Layout& layout, const Band& band, doub
           left = 0;
           width = bw;
         }
-        const double height = std::max(0.0, std::min(f.lineHeight() / kUnit, bandBottom - e->top));
+        // The field's line and the room below it.
+        const double height = std::max(0.0, roomBelow(*e, e->top, left, width));
         if (height <= 0) break;
-        f.draw(p, QRectF(left * kUnit, e->top * kUnit, width * kUnit, height * kUnit), e->align,
-               text);
+        DrawFitted(p, e->hasFont ? e->font : baseFont_,
+                   QRectF(left * kUnit, e->top * kUnit, width * kUnit, height * kUnit), e->align,
+                   text, false);
         break;
       }
       case Band::Element::LabelKind: {
@@ -380,45 +583,17 @@ void Report::paintBand(QPainter& p, const Layout& layout, const Band& band, doub
         } else if (l->wordWrap_) {
           width = l->wrapWidth_ > 0 ? l->wrapWidth_ : bw - left;
         } else if (width <= 0) {
-          width = bw - left;  // auto-size: as wide as the text, never past the band's edge
+          // Auto-size: as wide as the text, never past the band's edge nor into the next
+          // label or field on its line.
+          width = roomBeside(*e, f.lineHeight() / kUnit) - left;
         }
         width = std::max(0.0, std::min(width, bw - left));
-        const double maxHeight =
-            l->height_ > 0 ? std::min(l->height_, bandBottom - l->top_) : bandBottom - l->top_;
+        const double maxHeight = l->height_ > 0 ? std::min(l->height_, bandBottom - l->top_)
+                                                : roomBelow(*e, l->top_, left, width);
         if (width <= 0 || maxHeight <= 0) break;
-        const qreal lineH = f.lineHeight();
-        QString t = text;
-        t.remove(QLatin1Char('\r'));
-        const QStringList paragraphs = t.split(QLatin1Char('\n'));
-        QStringList lines;
-        for (const QString& para : paragraphs) {
-          if (!l->wordWrap_ || para.isEmpty()) {
-            lines.append(f.fit(para, width * kUnit));
-            continue;
-          }
-          QTextLayout tl(para, f.font);
-          QTextOption opt;
-          opt.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-          tl.setTextOption(opt);
-          tl.beginLayout();
-          for (;;) {
-            QTextLine line = tl.createLine();
-            if (!line.isValid()) break;
-            line.setLineWidth(width * kUnit);
-            lines.append(f.fit(para.mid(line.textStart(), line.textLength()), width * kUnit));
-          }
-          tl.endLayout();
-        }
-        const int maxLines = int(std::floor(maxHeight * kUnit / lineH + kEps));
-        for (int i = 0; i < lines.size() && i < maxLines; ++i) {
-          QString s = lines.at(i);
-          // A wrapped line's break blank is not part of it; blanks the text ends with are.
-          if (l->wordWrap_)
-            while (s.endsWith(QLatin1Char(' '))) s.chop(1);
-          if (s.trimmed().isEmpty()) continue;
-          f.draw(p, QRectF(left * kUnit, l->top_ * kUnit + i * lineH, width * kUnit, lineH),
-                 l->align_, s);
-        }
+        DrawFitted(p, l->hasFont_ ? l->font_ : baseFont_,
+                   QRectF(left * kUnit, l->top_ * kUnit, width * kUnit, maxHeight * kUnit),
+                   l->align_, text, l->wordWrap_);
         break;
       }
     }
@@ -460,6 +635,8 @@ void Report::paintPage(QPainter& p, int index, const QRectF& paper, const Pages&
 void Report::preview() {
   prepare();
   emit previewRequested(this);
+  handedOver_ = layout_;
+  layout_.reset();
 }
 
 QPrinter* Report::printer() {
@@ -494,7 +671,7 @@ void Report::print(QPrinter* printer, Pages pages) {
   if (!printer) return;
   if (!pages) {
     prepare();
-    pages = layout_;
+    pages = current();
   }
   const int count = pageCount(pages);
   int from = 1, to = count;
@@ -523,7 +700,7 @@ void Report::print(QPrinter* printer, Pages pages) {
 bool Report::writePdf(const QString& file, Pages pages) {
   if (!pages) {
     prepare();
-    pages = layout_;
+    pages = current();
   }
   QPdfWriter pdf(file);
   pdf.setResolution(1200);

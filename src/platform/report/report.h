@@ -63,8 +63,10 @@ class Report;
 
 // A text placed in a band: fixed or set by the host before previewing. The box starts at
 // (left, top); an auto-sized label takes the width of its text (up to the band's right
-// edge, or its wrap width when word-wrapping) and the height of its lines. Text that does
-// not fit the box is cut at the box's edge.
+// edge or the next label or field on its line, or its wrap width when word-wrapping) and the
+// height of its lines. Text that does not fit its box — labels' and fields' alike — is set
+// smaller (down to 70 %), then wrapped when the box has the height, and only then cut with
+// "…"; nothing is drawn outside the box.
 class Label : public QObject {
   Q_OBJECT
   Q_PROPERTY(QString text READ text WRITE setText)
@@ -120,7 +122,8 @@ class Band {
   // A label at (left, top); width and height 0 size it to its text.
   Label& addLabel(const QString& text, double left, double top, double width = 0,
                   double height = 0);
-  // The current record's column, one line from (left, top), cut at left + width.
+  // The current record's column, one line from (left, top) within `width`; its box reaches
+  // down to the band's bottom, room for wrapping a value that does not fit.
   void addField(const QString& column, double left, double top, double width,
                 const Font* font = nullptr, Qt::Alignment align = Qt::AlignLeft);
   // A ruled rectangle.
@@ -177,26 +180,28 @@ class Report : public QObject {
   // as they are. Each routine below without `pages` works on the last layout.
   struct Layout;
   using Pages = std::shared_ptr<const Layout>;
-  Pages pages() const { return layout_; }
-  int pageCount() const { return pageCount(layout_); }
+  Pages pages() const { return current(); }
+  int pageCount() const;
   int pageCount(const Pages& pages) const;
   // Paints page `index` (0-based) with the paper mapped onto `paper` (painter coordinates).
   // Nothing outside the page's elements is painted.
   void paintPage(QPainter& painter, int index, const QRectF& paper) const {
-    paintPage(painter, index, paper, layout_);
+    paintPage(painter, index, paper, current());
   }
   void paintPage(QPainter& painter, int index, const QRectF& paper, const Pages& pages) const;
 
-  // Lays the report out and raises previewRequested; returns when its handler has.
+  // Lays the report out and raises previewRequested; returns when its handler has. The
+  // pages then belong to whoever took them (the preview): they are freed when it closes,
+  // and a later print or PDF without pages lays the report out again.
   void preview();
 
   // The printer set-up of this report: kept for its following prints.
   QPrinter* printer();
   // Prints the pages on `printer` with its page range and copies.
-  void print(QPrinter* printer) { print(printer, layout_); }
+  void print(QPrinter* printer) { print(printer, current()); }
   void print(QPrinter* printer, Pages pages);
   // Writes the pages as a PDF; false when the file cannot be written.
-  bool writePdf(const QString& file) { return writePdf(file, layout_); }
+  bool writePdf(const QString& file) { return writePdf(file, current()); }
   bool writePdf(const QString& file, Pages pages);
 
  signals:
@@ -213,7 +218,10 @@ class Report : public QObject {
   Font baseFont_;
   std::vector<std::unique_ptr<Band>> bands_;
   DataSource source_;
+  Pages current() const { return layout_ ? layout_ : handedOver_.lock(); }
   std::shared_ptr<const Layout> layout_;
+  std::weak_ptr<const Layout> handedOver_;  // after a preview: alive while it is shown
+  int lastPageCount_ = 0;
   std::unique_ptr<QPrinter> printer_;
 };
 

@@ -57,6 +57,7 @@ class WindowKeys : public QObject {
       return onEnter(window, target, *it);
     }
     if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier) {
+      if (target->property("takesEsc").toBool()) return false;  // a field that drops itself
       auto it = esc_.constFind(window);
       if (it == esc_.constEnd() || !*it) return quietEsc_.contains(window);
       QPointer<QAbstractButton> button = *it;
@@ -83,6 +84,7 @@ class WindowKeys : public QObject {
   }
 
   static bool onEnter(QWidget* window, QWidget* target, EnterVariant v) {
+    if (target->property("takesEnter").toBool()) return false;  // a field that acts on Enter
     if (IsPushButton(target)) {
       auto* b = static_cast<QAbstractButton*>(target);
       if (b->isEnabled()) b->click();

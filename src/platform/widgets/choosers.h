@@ -2,6 +2,10 @@
 #include <QString>
 #include <functional>
 
+class QFileDialog;
+class QFileInfo;
+class QWidget;
+
 struct Choice {
   QString caption, directory, filter;
   bool save = false;  // set by ChooseSaveFile
@@ -18,3 +22,9 @@ QString DocumentsFolder();
 // Where a chooser asked to start in `wanted` starts: `wanted` when it is a folder, else the
 // nearest folder above it that exists (a file's own folder), else DocumentsFolder().
 QString StartFolder(const QString& wanted);
+// The dialog the two choosers show: Qt's own file dialog (the same on every desktop) in
+// Chinese throughout — entry types, dates as yyyy-mm-dd hh:mm — with columns as wide as
+// their texts. The caller owns it.
+QFileDialog* MakeFileDialog(const Choice& c, QWidget* parent = nullptr);
+// An entry's type as the file dialog shows it: "文件夹", "驱动器", "PNG 文件", "文件".
+QString FileTypeText(const QFileInfo& info);

@@ -220,9 +220,20 @@ class DBGridDelegate : public QStyledItemDelegate {
       p->setPen(QColor(255, 50, 50));
       p->setFont(option.font);
       const QString text = index.data(Qt::DisplayRole).toString();
-      const QPoint origin = option.rect.topLeft() + QPoint(2, 2);
-      p->drawText(QRect(origin, QSize(1 << 15, option.rect.height())),
-                  Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text);
+      // The column's alignment, shifted two pixels right and down from where the other rows
+      // put the text; a value wider than the cell runs on from its left edge.
+      const Qt::Alignment align =
+          Qt::Alignment(index.data(Qt::TextAlignmentRole).toInt()) & Qt::AlignHorizontal_Mask;
+      const int margin = grid_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid_) + 1;
+      const QRect inner = option.rect.adjusted(margin, 0, -margin, 0).translated(2, 2);
+      const int width = QFontMetrics(option.font).horizontalAdvance(text);
+      if ((align & (Qt::AlignRight | Qt::AlignHCenter)) && width <= inner.width()) {
+        p->drawText(inner, int(align) | Qt::AlignTop | Qt::TextSingleLine, text);
+      } else {
+        const QPoint origin = option.rect.topLeft() + QPoint(2, 2);
+        p->drawText(QRect(origin, QSize(1 << 15, option.rect.height())),
+                    Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text);
+      }
       p->restore();
       return;
     }
