@@ -113,5 +113,7 @@ void RunEmployerBenchmarks(const BenchEnv& env);
 void RunStartupCheckBenchmark(const BenchEnv& env, const QString& name);
 // import_xlsx_s and import_preview_ms, on copies of the database.
 void RunImportBenchmarks(const BenchEnv& env);
+// stats_ms: both statistics tables of a year by month; with `scale`, stats_1m_ms.
+void RunStatsBenchmarks(const BenchEnv& env, bool scale);
 // Adds the duplicate look-up's indexes to the database: run last.
 void RunCheckBenchmarks(const BenchEnv& env);

@@ -304,7 +304,7 @@ int main(int argc, char** argv) {
       only = args[++i];
       const QStringList groups = {"data",      "list",   "memory",    "referrals",
                                   "fees",      "report", "employers", "import",
-                                  "checks"};
+                                  "checks",    "stats"};
       if (!groups.contains(only)) {
         std::fprintf(stderr, "--only takes one of: %s\n", qPrintable(groups.join(u' ')));
         return 1;
@@ -358,6 +358,7 @@ int main(int argc, char** argv) {
   if (run("employers")) RunEmployerBenchmarks(env);
   if (run("import")) RunImportBenchmarks(env);
   if (run("checks")) RunCheckBenchmarks(env);
+  if (run("stats")) RunStatsBenchmarks(env, scale);
 
   if (scale) {
     BenchEnv big = env;

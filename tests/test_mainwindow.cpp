@@ -26,6 +26,7 @@
 #include "app/startup.h"
 #include "app/xtjs.h"
 #include "settings/userinfo.h"
+#include "stats/tjfx.h"
 #include "store/backup.h"
 #include "store/tessaryDM.h"
 #include "support/app.h"
@@ -69,13 +70,14 @@ class TestMainWindow : public QObject {
     QCOMPARE(mainForm->windowTitle(), QStringLiteral("Quovant中介管理系统1.0版"));
     QCOMPARE(ToolBarHints(mainForm->ToolBar1),
              QStringLiteral("求职登记 单位登记 用工登记 | 职业介绍 收费 退费 | 工种设置 其它设置 | "
-                            "更换密码 背景图片 用户信息 换班登录 退出系统"));
+                            "更换密码 背景图片 用户信息 换班登录 统计分析 退出系统"));
     QStringList menu;
     for (QAction* a : mainForm->MainMenu1->actions()) menu << a->objectName() + a->text();
     QCOMPARE(
         menu.join(QLatin1Char(' ')),
         QStringLiteral(
-            "N1求职人员 N2用工单位 N3职介记录 N4系统维护 N5版权注册 N15设置输入法 N6退出系统"));
+            "N1求职人员 N2用工单位 N3职介记录 StatisticsAction统计分析 N4系统维护 N5版权注册 "
+            "N15设置输入法 N6退出系统"));
     QStringList maintenance;
     for (QAction* a : mainForm->N4->menu()->actions()) maintenance << a->text();
     QCOMPARE(maintenance, QStringList({QStringLiteral("操作人员"), QStringLiteral("数据备份"),
@@ -92,6 +94,22 @@ class TestMainWindow : public QObject {
     QVERIFY(mainForm->windowState() & Qt::WindowMaximized);
     QVERIFY(mainForm->RxGIFAnimator1->playing());
     QCOMPARE(mainForm->RxGIFAnimator1->height(), 31);
+  }
+
+  // The statistics window opens from its tool button and its menu entry.
+  void statisticsFromButtonAndMenu() {
+    Program p;
+    QVERIFY(p.start());
+    p.loginAsSuperUser();
+    QList<QDialog*> shown;
+    ModalScript script([&](QDialog* w) {
+      shown << w;
+      return 0;
+    });
+    mainForm->StatisticsButton->click();
+    mainForm->StatisticsAction->trigger();
+    QCOMPARE(shown, QList<QDialog*>({tjfxForm, tjfxForm}));
+    QCOMPARE(tjfxForm->objectName(), QStringLiteral("tjfxForm"));
   }
 
   void maintenanceBarOpensAndCloses() {

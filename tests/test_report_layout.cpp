@@ -2,6 +2,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QTemporaryDir>
+#include <QRegularExpression>
 #include <QTest>
 
 #include "platform/report/report.h"
@@ -146,6 +147,89 @@ class TestReportLayout : public QObject {
     }
     QVERIFY(sawNote);
     QVERIFY(sawPhone);
+  }
+
+  // A section follows the rows in the room left on their last page: it starts on a new page
+  // unless its header and a row fit, and heads every page it continues on with its header.
+  void sectionAfterTheRows_data() {
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<int>("sectionRows");
+    QTest::addColumn<QList<int>>("perPage");  // the section's rows on each page
+    // Room 172 mm; the section: 5 mm gap, a 10 mm header, rows of 6.6 mm.
+    QTest::newRow("fits under the rows") << 3 << 10 << QList<int>({10});
+    QTest::newRow("continues") << 3 << 20 << QList<int>({17, 3});
+    QTest::newRow("first page full") << 22 << 4 << QList<int>({0, 4});
+    QTest::newRow("no rows: its header") << 3 << 0 << QList<int>({0});
+  }
+  void sectionAfterTheRows() {
+    QFETCH(int, rows);
+    QFETCH(int, sectionRows);
+    QFETCH(QList<int>, perPage);
+    ListReport r;
+    r.fill(rows);
+    report::Section* s = r.rep.addSection(10, 6.6, 5);
+    s->header->addLabel(QStringLiteral("工种表"), 0, 1);
+    s->header->addLabel(QStringLiteral("工种"), 1, 5);
+    s->detail->addBox(0, 0, 40, 6.6);
+    s->detail->addField(QStringLiteral("工种"), 1, 1.5, 38);
+    s->source = {[&] { return sectionRows; },
+                 [](int row, const QString&) { return QStringLiteral("J%1种").arg(row + 1, 3, 10, QLatin1Char('0')); }};
+    QCOMPARE(r.rep.prepare(), int(perPage.size()));
+    const QString file = dir_.filePath(QStringLiteral("section%1-%2.pdf").arg(rows).arg(sectionRows));
+    QVERIFY(r.rep.writePdf(file));
+    const QStringList text = PdfPages(file);
+    QCOMPARE(text.size(), perPage.size());
+    int next = 1;
+    for (int p = 0; p < perPage.size(); ++p) {
+      const QString page = text.at(p);
+      const int on = int(page.count(QRegularExpression(QStringLiteral("J\\d{3}种"))));
+      QCOMPARE(on, perPage[p]);
+      for (int i = 0; i < on; ++i, ++next)
+        QVERIFY(page.contains(QStringLiteral("J%1种").arg(next, 3, 10, QLatin1Char('0'))));
+      const bool headed = perPage[p] > 0 || sectionRows == 0;
+      QCOMPARE(page.contains(QStringLiteral("工种表")), headed);
+      QVERIFY(page.contains(QRegularExpression(QStringLiteral("姓名\\s+说明\\s+手机"))));
+    }
+    QCOMPARE(next, sectionRows + 1);
+  }
+
+  // A picture is drawn by the routine in force at layout time, inside its box only.
+  void pictureRoutineIsASnapshot() {
+    report::Report rep;
+    rep.setPage(QPageSize::A4, report::Orientation::Portrait);
+    report::Band* title = rep.addBand(report::BandKind::Title, 60);
+    report::Picture& pic = title->addPicture(20, 10, 40, 30);  // paper 30..70 × 25..55 mm
+    const auto draw = [](const QString& text) {
+      return [text](QPainter& p, const QRectF& box) {
+        QFont f;
+        f.setFamilies({report::ReportFace(QStringLiteral("宋体"))});
+        f.setPixelSize(int(box.height() / 6));
+        p.setFont(f);
+        p.setPen(Qt::black);
+        p.drawText(box.topLeft() + QPointF(0, box.height() / 4), text);
+        p.fillRect(QRectF(box.center(), QSizeF(1e6, 1e6)), Qt::black);  // cut at the box
+      };
+    };
+    pic.setPaint(draw(QStringLiteral("第一幅")));
+    rep.prepare();
+    pic.setPaint(draw(QStringLiteral("第二幅")));
+    QImage page(210, 297, QImage::Format_RGB32);
+    page.fill(Qt::white);
+    {
+      QPainter painter(&page);
+      rep.paintPage(painter, 0, QRectF(0, 0, 210, 297));
+    }
+    QCOMPARE(page.pixelColor(60, 50), QColor(Qt::black));
+    QCOMPARE(page.pixelColor(80, 50), QColor(Qt::white));
+    QCOMPARE(page.pixelColor(60, 65), QColor(Qt::white));
+    const QString first = dir_.filePath(QStringLiteral("picture1.pdf"));
+    QVERIFY(rep.writePdf(first));
+    QVERIFY(PdfPages(first).value(0).contains(QStringLiteral("第一幅")));
+    QVERIFY(!PdfPages(first).value(0).contains(QStringLiteral("第二幅")));
+    rep.prepare();
+    const QString second = dir_.filePath(QStringLiteral("picture2.pdf"));
+    QVERIFY(rep.writePdf(second));
+    QVERIFY(PdfPages(second).value(0).contains(QStringLiteral("第二幅")));
   }
 
   // The pages are a snapshot: changing the data or a label after layout changes nothing

@@ -149,7 +149,11 @@ void TestSchema::indexes() {
                                                  {"职介登记", "招工单位"},
                                                  {"用工登记", "工作地点"},
                                                  {"单位登记", "单位名称"},
-                                                 {"收费登记", "编号"}};
+                                                 {"收费登记", "编号"},
+                                                 {"求职登记", "登记时间"},
+                                                 {"单位登记", "登记时间"},
+                                                 {"用工登记", "登记时间"},
+                                                 {"职介登记", "介绍时间"}};
   for (const auto& [table, column] : wanted) {
     bool found = false;
     for (const QVariantList& idx : home_.rows(QStringLiteral("pragma index_list([%1])").arg(table)))

@@ -415,6 +415,24 @@ void DrawTool(QPainter& p, Tool t) {
       p.drawLine(QPointF(11, 11), QPointF(21, 21));
       p.drawLine(QPointF(21, 11), QPointF(11, 21));
       break;
+    case Tool::Statistics: {
+      p.setPen(Outline(kGrayDark, 1.2));
+      p.drawLine(QPointF(4, 4), QPointF(4, 28));
+      p.drawLine(QPointF(4, 28), QPointF(29, 28));
+      const QColor fills[] = {kBlue, kGreen, kBlue, kGreen};
+      const QColor edges[] = {kBlueDark, kGreenDark, kBlueDark, kGreenDark};
+      const qreal heights[] = {9, 14, 12, 19};
+      for (int i = 0; i < 4; ++i) {
+        p.setPen(Outline(edges[i], 1));
+        p.setBrush(Vertical(28 - heights[i], 28, fills[i].lighter(130), fills[i]));
+        p.drawRect(QRectF(7 + i * 5.5, 28 - heights[i], 4.2, heights[i]));
+      }
+      p.setPen(Outline(kOrange, 2.2));
+      QPolygonF line;
+      line << QPointF(8, 15) << QPointF(14, 11) << QPointF(19, 13) << QPointF(27, 5);
+      p.drawPolyline(line);
+      break;
+    }
   }
 }
 

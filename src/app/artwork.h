@@ -28,6 +28,7 @@ enum class Tool {
   Add,               // plus
   Edit,              // pencil on paper
   Delete,            // cross
+  Statistics,        // bar chart with a rising line
 };
 
 // A 32 x 32 tool-bar icon (with a 64 x 64 form for high-dpi screens).

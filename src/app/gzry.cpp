@@ -20,6 +20,9 @@
 
 TgzryForm* gzryForm = nullptr;
 
+const QString TgzryForm::DeleteSql =
+    QStringLiteral("delete from [工作人员] where [编号]=:bh and [职员姓名]=:zyxm");
+
 TgzryForm::TgzryForm(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("gzryForm"));
   setWindowTitle(QStringLiteral("工作人员设置"));
@@ -109,7 +112,17 @@ void TgzryForm::BitBtn3Click() {
   if (ShowMessage(QStringLiteral("删除"), QStringLiteral("您确认删除本记录吗？"), MsgIcon::Question,
                   MsgButtons::OkCancel) != MsgResult::Ok)
     return;
-  tessaryDMForm->Write({}, [ds] { ds->deleteRecord(); });
+  const int bh = int(ds->field(QStringLiteral("编号")).toInt());
+  const QString name = ds->field(QStringLiteral("职员姓名")).toString();
+  tessaryDMForm->Write({}, [&] {
+    db::Query* q = tessaryDMForm->ADOQ_change;
+    q->close();
+    q->setSQL(DeleteSql);
+    q->setParam(QStringLiteral("bh"), bh);
+    q->setParam(QStringLiteral("zyxm"), name);
+    tessaryDMForm->WriteOne(q, ds);
+  });
+  ds->refreshRecord();
 }
 
 void TgzryForm::BitBtn5Click() {

@@ -11,6 +11,8 @@ class TgzryForm : public QDialog {
   Q_OBJECT
  public:
   explicit TgzryForm(QWidget* parent = nullptr);
+  // An operator goes by number and the name shown.
+  static const QString DeleteSql;
 
   QFrame* Panel1;
   DBGrid* DBGrid1;

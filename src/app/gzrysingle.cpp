@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "platform/db/error.h"
 #include "platform/widgets/behaviours.h"
 #include "platform/widgets/formkit.h"
 #include "platform/widgets/modal.h"
@@ -106,15 +107,20 @@ void TgzrysingleForm::BitBtn1Click() {
   if (newMode && FindOperator(name))
     return void(Refuse(Edit1, QStringLiteral("重复的职员姓名！"), MsgIcon::Error));
 
-  tessaryDMForm->Write({tessaryDMForm->ADODS_gzry}, [&] {
-    db::Query* c = tessaryDMForm->ADOQ_change;
-    c->close();
-    c->setSQL(newMode ? InsertSql : password.isEmpty() ? UpdateSql : UpdatePasswordSql);
-    fields.Bind(*c);
-    if (!password.isEmpty()) c->setParam(QStringLiteral("czmm"), HashPassword(password));
-    if (!newMode) c->setParam(QStringLiteral("bh"), recordNo);
-    c->execSQL();
-  });
+  try {
+    tessaryDMForm->Write({tessaryDMForm->ADODS_gzry}, [&] {
+      db::Query* c = tessaryDMForm->ADOQ_change;
+      c->close();
+      c->setSQL(newMode ? InsertSql : password.isEmpty() ? UpdateSql : UpdatePasswordSql);
+      fields.Bind(*c);
+      if (!password.isEmpty()) c->setParam(QStringLiteral("czmm"), HashPassword(password));
+      if (!newMode) c->setParam(QStringLiteral("bh"), recordNo);
+      tessaryDMForm->WriteOne(c, tessaryDMForm->ADODS_gzry);  // an operator removed elsewhere
+    });
+  } catch (const db::UniqueViolation&) {
+    // Another desk saved the name since the look-up above.
+    return void(Refuse(Edit1, QStringLiteral("重复的职员姓名！"), MsgIcon::Error));
+  }
   accept();
 }
 

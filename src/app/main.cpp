@@ -49,6 +49,7 @@
 #include "settings/srf.h"
 #include "settings/userinfo.h"
 #include "seekers/qzry.h"
+#include "stats/tjfx.h"
 #include "store/version.h"
 #include "store/session.h"
 
@@ -286,6 +287,7 @@ TmainForm::TmainForm(QWidget* parent) : QMainWindow(parent) {
   N1 = action(nullptr, "N1", QStringLiteral("求职人员"));
   N2 = action(nullptr, "N2", QStringLiteral("用工单位"));
   N3 = action(nullptr, "N3", QStringLiteral("职介记录"));
+  StatisticsAction = action(nullptr, "StatisticsAction", QStringLiteral("统计分析"));
   QMenu* maintenance = nullptr;
   N4 = submenu("N4", QStringLiteral("系统维护"), &maintenance);
   N7 = action(maintenance, "N7", QStringLiteral("操作人员"));
@@ -344,6 +346,7 @@ TmainForm::TmainForm(QWidget* parent) : QMainWindow(parent) {
   ToolButton12 = tool("ToolButton12", QStringLiteral("背景图片"), art::Tool::Picture);
   ToolButton13 = tool("ToolButton13", QStringLiteral("用户信息"), art::Tool::UserInfo);
   ToolButton15 = tool("ToolButton15", QStringLiteral("换班登录"), art::Tool::ShiftChange);
+  StatisticsButton = tool("StatisticsButton", QStringLiteral("统计分析"), art::Tool::Statistics);
   ToolButton16 = tool("ToolButton16", QStringLiteral("退出系统"), art::Tool::Exit);
   ToolBar1->adjustSize();
 
@@ -420,6 +423,7 @@ TmainForm::TmainForm(QWidget* parent) : QMainWindow(parent) {
   Connect(ToolButton13, &QToolButton::clicked, this, &TmainForm::ToolButton13Click);
   Connect(ToolButton15, &QToolButton::clicked, this, &TmainForm::ToolButton15Click);
   Connect(ToolButton16, &QToolButton::clicked, this, &TmainForm::ToolButton16Click);
+  Connect(StatisticsButton, &QToolButton::clicked, this, &TmainForm::StatisticsButtonClick);
   Connect(Panel2, &CaptionPanel::clicked, this, &TmainForm::Panel2Click);
   Connect(Panel3, &CaptionPanel::clicked, this, &TmainForm::Panel3Click);
   Connect(Panel4, &CaptionPanel::clicked, this, &TmainForm::Panel4Click);
@@ -437,6 +441,7 @@ TmainForm::TmainForm(QWidget* parent) : QMainWindow(parent) {
   Connect(N1, &QAction::triggered, this, &TmainForm::N1Click);
   Connect(N2, &QAction::triggered, this, &TmainForm::N2Click);
   Connect(N3, &QAction::triggered, this, &TmainForm::N3Click);
+  Connect(StatisticsAction, &QAction::triggered, this, &TmainForm::StatisticsActionClick);
   Connect(N7, &QAction::triggered, this, &TmainForm::N7Click);
   Connect(N8, &QAction::triggered, this, &TmainForm::N8Click);
   Connect(N9, &QAction::triggered, this, &TmainForm::N9Click);
@@ -573,6 +578,10 @@ void TmainForm::ToolButton13Click() {
 }
 void TmainForm::ToolButton15Click() { OpenShiftChange(); }
 void TmainForm::ToolButton16Click() { ExitSystem(); }
+void TmainForm::StatisticsButtonClick() {
+  if (tjfxForm) tjfxForm->OpenStatistics();
+}
+void TmainForm::StatisticsActionClick() { StatisticsButtonClick(); }
 
 // Caption panels.
 void TmainForm::Panel2Click() {

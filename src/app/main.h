@@ -91,6 +91,7 @@ class TmainForm : public QMainWindow {
   QAction* N1;
   QAction* N2;
   QAction* N3;
+  QAction* StatisticsAction;  // 统计分析
   QAction* N4;
   QAction* N7;
   QAction* N8;
@@ -117,6 +118,7 @@ class TmainForm : public QMainWindow {
   QToolButton* ToolButton12;
   QToolButton* ToolButton13;
   QToolButton* ToolButton15;
+  QToolButton* StatisticsButton;  // 统计分析
   QToolButton* ToolButton16;
 
   QFrame* Panel1;
@@ -178,6 +180,7 @@ class TmainForm : public QMainWindow {
   void ToolButton13Click();
   void ToolButton15Click();
   void ToolButton16Click();
+  void StatisticsButtonClick();
   // Caption panels.
   void Panel2Click();
   void Panel3Click();
@@ -198,6 +201,7 @@ class TmainForm : public QMainWindow {
   void N1Click();
   void N2Click();
   void N3Click();
+  void StatisticsActionClick();
   void N7Click();
   void N8Click();
   void N9Click();

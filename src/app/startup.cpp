@@ -61,6 +61,7 @@
 #include "settings/gzszsingle.h"
 #include "settings/qtsz.h"
 #include "settings/srf.h"
+#include "stats/tjfx.h"
 #include "settings/userinfo.h"
 #include "store/backup.h"
 #include "store/dblock.h"
@@ -149,6 +150,7 @@ void CreateWindows() {
   Create(gglszForm);        // 43 TgglszForm
   Create(srfForm);          // 44 TsrfForm
   Create(importForm);       // TimportForm
+  Create(tjfxForm);         // TtjfxForm
   // clang-format on
 }
 

@@ -223,7 +223,7 @@ void TygdjForm::BitBtn1Click() {
       q->setParam(QStringLiteral("bh"), recordNo);
     }
     fields.Bind(*q);
-    q->execSQL();
+    tessaryDMForm->WriteOne(q, openings);  // an opening removed elsewhere
     if (!standalone) {
       db::DataSet* employers = tessaryDMForm->ADODS_dwdjds;
       const bool any = employers->active() && employers->recordCount() > 0;

@@ -276,6 +276,13 @@ void TygdwForm::BitBtn2Click() {
         [this](const QString& name, const QString& brief) { ShowSavedEmployer(name, brief); });
 }
 
+// The employer goes by its number and the name shown (its openings are found by that name);
+// the opening's status change names the status shown.
+const QString TygdwForm::DeleteEmployerSql =
+    QStringLiteral("delete from [单位登记] where [编号]=:bh and [单位名称]=:dwmc");
+const QString TygdwForm::OpeningStatusSql =
+    QStringLiteral("update [用工登记] set [状态]=:zt where [编号]=:bh and [状态]=:seen");
+
 // The employer's openings and its row go in one transaction; the list then shows what the
 // file holds, whether or not the deletion was written.
 void TygdwForm::BitBtn3Click() {
@@ -287,14 +294,20 @@ void TygdwForm::BitBtn3Click() {
                   MsgButtons::OkCancel) != MsgResult::Ok)
     return;
   try {
-    tessaryDMForm->Write({tessaryDMForm->ADOQ_zgxx}, [employers, &name] {
+    const int bh = int(employers->field(QStringLiteral("编号")).toInt());
+    tessaryDMForm->Write({tessaryDMForm->ADOQ_zgxx}, [employers, &name, bh] {
       db::Query* q = tessaryDMForm->ADOQ_change;
+      q->close();
+      q->setSQL(DeleteEmployerSql);
+      q->setParam(QStringLiteral("bh"), bh);
+      q->setParam(QStringLiteral("dwmc"), name);
+      tessaryDMForm->WriteOne(q, employers);
       q->close();
       q->setSQL(QStringLiteral("Delete from [用工登记] where [工作地点]=:ygdw"));
       q->setParam(QStringLiteral("ygdw"), name);
       q->execSQL();
-      employers->deleteRecord();
     });
+    employers->refreshRecord();
   } catch (...) {
     employers->close();
     employers->open();
@@ -322,16 +335,18 @@ void TygdwForm::BitBtn4Click() {
       return;
     target = schema::kValid;
   }
-  tessaryDMForm->Write({}, [openings, &target] {
-    openings->edit();
-    try {
-      openings->setField(QStringLiteral("状态"), target);
-      openings->post();
-    } catch (...) {
-      openings->cancel();
-      throw;
-    }
+  const int bh = int(openings->field(QStringLiteral("编号")).toInt());
+  const QString seen = openings->field(QStringLiteral("状态")).toString();
+  tessaryDMForm->Write({}, [&] {
+    db::Query* q = tessaryDMForm->ADOQ_change;
+    q->close();
+    q->setSQL(OpeningStatusSql);
+    q->setParam(QStringLiteral("zt"), target);
+    q->setParam(QStringLiteral("bh"), bh);
+    q->setParam(QStringLiteral("seen"), seen);
+    tessaryDMForm->WriteOne(q, openings);
   });
+  openings->refreshRecord();
 }
 
 void TygdwForm::BitBtn5Click() {

@@ -19,6 +19,9 @@ class TygdwForm : public QDialog {
   explicit TygdwForm(QWidget* parent = nullptr);
   ~TygdwForm() override;
 
+  static const QString DeleteEmployerSql;
+  static const QString OpeningStatusSql;
+
   QPushButton* BitBtn1;   // 登记
   QPushButton* BitBtn2;   // 修改
   QPushButton* BitBtn3;   // 删除

@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "platform/db/dataset.h"
+#include "platform/db/error.h"
 #include "platform/widgets/behaviours.h"
 #include "platform/widgets/formkit.h"
 #include "platform/widgets/modal.h"
@@ -21,6 +22,8 @@ TygdwdjForm* ygdwdjForm = nullptr;
 
 const QString TygdwdjForm::DuplicateSql =
     QStringLiteral("select * from [单位登记] where [单位名称]=:dwmc");
+const QString TygdwdjForm::DuplicateText =
+    QStringLiteral("用工单位列表已存在该单位名称，请输入其它名称！");
 const QString TygdwdjForm::InsertSql = QStringLiteral(
     "insert into [单位登记] ([登记时间],[单位名称],[单位地址],[乘车路线],[联系人],[联系方式],"
     "[执照注册号],[主营项目简介],[备注]) values(:djsj,:dwmc,:dwdz,:cclx,:lxr,:lxfs,:zzzch,"
@@ -142,25 +145,27 @@ void TygdwdjForm::BitBtn1Click() {
     q->open();
     const bool taken = q->recordCount() > 0;
     q->close();
-    if (taken) {
-      Refuse(Edit1, QStringLiteral("用工单位列表已存在该单位名称，请输入其它名称！"));
-      return;
-    }
+    if (taken) return void(Refuse(Edit1, DuplicateText));
   }
   std::vector<db::DataSet*> lists;
   if (!standalone) lists.push_back(tessaryDMForm->ADODS_dwdjds);
-  tessaryDMForm->Write(lists, [this, q] {
-    q->close();
-    if (newMode) {
-      q->setSQL(InsertSql);
-      q->setParam(QStringLiteral("djsj"), os::Today());
-    } else {
-      q->setSQL(UpdateSql);
-      q->setParam(QStringLiteral("bh"), recordNo);
-    }
-    fields.Bind(*q);
-    q->execSQL();
-  });
+  try {
+    tessaryDMForm->Write(lists, [this, q] {
+      q->close();
+      if (newMode) {
+        q->setSQL(InsertSql);
+        q->setParam(QStringLiteral("djsj"), os::Today());
+      } else {
+        q->setSQL(UpdateSql);
+        q->setParam(QStringLiteral("bh"), recordNo);
+      }
+      fields.Bind(*q);
+      tessaryDMForm->WriteOne(q, tessaryDMForm->ADODS_dwdjds);  // an employer removed elsewhere
+    });
+  } catch (const db::UniqueViolation&) {
+    // Another desk saved the name since the look-up above.
+    return void(Refuse(Edit1, DuplicateText));
+  }
   if (!standalone && refresh_) refresh_(name, Memo1->toPlainText());
   done(QDialog::Accepted);
 }

@@ -43,6 +43,7 @@ class TygdwdjForm : public QDialog {
   void SetInputMethodName(const QString& name);
 
   FieldTable fields{this};
+  static const QString DuplicateText;
   static const QString DuplicateSql;
   static const QString InsertSql;
   static const QString UpdateSql;

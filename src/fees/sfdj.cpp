@@ -24,8 +24,9 @@ TsfdjForm* sfdjForm = nullptr;
 const QString TsfdjForm::InsertSql = QStringLiteral(
     "insert into [收费登记] ([编号],[求职人员],[收退],[金额],[发生时间],[说明]) "
     "values(:bh,:qzry,:st,:je,:fssj,:sm)");
-const QString TsfdjForm::UpdateSql =
-    QStringLiteral("update [求职登记] set [交费]=:jf where [编号]=:bh");
+// The engine adds the amount (negative for a refund) to the total it holds, to the fen.
+const QString TsfdjForm::UpdateSql = QStringLiteral(
+    "update [求职登记] set [交费]=round(coalesce([交费],0)+:je,2) where [编号]=:bh");
 const QString TsfdjForm::ReceiveTitle = QStringLiteral("收费登记");
 const QString TsfdjForm::RefundTitle = QStringLiteral("退费登记");
 
@@ -160,20 +161,11 @@ void TsfdjForm::BitBtn1Click() {
     q->setParam(QStringLiteral("fssj"), os::Today());
     q->execSQL();
 
-    std::int64_t total = 0;
-    db::Query* seeker = tessaryDMForm->ADOQ_qzdjxx;
-    seeker->close();
-    seeker->setParam(QStringLiteral("bh"), seekerNo);
-    seeker->open();
-    if (seeker->recordCount() > 0)
-      total = fees::ToFen(seeker->field(QStringLiteral("交费")).toDouble());
-    seeker->close();
-
     q->close();
     q->setSQL(UpdateSql);
-    q->setParam(QStringLiteral("jf"), fees::FromFen(receive ? total + *amount : total - *amount));
+    q->setParam(QStringLiteral("je"), fees::FromFen(receive ? *amount : -*amount));
     q->setParam(QStringLiteral("bh"), seekerNo);
-    q->execSQL();
+    tessaryDMForm->WriteOne(q, standalone ? nullptr : tessaryDMForm->ADODS_qzdj);
   });
   done(QDialog::Accepted);
 }

@@ -15,11 +15,12 @@
 
 TjgsdForm* jgsdForm = nullptr;
 
-// The referral's result and its seeker's status are written together, by the referral's ID.
-const QString TjgsdForm::ResultSql =
-    QStringLiteral("update [职介登记] set [介绍结果]=:jsjg where [ID]=:id");
-const QString TjgsdForm::SeekerSql =
-    QStringLiteral("update [求职登记] set [状态]=:zt where [编号]=:bh");
+// The referral's result and its seeker's status are written together, by the referral's ID;
+// both must still be 介绍中, as the operator saw them.
+const QString TjgsdForm::ResultSql = QStringLiteral(
+    "update [职介登记] set [介绍结果]=:jsjg where [ID]=:id and [介绍结果]='介绍中'");
+const QString TjgsdForm::SeekerSql = QStringLiteral(
+    "update [求职登记] set [状态]=:zt where [编号]=:bh and [状态]='介绍中'");
 
 TjgsdForm::TjgsdForm(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("jgsdForm"));
@@ -84,12 +85,12 @@ void TjgsdForm::BitBtn1Click() {
     q->setSQL(ResultSql);
     q->setParam(QStringLiteral("jsjg"), placed ? schema::kPlaced : schema::kFailed);
     q->setParam(QStringLiteral("id"), referralId);
-    q->execSQL();
+    tessaryDMForm->WriteOne(q);
     q->close();
     q->setSQL(SeekerSql);
     q->setParam(QStringLiteral("zt"), placed ? schema::kPlaced : schema::kWaiting);
     q->setParam(QStringLiteral("bh"), seekerNo);
-    q->execSQL();
+    tessaryDMForm->WriteOne(q);
   });
   done(QDialog::Accepted);
 }

@@ -27,8 +27,9 @@ TzjdjForm* zjdjForm = nullptr;
 const QString TzjdjForm::InsertSql = QStringLiteral(
     "insert into [职介登记] ([介绍时间],[编号],[求职人员],[招工单位],[招工工种],[介绍结果],[说明]) "
     "values(:jssj,:bh,:qzry,:zgdw,:zggz,:jsjg,:sm)");
-const QString TzjdjForm::StatusSql =
-    QStringLiteral("update [求职登记] set [状态]=:zt where [编号]=:bh");
+// The seeker moves from 待介绍 only: one already referred elsewhere refuses the referral.
+const QString TzjdjForm::StatusSql = QStringLiteral(
+    "update [求职登记] set [状态]=:zt where [编号]=:bh and [状态]='待介绍'");
 
 namespace {
 QToolButton* MakeSpeedButton(QWidget* parent, const char* name, const QString& hint) {
@@ -216,7 +217,7 @@ void TzjdjForm::BitBtn1Click() {
     q->setSQL(StatusSql);
     q->setParam(QStringLiteral("zt"), schema::kReferred);
     q->setParam(QStringLiteral("bh"), seekerNo);
-    q->execSQL();
+    tessaryDMForm->WriteOne(q, tessaryDMForm->ADODS_qzdj);
   });
   if (tjxreportForm) {
     LetterFacts letter;

@@ -256,7 +256,7 @@ void TqzdjForm::BitBtn1Click() {
       q->setParam(QStringLiteral("bh"), seekerNo);
     }
     fields.Bind(*q);
-    q->execSQL();
+    tessaryDMForm->WriteOne(q, tessaryDMForm->ADODS_qzdj);  // a seeker removed elsewhere
   });
   done(QDialog::Accepted);
 }

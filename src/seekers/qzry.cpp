@@ -354,6 +354,25 @@ void TqzryForm::BitBtn3Click() {
   close();
 }
 
+const QString TqzryForm::StatusSql =
+    QStringLiteral("update [求职登记] set [状态]=:zt where [编号]=:bh and [状态]=:seen");
+const QString TqzryForm::DeleteSql =
+    QStringLiteral("delete from [求职登记] where [编号]=:bh and [状态]=:seen");
+
+namespace {
+// One seeker row by its number and the status shown; `target` only for a status change.
+void WriteSeeker(const QString& sql, int bh, const QString& seen, const QString& target,
+                 db::DataSet* list) {
+  db::Query* q = tessaryDMForm->ADOQ_change;
+  q->close();
+  q->setSQL(sql);
+  q->setParam(QStringLiteral("bh"), bh);
+  q->setParam(QStringLiteral("seen"), seen);
+  if (!target.isEmpty()) q->setParam(QStringLiteral("zt"), target);
+  tessaryDMForm->WriteOne(q, list);
+}
+}  // namespace
+
 void TqzryForm::BitBtn4Click() {
   db::DataSet* ds = tessaryDMForm->ADODS_qzdj;
   if (!ds->active() || ds->recordCount() == 0) return;
@@ -371,7 +390,9 @@ void TqzryForm::BitBtn4Click() {
                   QStringLiteral("确认删除求职人“%1”的信息吗？").arg(name), MsgIcon::Question,
                   MsgButtons::OkCancel) != MsgResult::Ok)
     return;
-  tessaryDMForm->Write({}, [ds] { ds->deleteRecord(); });
+  const int bh = int(ds->field(QStringLiteral("编号")).toInt());
+  tessaryDMForm->Write({}, [&] { WriteSeeker(DeleteSql, bh, status, QString(), ds); });
+  ds->refreshRecord();
   ShowSeekerRecords();
 }
 
@@ -403,16 +424,9 @@ void TqzryForm::BitBtn5Click() {
   } else {
     return;
   }
-  tessaryDMForm->Write({}, [ds, &target] {
-    ds->edit();
-    try {
-      ds->setField(QStringLiteral("状态"), target);
-      ds->post();
-    } catch (...) {
-      ds->cancel();
-      throw;
-    }
-  });
+  const int bh = int(ds->field(QStringLiteral("编号")).toInt());
+  tessaryDMForm->Write({}, [&] { WriteSeeker(StatusSql, bh, status, target, ds); });
+  ds->refreshRecord();
 }
 
 void TqzryForm::BitBtn6Click() {

@@ -57,6 +57,9 @@ class TqzryForm : public QDialog {
 
   // The filter expression of a category index (empty for all seekers).
   static QString CategoryFilter(int index);
+  // The status change and the deletion name the status the operator saw.
+  static const QString StatusSql;
+  static const QString DeleteSql;
   // The filter of the chosen category and the search text (empty for all seekers).
   QString ListFilter() const;
   // What ListStatus names: the category and the search text, or "综合查询结果" when the

@@ -141,6 +141,12 @@ const QList<LookupTable>& LookupTables() {
   return tables;
 }
 
+QStringList UniqueNameIndexes() {
+  return {QStringLiteral("CREATE UNIQUE INDEX [单位登记_单位名称] ON [单位登记] ([单位名称])"),
+          QStringLiteral("CREATE UNIQUE INDEX [工作人员_职员姓名] ON [工作人员] ([职员姓名]) "
+                         "WHERE [职员姓名] IS NOT NULL")};
+}
+
 const QList<Table>& Tables() {
   static const QList<Table> tables = BuildTables();
   return tables;
@@ -161,13 +167,28 @@ QList<Object> BuildOwnObjects() {
   list.append(Index(QStringLiteral("职介登记_编号"), kReferrals, QStringLiteral("[编号]")));
   list.append(Index(QStringLiteral("职介登记_招工单位"), kReferrals, QStringLiteral("[招工单位]")));
   list.append(Index(QStringLiteral("用工登记_工作地点"), kOpenings, QStringLiteral("[工作地点]")));
-  list.append(Index(QStringLiteral("单位登记_单位名称"), kEmployers, QStringLiteral("[单位名称]")));
   list.append(Index(QStringLiteral("收费登记_编号"), kFees, QStringLiteral("[编号]")));
+  // Employer and operator names are unique whichever connection writes them. The operators'
+  // index is partial so that the name lists' plain scan never reads it (see above).
+  list.append(Object{ObjectType::Index, QStringLiteral("单位登记_单位名称"), UniqueNameIndexes()[0]});
+  list.append(Object{ObjectType::Index, QStringLiteral("工作人员_职员姓名"), UniqueNameIndexes()[1]});
   // The fee records of a period: the list by date, and each direction's count and sum read
   // from the index alone.
   list.append(Index(QStringLiteral("收费登记_发生时间"), kFees, QStringLiteral("[发生时间]")));
   list.append(Index(QStringLiteral("收费登记_收退"), kFees,
                     QStringLiteral("[收退],[发生时间],[金额],[求职人员]")));
+  // The statistics of a period read each table's rows of a date range, with the texts the
+  // job types are looked for in, from these indexes alone and in their order. The current
+  // seekers and openings by status too, through trim([状态]): the lists and pickers that
+  // select on [状态] itself rely on the stored order, and an index on the bare column would
+  // hand them its own.
+  list.append(Index(QStringLiteral("求职登记_登记时间"), kSeekers, QStringLiteral("[登记时间],[欲从事岗位]")));
+  list.append(Index(QStringLiteral("单位登记_登记时间"), kEmployers, QStringLiteral("[登记时间]")));
+  list.append(Index(QStringLiteral("用工登记_登记时间"), kOpenings, QStringLiteral("[登记时间],[岗位名称]")));
+  list.append(Index(QStringLiteral("职介登记_介绍时间"), kReferrals,
+                    QStringLiteral("[介绍时间],[招工工种],[介绍结果]")));
+  list.append(Index(QStringLiteral("求职登记_状态"), kSeekers, QStringLiteral("(trim([状态])),[欲从事岗位]")));
+  list.append(Index(QStringLiteral("用工登记_状态"), kOpenings, QStringLiteral("(trim([状态])),[岗位名称]")));
   // The registration dialog's duplicate look-ups compare these expressions.
   list.append(Index(QStringLiteral("求职登记_身份证号"), kSeekers, seekercheck::kIdKey));
   list.append(Index(QStringLiteral("求职登记_手机"), kSeekers, seekercheck::kMobileKey));

@@ -68,5 +68,7 @@ struct Object {
 const QList<Object>& OwnObjects();
 // "表", "索引", "触发器", "视图"
 QString ObjectTypeText(ObjectType type);
+// The unique indexes on employer and operator names (a file written before them lacks them).
+QStringList UniqueNameIndexes();
 
 }  // namespace schema

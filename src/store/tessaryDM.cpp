@@ -1,7 +1,10 @@
 #include "store/tessaryDM.h"
 
 #include <QDir>
+#include <algorithm>
+#include <exception>
 
+#include "platform/db/error.h"
 #include "store/schema.h"
 
 TtessaryDMForm* tessaryDMForm = nullptr;
@@ -44,6 +47,17 @@ bool CurrentText(const db::DataSet* ds, const QString& column, QString* out) {
   if (ds->fieldIndex(column) < 0) return false;
   *out = ds->field(column).toString();
   return true;
+}
+
+// The list that showed the row of a write another desk made stale, if that was the failure.
+db::DataSet* StaleList(const std::exception_ptr& failure) {
+  try {
+    std::rethrow_exception(failure);
+  } catch (const db::StaleRowError& e) {
+    return e.list();
+  } catch (...) {
+  }
+  return nullptr;
 }
 
 }  // namespace
@@ -185,12 +199,27 @@ void TtessaryDMForm::Write(const std::vector<db::DataSet*>& lists,
   } catch (...) {
     try {
       restore();
+      // A row another desk changed: the list that showed it is read again too.
+      db::DataSet* shown = StaleList(std::current_exception());
+      if (shown && shown->active() &&
+          std::find(reopen.begin(), reopen.end(), shown) == reopen.end()) {
+        shown->close();
+        shown->open();
+        emit Reopened(shown);
+      }
     } catch (...) {
       // The write's own error is the one the operator sees.
     }
     throw;
   }
   restore();
+}
+
+const QString TtessaryDMForm::kChangedElsewhere =
+    QStringLiteral("该记录已被其他工作站修改，请查看后再操作。");
+
+void TtessaryDMForm::WriteOne(db::Query* q, db::DataSet* list) {
+  if (q->execSQL() != 1) throw db::StaleRowError(kChangedElsewhere, list);
 }
 
 QStringList TtessaryDMForm::ReadList(const QString& table, const QString& column) {

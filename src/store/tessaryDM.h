@@ -74,7 +74,15 @@ class TtessaryDMForm : public QObject {
   // transaction on the connection and commits; then, committed or not, reopens each list that
   // was open (filter included) and announces it with Reopened() before the error, if any, goes
   // on to the handler's error box. A list's data set may stay open by not naming it.
+  // A write that another desk made stale (WriteOne) rolls back like any failure, reopens the
+  // list that showed the row as well, and reaches the handler's guard as a StaleRowError
+  // carrying kChangedElsewhere.
   void Write(const std::vector<db::DataSet*>& lists, const std::function<void()>& writes);
+  // Inside Write: runs `q`, a write that names the row by its key and the state the operator
+  // saw, and must change exactly one row. Changing none means another desk changed or removed
+  // the row since `list` (the list showing it, if any) was read.
+  void WriteOne(db::Query* q, db::DataSet* list = nullptr);
+  static const QString kChangedElsewhere;
   // Column `column` of every row of `table`, in the order returned, read through
   // ADODS_list ("select [{column}] from [{table}]"), which is left closed.
   QStringList ReadList(const QString& table, const QString& column);

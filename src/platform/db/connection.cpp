@@ -68,6 +68,7 @@ void Connection::exec(const QString& sql) {
     const QString message =
         err ? QString::fromUtf8(err) : QString::fromUtf8(sqlite3_errmsg(handle_));
     sqlite3_free(err);
+    if (sqlite3_extended_errcode(handle_) == SQLITE_CONSTRAINT_UNIQUE) throw UniqueViolation(message);
     throw DbError(message);
   }
 }
@@ -82,7 +83,10 @@ bool Connection::inTransaction() const { return handle_ && !sqlite3_get_autocomm
 
 Transaction::Transaction(Connection& c) : c_(c) {
   if (!c_.inTransaction()) {
-    c_.exec(QStringLiteral("begin"));
+    // On the file the write lock is taken at the start: two connections never both read and
+    // then wait on each other to write (the engine would refuse one at once), and a second
+    // writer waits up to the busy timeout instead. Any other engine begins plainly.
+    c_.exec(c_.handle() ? QStringLiteral("begin immediate") : QStringLiteral("begin"));
     owner_ = true;
   }
 }

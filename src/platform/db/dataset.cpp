@@ -824,8 +824,9 @@ void DataSet::writeDelete(const Value& key) {
   st.step();
 }
 
-// Reads the written row back, so that it shows what the table holds.
-void DataSet::reread(int slot, std::int64_t key) {
+// Reads the written row back, so that it shows what the table holds; false when the table
+// no longer holds it.
+bool DataSet::reread(int slot, std::int64_t key) {
   QStringList names;
   std::vector<int> cols;
   for (int c = 0; c < fieldCount(); ++c) {
@@ -834,14 +835,15 @@ void DataSet::reread(int slot, std::int64_t key) {
       cols.push_back(c);
     }
   }
-  if (cols.empty()) return;
+  if (cols.empty()) return true;
   Statement st(connection_->handle(),
                QStringLiteral("select %1 from %2 where %3=?")
                    .arg(names.join(u','), QuoteName(writeTable_), QuoteName(keyColumn_)));
   st.bind(1, Value(key));
-  if (!st.step()) return;
+  if (!st.step()) return false;
   for (size_t i = 0; i < cols.size(); ++i)
     at(slot, cols[i]) = ReadCell(st.get(), int(i), fields_[size_t(cols[i])].kind, text_);
+  return true;
 }
 
 void DataSet::post() {
@@ -879,6 +881,23 @@ void DataSet::post() {
   state_ = DataSetState::Browse;
   buffer_.clear();
   emit rowChanged(cur_);
+}
+
+void DataSet::refreshRecord() {
+  requireActive();
+  checkBrowse();
+  if (cur_ < 0 || keyPos_ < 0) return;
+  const int raw = rawRowOf(cur_);
+  const int slot = order_[size_t(raw)];
+  if (reread(slot, CellValue(at(slot, keyPos_)).toInt())) {
+    emit rowChanged(cur_);
+    return;
+  }
+  removeRaw(raw);
+  cur_ = std::min(cur_, recordCount() - 1);
+  bof_ = eof_ = recordCount() == 0;
+  emit dataChanged();
+  emit currentChanged(cur_);
 }
 
 // Takes a raw row out of the set; its slot stays unused until the set closes.

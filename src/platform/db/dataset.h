@@ -108,6 +108,9 @@ class DataSet : public QObject {
   void post();
   void cancel();
   void deleteRecord();  // the next record becomes current (the previous one at the end)
+  // Reads the current record again from its table after a statement wrote it; one the table
+  // no longer holds leaves the set as a deleted one does.
+  void refreshRecord();
   void setBatchMode(bool on) { batch_ = on; }
   bool batchMode() const { return batch_; }
   bool hasPendingUpdates() const;
@@ -160,7 +163,7 @@ class DataSet : public QObject {
   void writeUpdate(int slot, const std::vector<bool>& changed);
   void writeInsert(int slot, const std::vector<bool>& changed);
   void writeDelete(const Value& key);
-  void reread(int slot, std::int64_t key);
+  bool reread(int slot, std::int64_t key);
   detail::Cell& at(int slot, int pos) { return cols_[size_t(pos)][size_t(slot)]; }
   std::vector<Value> rowAt(int slot) const;
   void setRowAt(int slot, const std::vector<Value>& row);

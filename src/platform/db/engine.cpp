@@ -10,8 +10,10 @@
 namespace db::engine {
 
 void Fail(sqlite3* handle) {
-  throw DbError(handle ? QString::fromUtf8(sqlite3_errmsg(handle))
-                       : QStringLiteral("数据库连接未打开"));
+  if (!handle) throw DbError(QStringLiteral("数据库连接未打开"));
+  const QString message = QString::fromUtf8(sqlite3_errmsg(handle));
+  if (sqlite3_extended_errcode(handle) == SQLITE_CONSTRAINT_UNIQUE) throw UniqueViolation(message);
+  throw DbError(message);
 }
 
 void Fail(const QString& message) { throw DbError(message); }

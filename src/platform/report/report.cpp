@@ -237,8 +237,9 @@ QString ReportFace(const QString& designName) {
 }
 
 struct Band::Element {
-  enum Kind { LabelKind, FieldKind, BoxKind, LineKind, PageNumberKind } kind;
+  enum Kind { LabelKind, FieldKind, BoxKind, LineKind, PageNumberKind, PictureKind } kind;
   Label* label = nullptr;  // LabelKind
+  Picture* picture = nullptr;  // PictureKind
   QString column;          // FieldKind
   QString format;          // PageNumberKind
   double left = 0, top = 0, width = 0, height = 0;
@@ -279,6 +280,19 @@ void Band::addField(const QString& column, double left, double top, double width
   elements_.push_back(e);
 }
 
+Picture& Band::addPicture(double left, double top, double width, double height) {
+  auto* pic = new Picture(report_);
+  auto e = std::make_shared<Element>();
+  e->kind = Element::PictureKind;
+  e->picture = pic;
+  e->left = left;
+  e->top = top;
+  e->width = width;
+  e->height = height;
+  elements_.push_back(e);
+  return *pic;
+}
+
 void Band::addBox(double left, double top, double width, double height) {
   auto e = std::make_shared<Element>();
   e->kind = Element::BoxKind;
@@ -306,17 +320,31 @@ void Band::addPageNumber(double top, Qt::Alignment align, const QString& format)
   elements_.push_back(e);
 }
 
-struct Report::Layout {
+// A detail band's rows at layout time: its columns by slot, and rows × columns texts.
+struct Report::Table {
+  QStringList columns;
+  std::vector<QString> cells;
+};
+
+struct Report::Layout : Report::Table {
   ~Layout();
+  // Rows of a section placed on a page, from `y` mm below the paper's top edge.
+  struct Chunk {
+    int section = 0;
+    int firstRow = 0;
+    int rows = 0;
+    double y = 0;
+  };
   struct Page {
     int firstRow = 0;
     int rows = 0;
     bool title = false;
+    std::vector<Chunk> chunks;
   };
   std::vector<Page> pages;
-  QStringList columns;                 // the detail band's columns, by slot
-  std::vector<QString> cells;          // rows × columns
   QHash<const Label*, QString> texts;  // labels' texts at layout time
+  QHash<const Picture*, Picture::Paint> paints;  // pictures' routines at layout time
+  std::vector<Table> sections;
 };
 
 // A big layout's strings go back to the system with it, not only to the allocator.
@@ -363,6 +391,16 @@ Band* Report::addBand(BandKind kind, double height) {
   return bands_.back().get();
 }
 
+Section* Report::addSection(double headerHeight, double detailHeight, double gap) {
+  sectionBands_.push_back(
+      std::unique_ptr<Band>(new Band(this, BandKind::ColumnHeader, headerHeight)));
+  Band* header = sectionBands_.back().get();
+  sectionBands_.push_back(std::unique_ptr<Band>(new Band(this, BandKind::Detail, detailHeight)));
+  Band* detail = sectionBands_.back().get();
+  sections_.push_back(std::make_unique<Section>(Section{header, detail, {}, gap}));
+  return sections_.back().get();
+}
+
 Band* Report::band(BandKind kind) const {
   for (auto& b : bands_)
     if (b->kind_ == kind) return b.get();
@@ -389,33 +427,39 @@ void Report::setDataSet(db::DataSet* ds) {
 
 int Report::prepare() {
   auto l = std::make_shared<Layout>();
-  for (auto& b : bands_)
-    for (auto& e : b->elements_)
-      if (e->kind == Band::Element::LabelKind) l->texts.insert(e->label, e->label->text_);
+  for (const auto* list : {&bands_, &sectionBands_})
+    for (auto& b : *list)
+      for (auto& e : b->elements_) {
+        if (e->kind == Band::Element::LabelKind) l->texts.insert(e->label, e->label->text_);
+        if (e->kind == Band::Element::PictureKind) l->paints.insert(e->picture, e->picture->paint());
+      }
 
   const Band* title = band(BandKind::Title);
   const Band* header = band(BandKind::ColumnHeader);
   const Band* detail = band(BandKind::Detail);
   const Band* footer = band(BandKind::PageFooter);
 
-  int rows = 0;
-  if (detail && source_.rowCount && source_.text) {
-    rows = std::max(0, source_.rowCount());
-    for (auto& e : detail->elements_)
+  // The rows of a detail band from its source, as text.
+  const auto snapshot = [](const Band* band, const DataSource& source, Table& table) {
+    if (!band || !source.rowCount || !source.text) return 0;
+    const int rows = std::max(0, source.rowCount());
+    for (auto& e : band->elements_)
       if (e->kind == Band::Element::FieldKind) {
-        qsizetype slot = l->columns.indexOf(e->column);
+        qsizetype slot = table.columns.indexOf(e->column);
         if (slot < 0) {
-          slot = l->columns.size();
-          l->columns.append(e->column);
+          slot = table.columns.size();
+          table.columns.append(e->column);
         }
         e->columnSlot = int(slot);
       }
-    const int cols = int(l->columns.size());
-    l->cells.resize(size_t(rows) * size_t(cols));
+    const int cols = int(table.columns.size());
+    table.cells.resize(size_t(rows) * size_t(cols));
     for (int r = 0; r < rows; ++r)
       for (int c = 0; c < cols; ++c)
-        l->cells[size_t(r) * size_t(cols) + size_t(c)] = source_.text(r, l->columns[c]);
-  }
+        table.cells[size_t(r) * size_t(cols) + size_t(c)] = source.text(r, table.columns[c]);
+    return rows;
+  };
+  const int rows = snapshot(detail, source_, *l);
 
   // Detail rows fill the room between the header and the footer; the detail band never grows.
   const double room = paperSize().height() - top_ - bottom_ - (footer ? footer->height_ : 0);
@@ -441,6 +485,40 @@ int Report::prepare() {
     l->pages.push_back(q);
     row += q.rows;
   }
+
+  // Sections follow in the room the last page has left.
+  const Layout::Page& last = l->pages.back();
+  double used = (last.title ? titleH : 0) + headerH + last.rows * detailH;
+  for (size_t s = 0; s < sections_.size(); ++s) {
+    const Section& sec = *sections_[s];
+    l->sections.emplace_back();
+    const int n = snapshot(sec.detail, sec.source, l->sections.back());
+    const double headH = sec.header->height_;
+    const double rowH = sec.detail->height_;
+    int done = 0;
+    bool firstChunk = true;
+    do {
+      const double gap = firstChunk ? sec.gap : 0;
+      const double need = headH + (n > done ? rowH : 0);
+      if (used > kEps && used + gap + need > room + kEps) {
+        l->pages.push_back(Layout::Page{});
+        used = headerH;
+      } else {
+        used += gap;
+      }
+      Layout::Chunk c;
+      c.section = int(s);
+      c.firstRow = done;
+      c.y = top_ + used;
+      used += headH;
+      const int fit = rowH > 0 ? std::max(1, int(std::floor((room - used) / rowH + kEps))) : n;
+      c.rows = std::min(n - done, fit);
+      used += c.rows * rowH;
+      done += c.rows;
+      l->pages.back().chunks.push_back(c);
+      firstChunk = false;
+    } while (done < n);
+  }
   layout_ = std::move(l);
   handedOver_.reset();
   lastPageCount_ = int(layout_->pages.size());
@@ -455,7 +533,8 @@ int Report::pageCount() const {
 int Report::pageCount(const Pages& pages) const { return pages ? int(pages->pages.size()) : 0; }
 
 void Report::paintBand(QPainter& p, const Layout& layout, const Band& band, double y, int row,
-                       int page) const {
+                       int page, const Table* table) const {
+  if (!table) table = &layout;
   const double bw = bandWidth();
   const double bandBottom = band.height_;
   p.save();
@@ -539,6 +618,16 @@ void Report::paintBand(QPainter& p, const Layout& layout, const Band& band, doub
     switch (e->kind) {
       case Band::Element::BoxKind:
         break;
+      case Band::Element::PictureKind: {
+        const Picture::Paint paint = layout.paints.value(e->picture);
+        if (!paint) break;
+        p.save();
+        const QRectF box = Units(e->left, e->top, e->width, e->height);
+        p.setClipRect(box, Qt::IntersectClip);
+        paint(p, box);
+        p.restore();
+        break;
+      }
       case Band::Element::LineKind: {
         QPen pen(Qt::black, kRule, e->style == LineStyle::DashDot ? Qt::DashDotLine : Qt::SolidLine,
                  Qt::FlatCap);
@@ -551,9 +640,9 @@ void Report::paintBand(QPainter& p, const Layout& layout, const Band& band, doub
         QString text;
         double left = e->left, width = e->width;
         if (e->kind == Band::Element::FieldKind) {
-          const int cols = int(layout.columns.size());
+          const int cols = int(table->columns.size());
           if (row < 0 || e->columnSlot < 0) break;
-          text = layout.cells[size_t(row) * size_t(cols) + size_t(e->columnSlot)];
+          text = table->cells[size_t(row) * size_t(cols) + size_t(e->columnSlot)];
           // A value prints on one line: a line break inside it ends what prints.
           const qsizetype nl = text.indexOf(QLatin1Char('\n'));
           if (nl >= 0) text.truncate(nl);
@@ -627,6 +716,17 @@ void Report::paintPage(QPainter& p, int index, const QRectF& paper, const Pages&
       paintBand(p, *pages, *b, y, page.firstRow + r, index);
       y += b->height_;
     }
+  for (const Layout::Chunk& c : page.chunks) {
+    const Section& sec = *sections_[size_t(c.section)];
+    const Table* table = &pages->sections[size_t(c.section)];
+    double cy = c.y;
+    paintBand(p, *pages, *sec.header, cy, -1, index, table);
+    cy += sec.header->height_;
+    for (int r = 0; r < c.rows; ++r) {
+      paintBand(p, *pages, *sec.detail, cy, c.firstRow + r, index, table);
+      cy += sec.detail->height_;
+    }
+  }
   if (const Band* b = band(BandKind::PageFooter))
     paintBand(p, *pages, *b, size.height() - bottom_ - b->height_, -1, index);
   p.restore();

@@ -114,6 +114,21 @@ class Label : public QObject {
   double wrapWidth_ = 0;
 };
 
+// A drawing in a band's box, made by the host's routine: the routine in force when the pages
+// are laid out stays with them. It paints into `box` (painter coordinates).
+class Picture : public QObject {
+  Q_OBJECT
+ public:
+  using Paint = std::function<void(QPainter& painter, const QRectF& box)>;
+  void setPaint(Paint paint) { paint_ = std::move(paint); }
+  const Paint& paint() const { return paint_; }
+
+ private:
+  friend class Band;
+  explicit Picture(QObject* parent) : QObject(parent) {}
+  Paint paint_;
+};
+
 class Band {
  public:
   BandKind kind() const { return kind_; }
@@ -126,6 +141,8 @@ class Band {
   // down to the band's bottom, room for wrapping a value that does not fit.
   void addField(const QString& column, double left, double top, double width,
                 const Font* font = nullptr, Qt::Alignment align = Qt::AlignLeft);
+  // A picture in the box (left, top, width, height).
+  Picture& addPicture(double left, double top, double width, double height);
   // A ruled rectangle.
   void addBox(double left, double top, double width, double height);
   // A line across the band.
@@ -150,6 +167,16 @@ struct DataSource {
   std::function<QString(int row, const QString& column)> text;
 };
 
+// A table after the detail rows: its header band starts it and heads every further page it
+// runs on; its detail band prints once per row of its own source. `gap` mm come before it.
+// A section starts on a new page unless its header and one row fit on the current one.
+struct Section {
+  Band* header;
+  Band* detail;
+  DataSource source;
+  double gap = 0;
+};
+
 class Report : public QObject {
   Q_OBJECT
  public:
@@ -168,6 +195,9 @@ class Report : public QObject {
   // One band of each kind at most; the report owns them.
   Band* addBand(BandKind kind, double height);
   Band* band(BandKind kind) const;
+
+  // A further table, after the detail rows and the sections before it.
+  Section* addSection(double headerHeight, double detailHeight, double gap = 0);
 
   // The data set's visible rows, in its current order and filter, in display form.
   void setDataSet(db::DataSet* ds);
@@ -209,14 +239,17 @@ class Report : public QObject {
 
  private:
   friend class Band;
+  struct Table;
   void paintBand(QPainter& p, const Layout& layout, const Band& band, double y, int row,
-                 int page) const;
+                 int page, const Table* table = nullptr) const;
 
   QPageSize::PageSizeId sizeId_ = QPageSize::A4;
   Orientation orientation_ = Orientation::Portrait;
   double top_ = 15, bottom_ = 15, left_ = 10, right_ = 10;
   Font baseFont_;
   std::vector<std::unique_ptr<Band>> bands_;
+  std::vector<std::unique_ptr<Band>> sectionBands_;
+  std::vector<std::unique_ptr<Section>> sections_;
   DataSource source_;
   Pages current() const { return layout_ ? layout_ : handedOver_.lock(); }
   std::shared_ptr<const Layout> layout_;

@@ -116,23 +116,43 @@ bool WriteCsv(DBGrid* grid, const std::vector<Column>& cols, const QString& file
 }
 
 #ifdef QV_HAVE_XLSXWRITER
-bool WriteXlsx(DBGrid* grid, const std::vector<Column>& cols, const QString& file,
-               QString* error) {
-  db::DataSet* ds = grid->dataSet();
-  const int rows = ds && ds->active() ? ds->recordCount() : 0;
-  // Written beside the target and renamed over it once complete.
-  const QString part = file + QStringLiteral(".part");
-  const QByteArray partName = QFile::encodeName(part);
+// A workbook written beside `file` (as file.part) and renamed over it by CloseBook.
+lxw_workbook* OpenBook(const QString& file, QString* error) {
+  const QByteArray partName = QFile::encodeName(file + QStringLiteral(".part"));
   const QByteArray tmpDir = QFile::encodeName(QDir::tempPath());
   lxw_workbook_options options{};
   options.constant_memory = LXW_TRUE;
   options.tmpdir = const_cast<char*>(tmpDir.constData());
   options.use_zip64 = LXW_TRUE;
   lxw_workbook* book = workbook_new_opt(partName.constData(), &options);
-  if (!book) {
-    *error = QStringLiteral("无法创建文件“%1”").arg(QDir::toNativeSeparators(file));
+  if (!book) *error = QStringLiteral("无法创建文件“%1”").arg(QDir::toNativeSeparators(file));
+  return book;
+}
+
+bool CloseBook(lxw_workbook* book, const QString& file, bool cancelled, QString* error) {
+  const QString part = file + QStringLiteral(".part");
+  const lxw_error closed = workbook_close(book);
+  if (cancelled || closed != LXW_NO_ERROR) {
+    QFile::remove(part);
+    if (!cancelled) *error = QString::fromUtf8(lxw_strerror(closed));
     return false;
   }
+  QFile::setPermissions(part, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+  if (std::rename(QFile::encodeName(part).constData(), QFile::encodeName(file).constData()) !=
+      0) {
+    QFile::remove(part);
+    *error = QStringLiteral("无法写入文件“%1”").arg(QDir::toNativeSeparators(file));
+    return false;
+  }
+  return true;
+}
+
+bool WriteXlsx(DBGrid* grid, const std::vector<Column>& cols, const QString& file,
+               QString* error) {
+  db::DataSet* ds = grid->dataSet();
+  const int rows = ds && ds->active() ? ds->recordCount() : 0;
+  lxw_workbook* book = OpenBook(file, error);
+  if (!book) return false;
   lxw_worksheet* sheet = workbook_add_worksheet(book, nullptr);
   lxw_format* bold = workbook_add_format(book);
   format_set_bold(bold);
@@ -188,21 +208,76 @@ bool WriteXlsx(DBGrid* grid, const std::vector<Column>& cols, const QString& fil
       }
     }
   }
-  const lxw_error closed = workbook_close(book);
-  if (cancelled || closed != LXW_NO_ERROR) {
-    QFile::remove(part);
-    if (!cancelled) *error = QString::fromUtf8(lxw_strerror(closed));
+  return CloseBook(book, file, cancelled, error);
+}
+
+bool WriteSheetsXlsx(const std::vector<ExportSheet>& sheets, const QString& file,
+                     QString* error) {
+  lxw_workbook* book = OpenBook(file, error);
+  if (!book) return false;
+  lxw_format* bold = workbook_add_format(book);
+  format_set_bold(bold);
+  lxw_format* money = workbook_add_format(book);
+  format_set_num_format(money, "0.00");
+  lxw_format* percent = workbook_add_format(book);
+  format_set_num_format(percent, "0.0%");
+  lxw_format* right = workbook_add_format(book);
+  format_set_align(right, LXW_ALIGN_RIGHT);
+  for (const ExportSheet& s : sheets) {
+    lxw_worksheet* sheet = workbook_add_worksheet(book, s.name.toUtf8().constData());
+    for (qsizetype i = 0; i < s.titles.size(); ++i) {
+      const int w = size_t(i) < s.widths.size() ? s.widths[size_t(i)] : 80;
+      worksheet_set_column(sheet, lxw_col_t(i), lxw_col_t(i), std::max(2.0, w / 7.0), nullptr);
+      worksheet_write_string(sheet, 0, lxw_col_t(i), s.titles[i].toUtf8().constData(), bold);
+    }
+    worksheet_freeze_panes(sheet, 1, 0);
+    for (size_t r = 0; r < s.rows.size(); ++r)
+      for (size_t c = 0; c < s.rows[r].size(); ++c) {
+        const ExportCell& cell = s.rows[r][c];
+        const lxw_row_t row = lxw_row_t(r + 1);
+        const lxw_col_t col = lxw_col_t(c);
+        if (cell.kind == ExportCell::Kind::Text || !cell.hasNumber) {
+          worksheet_write_string(sheet, row, col, cell.text.toUtf8().constData(),
+                                 cell.kind == ExportCell::Kind::Text ? nullptr : right);
+          continue;
+        }
+        lxw_format* format = nullptr;
+        if (cell.kind == ExportCell::Kind::Money || cell.kind == ExportCell::Kind::Decimal)
+          format = money;
+        else if (cell.kind == ExportCell::Kind::Percent)
+          format = percent;
+        worksheet_write_number(sheet, row, col, cell.number, format);
+      }
+  }
+  return CloseBook(book, file, false, error);
+}
+#endif
+
+bool WriteSheetCsv(const ExportSheet& sheet, const QString& file, QString* error) {
+  QSaveFile out(file);
+  if (!out.open(QIODevice::WriteOnly)) {
+    *error = out.errorString();
     return false;
   }
-  QFile::setPermissions(part, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-  if (std::rename(partName.constData(), QFile::encodeName(file).constData()) != 0) {
-    QFile::remove(part);
-    *error = QStringLiteral("无法写入文件“%1”").arg(QDir::toNativeSeparators(file));
+  QStringList cells;
+  const auto line = [&] {
+    out.write((cells.join(QLatin1Char(',')) + QStringLiteral("\r\n")).toUtf8());
+    cells.clear();
+  };
+  out.write("\xEF\xBB\xBF");
+  for (const QString& t : sheet.titles) cells << CsvField(t, true);
+  line();
+  for (const auto& row : sheet.rows) {
+    for (const ExportCell& c : row) cells << CsvField(c.text, c.kind == ExportCell::Kind::Text);
+    line();
+  }
+  out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+  if (!out.commit()) {
+    *error = out.errorString();
     return false;
   }
   return true;
 }
-#endif
 
 // Remembers the grid of a set that last took the focus.
 class FocusTracker : public QObject {
@@ -262,23 +337,62 @@ bool ExportGrid(DBGrid* grid, const QString& file, QString* error) {
   return WriteCsv(grid, cols, file, error);
 }
 
-void ExportGridAsked(DBGrid* grid) {
-  if (!grid) return;
+namespace {
+
+// The export's file name asked through the chooser, with the default suffix; empty when
+// cancelled.
+QString AskExportFile() {
   Choice choice;
   choice.caption = QStringLiteral("导出");
   choice.directory = DocumentsFolder();
   choice.filter = ExportFilter();
   QString file = ChooseSaveFile(choice);
-  if (file.isEmpty()) return;
+  if (file.isEmpty()) return file;
   if (QFileInfo(file).suffix().isEmpty())
 #ifdef QV_HAVE_XLSXWRITER
     file += QStringLiteral(".xlsx");
 #else
     file += QStringLiteral(".csv");
 #endif
-  QString error;
-  if (!ExportGrid(grid, file, &error) && !error.isEmpty())
+  return file;
+}
+
+void SayExportFailure(bool ok, const QString& error) {
+  if (!ok && !error.isEmpty())
     ShowMessage(kPromptCaption, QStringLiteral("导出失败：%1").arg(error), MsgIcon::Warning);
+}
+
+}  // namespace
+
+void ExportGridAsked(DBGrid* grid) {
+  if (!grid) return;
+  const QString file = AskExportFile();
+  if (file.isEmpty()) return;
+  QString error;
+  SayExportFailure(ExportGrid(grid, file, &error), error);
+}
+
+bool ExportSheets(const std::vector<ExportSheet>& sheets, int csvSheet, const QString& file,
+                  QString* error) {
+  QString ignored;
+  if (!error) error = &ignored;
+  error->clear();
+#ifdef QV_HAVE_XLSXWRITER
+  if (QFileInfo(file).suffix().compare(QLatin1String("csv"), Qt::CaseInsensitive) != 0)
+    return WriteSheetsXlsx(sheets, file, error);
+#endif
+  if (csvSheet < 0 || size_t(csvSheet) >= sheets.size()) {
+    *error = QStringLiteral("没有可导出的表格");
+    return false;
+  }
+  return WriteSheetCsv(sheets[size_t(csvSheet)], file, error);
+}
+
+void ExportSheetsAsked(const std::vector<ExportSheet>& sheets, int csvSheet) {
+  const QString file = AskExportFile();
+  if (file.isEmpty()) return;
+  QString error;
+  SayExportFailure(ExportSheets(sheets, csvSheet, file, &error), error);
 }
 
 QPushButton* MakeExportButton(QWidget* parent, const char* name, std::function<DBGrid*()> which,

@@ -9,11 +9,15 @@
 
 void ReportHandlerException(const std::exception& e);
 void ReportUnknownHandlerException();
+// A write refused because another desk changed the row: a warning, not an error.
+void ShowStaleRowMessage(const QString& text);
 
 template <class F>
 void RunGuarded(F&& f) {
   try {
     f();
+  } catch (const db::StaleRowError& e) {
+    ShowStaleRowMessage(e.message());
   } catch (const db::DbError& e) {
     ShowErrorBox(e.message());
   } catch (const std::exception& e) {
