@@ -9,9 +9,41 @@
 #include "platform/db/dataset.h"
 #include "platform/widgets/dbgrid.h"
 #include "platform/widgets/export.h"
+#include "store/dbfiles.h"
 #include "store/seekercheck.h"
+#include "store/startupcheck.h"
+
+// The checks start-up runs on a database file once it is open: the engine's quick check,
+// then the program's own objects and the schema.
+double StartupCheckMs(const BenchEnv& env) {
+  db::Connection c;
+  c.open(env.dbFile, env.key);
+  QString damage, shortfall;
+  const double ms = MedianMs(kRuns, [&] {
+    damage = startupcheck::Damage(c);
+    shortfall = SchemaShortfall(c);
+  });
+  // The benchmark's database holds the seekers' table alone, so the schema check stops early;
+  // it is a few statements against the quick check's pass over every page.
+  if (!damage.isEmpty()) std::fprintf(stderr, "start-up check: %s\n", qPrintable(damage));
+  c.close();
+  return ms;
+}
+
+void RunStartupCheckBenchmark(const BenchEnv& env, const QString& name) {
+  const double ms = StartupCheckMs(env);
+  // The target holds at 100 000 seekers; larger files are told as they are.
+  if (env.seekers <= 100000) {
+    PrintFigure(name, ms, QStringLiteral("ms"), 300);
+  } else {
+    std::printf("%s %.2f ms at %d seekers\n", qPrintable(name), ms, env.seekers);
+    std::fflush(stdout);
+  }
+}
 
 void RunCheckBenchmarks(const BenchEnv& env) {
+  // startup_check_ms: what start-up adds before the login window, on the whole file.
+  RunStartupCheckBenchmark(env, QStringLiteral("startup_check_ms"));
   db::Connection c;
   c.open(env.dbFile, env.key);
   // The delivered database's builder creates these two.

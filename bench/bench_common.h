@@ -109,6 +109,8 @@ void RunReportBenchmarks(const BenchEnv& env);
 void RunPreviewMemory(const BenchEnv& env);
 int RunPreviewMemoryChild(const BenchEnv& env);
 void RunEmployerBenchmarks(const BenchEnv& env);
+// startup_check_ms (the quick check and the schema checks of an open file) under `name`.
+void RunStartupCheckBenchmark(const BenchEnv& env, const QString& name);
 // import_xlsx_s and import_preview_ms, on copies of the database.
 void RunImportBenchmarks(const BenchEnv& env);
 // log_write_ms, log_verify_s and followup_ms (adds referrals and a long log).

@@ -383,6 +383,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "database: %d seekers, %.1f MB, built in %.1f s\n", big.seekers,
                  double(QFileInfo(big.dbFile).size()) / 1048576.0, double(t.elapsed()) / 1000.0);
     RunScaleBenchmarks(big);
+    RunStartupCheckBenchmark(big, QStringLiteral("startup_check_1m_ms"));
   }
   return 0;
 }

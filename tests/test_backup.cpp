@@ -78,6 +78,7 @@ class TestBackup : public QObject {
   void sameDayReplaces();
   void prunesByCreationDate();
   void uncreatableDirectoryIsSilent();
+  void damagedDatabaseKeepsEveryOldCopy();
   void realCreationTimes();
   void copyAndReplace();
   void busyDatabaseKeepsThePreviousCopy();
@@ -166,13 +167,47 @@ void TestBackup::uncreatableDirectoryIsSilent() {
   QCOMPARE(ReadFile(blocker), QByteArray("not a directory"));
   QVERIFY(QFileInfo(blocker).isFile());
 
-  // A missing database: nothing copied, the old copies are still pruned.
+  // A missing database: nothing copied, and so nothing pruned.
   const QString dir = tmp_.filePath(QStringLiteral("nodb"));
   QVERIFY(QDir().mkpath(dir));
   WriteFile(dir + QStringLiteral("/x.zrb"), "old");
   SetCreated(dir + QStringLiteral("/x.zrb"), kToday.addDays(-16));
-  RunExitBackup(tmp_.filePath(QStringLiteral("missing.zrd")), dir, kToday, kKey);
-  QCOMPARE(QDir(dir).entryList(QDir::Files | QDir::Hidden), QStringList());
+  QCOMPARE(RunExitBackup(tmp_.filePath(QStringLiteral("missing.zrd")), dir, kToday, kKey),
+           QString());
+  QCOMPARE(QDir(dir).entryList(QDir::Files | QDir::Hidden), QStringList{"x.zrb"});
+}
+
+// A damaged live file: its copy fails the check, so the old copies are all the operator
+// has left. None is deleted, and the reason comes back to be said.
+void TestBackup::damagedDatabaseKeepsEveryOldCopy() {
+  const QString db = tmp_.filePath(QStringLiteral("damaged.zrd"));
+  const QString dir = tmp_.filePath(QStringLiteral("damaged"));
+  QVERIFY(QDir().mkpath(dir));
+  MakeDatabase(db, QStringLiteral("live"));
+  {
+    sqlite3* h = nullptr;
+    sqlite3_open_v2(QFile::encodeName(db).constData(), &h, SQLITE_OPEN_READWRITE, nullptr);
+    sqlite3_key(h, "k3y", 3);
+    QCOMPARE(sqlite3_exec(h,
+                          "PRAGMA cipher_page_size = 4096; create table big(x); "
+                          "with recursive n(i) as (select 1 union all select i + 1 from n "
+                          "where i < 3000) insert into big select printf('%0300d', i) from n",
+                          nullptr, nullptr, nullptr),
+             SQLITE_OK);
+    sqlite3_close(h);
+  }
+  // The last pages lost: the file opens, its check fails.
+  QVERIFY(QFile(db).resize(QFileInfo(db).size() - 2 * 4096));
+  QStringList old;
+  for (int age : {16, 20, 30}) {
+    const QString name = QStringLiteral("tessary%1.zrb").arg(age);
+    WriteFile(dir + u'/' + name, "old");
+    SetCreated(dir + u'/' + name, kToday.addDays(-age));
+    old.append(name);
+  }
+  const QString why = RunExitBackup(db, dir, kToday, kKey);
+  QVERIFY2(why.contains(QStringLiteral("已损坏")), qPrintable(why));
+  QCOMPARE(QDir(dir).entryList(QDir::Files | QDir::Hidden), old);
 }
 
 void TestBackup::realCreationTimes() {

@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <atomic>
+#include <thread>
 
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
@@ -90,8 +92,10 @@ class TestDbFiles : public QObject {
   void copyIsCheckedPrivateAndReplaces();
   void copyWaitsOutNoWriterAndKeepsThePreviousCopy();
   void copyIsTheCommittedStateWhileAWriterWorks();
+  void copyKeepsItsSnapshotWhileAWriterCommits();
   void verifyNamesWhatIsWrong_data();
   void verifyNamesWhatIsWrong();
+  void aMissingOwnIndexIsFine();
   void legacyPagesOpenAndCompactToFullPages();
   void wrongKeyFailsOnEitherFormatAndCreatesNothing();
 
@@ -184,6 +188,68 @@ void TestDbFiles::copyIsTheCommittedStateWhileAWriterWorks() {
   QVERIFY(ds.field(0).toInt() > 20);
 }
 
+// A writer that takes the write lock only after the copy has started and commits while it
+// runs: the copy is the state at its start, the live file gets the new rows afterwards.
+void TestDbFiles::copyKeepsItsSnapshotWhileAWriterCommits() {
+  const QString live = tmp_.filePath(QStringLiteral("racing.zrd"));
+  QVERIFY(QFile::copy(delivered_, live));
+  {
+    sqlite3* h = OpenRaw(live, 4096);
+    QVERIFY(Exec(h, "with recursive n(i) as (select 1 union all select i + 1 from n where i < "
+                    "20000) insert into [求职登记] ([姓名],[备注]) select 'p' || i, "
+                    "printf('%0900d', i) from n"));
+    sqlite3_close(h);
+  }
+  const QString folder = tmp_.filePath(QStringLiteral("racing"));
+  QVERIFY(QDir().mkpath(folder));
+  const QString target = folder + QStringLiteral("/racing.zrb");
+
+  std::atomic<bool> copyDone{false}, wroteDuringCopy{false}, committed{false};
+  // The writer's key is derived before the copy starts, so that it is ready at once.
+  sqlite3* h = OpenRaw(live, 4096);
+  sqlite3_busy_timeout(h, 30000);
+  QVERIFY(Exec(h, "select count(*) from sqlite_master"));
+  std::thread writer;
+  // A first block of the copy is read: the writer starts now, and the copy waits a little
+  // for its commit (which only a copy without its read transaction lets through).
+  SetCopyPauseForTests([&] {
+    writer = std::thread([&] {
+      if (Exec(h, "begin immediate; update [求职登记] set [姓名] = 'changed' where [编号] > "
+                  "(select max([编号]) - 10 from [求职登记]); "
+                  "insert into [求职登记] ([姓名]) values ('new')"))
+        wroteDuringCopy = !copyDone;
+      committed = Exec(h, "commit");
+      sqlite3_close(h);
+    });
+    for (int i = 0; i < 100 && !committed; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  });
+  QString error;
+  const bool copied = CopyDatabaseConsistent(live, target, kKey, &error);
+  copyDone = true;
+  SetCopyPauseForTests({});
+  if (writer.joinable()) writer.join();
+  QVERIFY2(copied, qPrintable(error));
+  QVERIFY(wroteDuringCopy);
+  QVERIFY(committed);
+
+  const auto count = [](const QString& file, const char* where) {
+    sqlite3* db = OpenRaw(file, 4096);
+    sqlite3_stmt* st = nullptr;
+    const QByteArray sql = QByteArray("select count(*) from [求职登记] where ") + where;
+    int n = -1;
+    if (sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr) == SQLITE_OK &&
+        sqlite3_step(st) == SQLITE_ROW)
+      n = sqlite3_column_int(st, 0);
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return n;
+  };
+  QCOMPARE(count(target, "1"), 20000);
+  QCOMPARE(count(target, "[姓名] = 'changed' or [姓名] = 'new'"), 0);
+  QCOMPARE(count(live, "1"), 20001);
+  QCOMPARE(count(live, "[姓名] = 'changed'"), 10);
+}
+
 void TestDbFiles::verifyNamesWhatIsWrong_data() {
   QTest::addColumn<QString>("damage");
   QTest::addColumn<QString>("expected");
@@ -191,6 +257,26 @@ void TestDbFiles::verifyNamesWhatIsWrong_data() {
   QTest::newRow("truncated") << "truncate" << QStringLiteral("已损坏");
   QTest::newRow("not ours") << "bytes:8192" << kNotDb;
   QTest::newRow("missing") << "remove" << QStringLiteral("数据库文件不存在");
+  // A file with the right key and tables that carries objects of its own.
+  const QString foreign = QStringLiteral("数据库中含有本系统不使用的对象：%1，为安全起见不能使用该文件。");
+  QTest::newRow("trigger")
+      << "create trigger [清空] after insert on [求职登记] begin delete from [求职登记]; end"
+      << foreign.arg(QStringLiteral("触发器“清空”"));
+  QTest::newRow("ignoring trigger")
+      << "create trigger [t] before insert on [求职登记] begin select raise(ignore); end"
+      << foreign.arg(QStringLiteral("触发器“t”"));
+  QTest::newRow("view in place of a table")
+      << "drop table [单位登记]; create view [单位登记] as select * from [求职登记]"
+      << foreign.arg(QStringLiteral("视图“单位登记”"));
+  QTest::newRow("virtual table in place of a table")
+      << "drop table [工种设置]; create virtual table [工种设置] using fts4([编号],[工种名称],[工种简介])"
+      << foreign.arg(QStringLiteral("表“工种设置”"));
+  QTest::newRow("unknown table") << "create table [其它](a)" << foreign.arg(QStringLiteral("表“其它”"));
+  QTest::newRow("unknown index") << "create index [姓名] on [求职登记]([姓名])"
+                                 << foreign.arg(QStringLiteral("索引“姓名”"));
+  QTest::newRow("own index name on a view")
+      << "drop index [求职登记_手机]; create view [求职登记_手机] as select 1"
+      << foreign.arg(QStringLiteral("视图“求职登记_手机”"));
 }
 
 void TestDbFiles::verifyNamesWhatIsWrong() {
@@ -218,6 +304,17 @@ void TestDbFiles::verifyNamesWhatIsWrong() {
   QCOMPARE(ReadFile(file), before);
   QCOMPARE(QFileInfo::exists(file), damage != QLatin1String("remove"));
   QVERIFY(!QFileInfo::exists(file + QStringLiteral("-journal")));
+}
+
+// Older delivered files lack some of the program's indexes; that is no reason to refuse them.
+void TestDbFiles::aMissingOwnIndexIsFine() {
+  const QString file = tmp_.filePath(QStringLiteral("fewer-indexes.zrd"));
+  QVERIFY(QFile::copy(delivered_, file));
+  sqlite3* h = OpenRaw(file, 4096);
+  QVERIFY(Exec(h, "drop index [求职登记_身份证号]; drop index [收费登记_收退]"));
+  sqlite3_close(h);
+  QString error;
+  QVERIFY2(VerifyDatabaseFile(file, kKey, &error), qPrintable(error));
 }
 
 void TestDbFiles::legacyPagesOpenAndCompactToFullPages() {

@@ -1,5 +1,7 @@
 // The lists' "导出": a filtered seeker list to CSV and xlsx read back, the quoting of CSV,
 // and a cancelled export.
+#include <sys/stat.h>
+
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -13,6 +15,7 @@
 
 #include "platform/widgets/choosers.h"
 #include "platform/widgets/dbgrid.h"
+#include "platform/widgets/export.h"
 #include "seekers/qzry.h"
 #include "store/tessaryDM.h"
 #include "support/fixture.h"
@@ -61,6 +64,11 @@ QList<QStringList> ParseCsv(const QString& text) {
     }
   }
   return rows;
+}
+
+mode_t ModeOf(const QString& path) {
+  struct stat st {};
+  return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & 0777 : 0;
 }
 
 QString SheetXml(const QString& file) {
@@ -126,6 +134,8 @@ class TestExport : public QObject {
   // the visible columns with their titles; a quote, a comma and a line break survive.
   void filteredListReadBack() {
     const QString note = QStringLiteral("说 \"好\", 明天\n再来");
+    const QString formula = QStringLiteral("=HYPERLINK(\"http://x\",\"y\")");
+    AddSeeker(*home, formula, QStringLiteral("待介绍"), 10, QStringLiteral("-5"));
     AddSeeker(*home, QStringLiteral("张三"), QStringLiteral("待介绍"), 150, note);
     AddSeeker(*home, QStringLiteral("李四"), QStringLiteral("待介绍"), 0, QString());
     AddSeeker(*home, QStringLiteral("王五"), QStringLiteral("待介绍"), 80.5,
@@ -142,7 +152,7 @@ class TestExport : public QObject {
     const QByteArray bytes = f.readAll();
     QVERIFY(bytes.startsWith("\xEF\xBB\xBF"));
     const QList<QStringList> rows = ParseCsv(QString::fromUtf8(bytes.mid(3)));
-    QCOMPARE(rows.size(), 3);
+    QCOMPARE(rows.size(), 4);
     QCOMPARE(rows[0], kTitles);
     QCOMPARE(rows[1].value(0), QStringLiteral("王五"));
     QCOMPARE(rows[1].value(3), QStringLiteral("80.50"));
@@ -151,24 +161,61 @@ class TestExport : public QObject {
     QCOMPARE(rows[2].value(6), QStringLiteral("170.50"));
     QCOMPARE(rows[2].value(14), QStringLiteral("2020-01-02"));
     QCOMPARE(rows[2].value(19), note);
+    // Texts that a spreadsheet would run are written as texts; numbers stay numbers.
+    QCOMPARE(rows[3].value(0), u'\'' + formula);
+    QCOMPARE(rows[3].value(3), QStringLiteral("10.00"));
+    QCOMPARE(rows[3].value(19), QStringLiteral("'-5"));
+    QCOMPARE(ModeOf(csv), mode_t(0600));
 
     // The same list as a workbook: numbers as numbers, dates as dates, titles bold, frozen.
     const QString xlsx = out.filePath(QStringLiteral("seekers"));  // the suffix is added
     ExportSeekers(1, xlsx);
     const QString xml = SheetXml(xlsx + QStringLiteral(".xlsx"));
+    QCOMPARE(ModeOf(xlsx + QStringLiteral(".xlsx")), mode_t(0600));
     QVERIFY2(xml.contains(QStringLiteral("<pane ySplit=\"1\"")), qPrintable(xml.left(400)));
     QVERIFY(Cell(xml, "A1").contains(QStringLiteral("<t>姓名</t>")));
     QVERIFY(Cell(xml, "T1").contains(QStringLiteral("<t>备注</t>")));
     QVERIFY(Cell(xml, "U1").isEmpty());
     QVERIFY(Cell(xml, "A2").contains(QStringLiteral("<t>王五</t>")));
     QVERIFY(Cell(xml, "A3").contains(QStringLiteral("<t>张三</t>")));
-    QVERIFY(Cell(xml, "A4").isEmpty());
+    QVERIFY(Cell(xml, "A4").contains(QStringLiteral("<t>=HYPERLINK(")));
+    QVERIFY(!Cell(xml, "A4").contains(QStringLiteral("<f>")));
+    QVERIFY(Cell(xml, "A5").isEmpty());
     QCOMPARE(Cell(xml, "D2").section(QLatin1Char('|'), 1), QStringLiteral("<v>80.5</v>"));
     QVERIFY(!Cell(xml, "D2").contains(QStringLiteral("t=\"")));
     QCOMPARE(Cell(xml, "O3").section(QLatin1Char('|'), 1), QStringLiteral("<v>43832</v>"));
     QVERIFY2(Cell(xml, "T3").contains(QStringLiteral("说 &quot;好&quot;, 明天\n再来")) ||
                  Cell(xml, "T3").contains(QStringLiteral("说 \"好\", 明天\n再来")),
              qPrintable(Cell(xml, "T3")));
+  }
+
+  // One special character per field, so that none hides another.
+  void csvField_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("textCell");
+    QTest::addColumn<QString>("field");
+    QTest::newRow("plain") << "张三" << true << "张三";
+    QTest::newRow("empty") << "" << true << "";
+    QTest::newRow("quote") << "a\"b" << true << "\"a\"\"b\"";
+    QTest::newRow("comma") << "a,b" << true << "\"a,b\"";
+    QTest::newRow("line feed") << "a\nb" << true << "\"a\nb\"";
+    QTest::newRow("carriage return inside") << "a\rb" << true << "\"a\rb\"";
+    QTest::newRow("leading =") << "=1+1" << true << "'=1+1";
+    QTest::newRow("leading +") << "+86 138" << true << "'+86 138";
+    QTest::newRow("leading -") << "-5" << true << "'-5";
+    QTest::newRow("leading @") << "@SUM(A1)" << true << "'@SUM(A1)";
+    QTest::newRow("leading tab") << "\tx" << true << "'\tx";
+    QTest::newRow("leading carriage return") << "\rx" << true << "\"'\rx\"";
+    QTest::newRow("= later") << "a=b" << true << "a=b";
+    QTest::newRow("formula with comma and quotes")
+        << "=HYPERLINK(\"u\",\"y\")" << true << "\"'=HYPERLINK(\"\"u\"\",\"\"y\"\")\"";
+    QTest::newRow("negative number") << "-30.00" << false << "-30.00";
+  }
+  void csvField() {
+    QFETCH(QString, text);
+    QFETCH(bool, textCell);
+    QFETCH(QString, field);
+    QCOMPARE(CsvField(text, textCell), field);
   }
 
   // Above 10 000 rows a progress window shows; cancelling it leaves no file of either kind.

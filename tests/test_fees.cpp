@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "platform/os/clock.h"
+#include "fees/money.h"
 #include "fees/sfdj.h"
 #include "fees/sfjllb.h"
 #include "fees/sftjreport.h"
@@ -195,6 +196,35 @@ class TestFees : public QObject {
                                       << QList<double>{12.35, 0.0, 2.5};
     QTest::newRow("stored total off the fen")
         << 0.1 + 0.2 << QStringList{"-0.30"} << 0.0 << QList<double>{0.3};
+    QTest::newRow("two receipts of 0.29") << 0.0 << QStringList{"+0.29", "+0.29"} << 0.58
+                                          << QList<double>{0.29, 0.29};
+    QTest::newRow("zero amount") << 5.0 << QStringList{"+0", "-0.00"} << 5.0
+                                 << QList<double>{0, 0};
+  }
+
+  // Stored and summed values to the fen: the double's error lies below the decimal for all
+  // of these, which truncation or a plain llround of the product gets wrong.
+  void toFen_data() {
+    QTest::addColumn<double>("yuan");
+    QTest::addColumn<qint64>("fen");
+    QTest::newRow("0.29") << 0.29 << qint64(29);
+    QTest::newRow("0.29 + 0.29") << 0.29 + 0.29 << qint64(58);
+    QTest::newRow("0.57") << 0.57 << qint64(57);
+    QTest::newRow("1.005") << 1.005 << qint64(101);
+    QTest::newRow("2.675") << 2.675 << qint64(268);
+    QTest::newRow("0.015") << 0.015 << qint64(2);
+    QTest::newRow("-0.015") << -0.015 << qint64(-2);
+    QTest::newRow("-2.675") << -2.675 << qint64(-268);
+    QTest::newRow("1.004") << 1.004 << qint64(100);
+    QTest::newRow("0.1 + 0.2") << 0.1 + 0.2 << qint64(30);
+    QTest::newRow("99999999.99") << 99999999.99 << qint64(9999999999);
+    QTest::newRow("not a number") << std::nan("") << qint64(0);
+    QTest::newRow("infinite") << HUGE_VAL << qint64(0);
+  }
+  void toFen() {
+    QFETCH(double, yuan);
+    QFETCH(qint64, fen);
+    QCOMPARE(qint64(fees::ToFen(yuan)), fen);
   }
   void runningTotal() {
     QFETCH(double, start);
@@ -247,6 +277,12 @@ class TestFees : public QObject {
     QTest::newRow("too large") << false << "123456789012"
                                << "金额必须是数字！"
                                << "CurrencyEdit1";
+    QTest::newRow("negative") << false << "-5"
+                              << "金额不能为负数！"
+                              << "CurrencyEdit1";
+    QTest::newRow("negative fen") << false << " -0.01"
+                                  << "金额不能为负数！"
+                                  << "CurrencyEdit1";
     QTest::newRow("empty list") << true << "10"
                                 << "请输入缴费人姓名！"
                                 << "Edit1";

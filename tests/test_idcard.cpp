@@ -1,14 +1,63 @@
 // The resident ID number routine and the minimum-age rule on case tables.
 #include <QtTest>
 
+#include "platform/db/connection.h"
 #include "store/idcard.h"
 #include "store/seekercheck.h"
+#include "support/home.h"
 
 Q_DECLARE_METATYPE(idcard::Fault)
 
 class TestIdCard : public QObject {
   Q_OBJECT
  private slots:
+  // The look-up of other seekers with the same ID number or mobile: X in either case on
+  // either side, blanks around on either side.
+  void duplicates_data() {
+    QTest::addColumn<QString>("storedId");
+    QTest::addColumn<QString>("typedId");
+    QTest::addColumn<QString>("storedMobile");
+    QTest::addColumn<QString>("typedMobile");
+    QTest::addColumn<bool>("sameId");  // found by the ID number
+    QTest::addColumn<bool>("found");
+    const QString id = QStringLiteral("11010519491231002X");
+    const QString lower = QStringLiteral("11010519491231002x");
+    QTest::newRow("same") << id << id << "" << "" << true << true;
+    QTest::newRow("x typed, X stored") << id << lower << "" << "" << true << true;
+    QTest::newRow("X typed, x stored") << lower << id << "" << "" << true << true;
+    QTest::newRow("x typed and stored") << lower << lower << "" << "" << true << true;
+    QTest::newRow("blanks around, both") << " " + lower + " " << "  " + id << "" << "" << true
+                                         << true;
+    QTest::newRow("other number") << id << "110105194912310038" << "" << "" << true << false;
+    QTest::newRow("blank typed") << "" << "   " << "" << "" << true << false;
+    QTest::newRow("mobile, blanks") << "" << "" << " 13800138000" << "13800138000 " << false
+                                    << true;
+    QTest::newRow("other mobile") << "" << "" << "13800138000" << "13800138001" << false << false;
+    QTest::newRow("blank mobile") << "" << "" << " " << "" << false << false;
+  }
+  void duplicates() {
+    QFETCH(QString, storedId);
+    QFETCH(QString, typedId);
+    QFETCH(QString, storedMobile);
+    QFETCH(QString, typedMobile);
+    QFETCH(bool, sameId);
+    QFETCH(bool, found);
+    TestHome home;
+    home.exec(QStringLiteral("insert into [求职登记] ([姓名],[状态],[身份证号],[手机]) "
+                             "values ('甲','待介绍',?,?)"),
+              {storedId, storedMobile});
+    db::Connection c;
+    c.open(home.dbFile(), home.key());
+    const auto duplicates = seekercheck::FindDuplicates(c, typedId, typedMobile, 0);
+    QCOMPARE(duplicates.size(), size_t(found ? 1 : 0));
+    if (found) {
+      QCOMPARE(duplicates.front().sameId, sameId);
+      QCOMPARE(duplicates.front().name, QStringLiteral("甲"));
+    }
+    // The one being modified is never its own duplicate.
+    QVERIFY(seekercheck::FindDuplicates(c, typedId, typedMobile, 1).empty());
+  }
+
   void read_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<idcard::Fault>("fault");

@@ -1,6 +1,9 @@
 // Data maintenance from the main window: backup into a chosen folder, restore of a checked
 // file, compaction and cleanup, each replacing the live file only by a checked one.
 #include <sqlite3.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QAction>
@@ -25,6 +28,7 @@
 #include "maintenance/sjql.h"
 #include "maintenance/sjys.h"
 #include "maintenance/ysgc.h"
+#include "platform/os/clock.h"
 #include "platform/widgets/choosers.h"
 #include "platform/widgets/modal.h"
 #include "seekers/qzry.h"
@@ -45,6 +49,14 @@ QByteArray Bytes(const QString& file) {
 }
 
 // The files in the data folder beside the program's lock.
+// True when some program holds the database lock of `name`.
+bool LockedByAnyone(const QString& name) {
+  const int fd = ::open(QFile::encodeName(name).constData(), O_RDONLY | O_CLOEXEC);
+  const bool taken = fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0;
+  ::close(fd);
+  return taken;
+}
+
 QStringList DataFiles(const TestHome& h) {
   QStringList files =
       QDir(h.home() + QStringLiteral("/data")).entryList(QDir::Files | QDir::Hidden);
@@ -324,8 +336,14 @@ class TestMaintenance : public QObject {
     QTest::newRow("truncated") << "truncated" << QString();
     QTest::newRow("plain SQLite") << "plain" << QStringLiteral("不是本系统的数据库");
     QTest::newRow("other password") << "password" << QStringLiteral("不是本系统的数据库");
-    QTest::newRow("other schema") << "schema" << QStringLiteral("缺少");
+    QTest::newRow("other schema") << "schema" << QStringLiteral("本系统不使用的对象：表“t”");
     QTest::newRow("missing") << "missing" << QStringLiteral("不存在");
+    QTest::newRow("crafted trigger")
+        << "sql:create trigger [t] after insert on [求职登记] begin delete from [求职登记]; end"
+        << QStringLiteral("数据库中含有本系统不使用的对象：触发器“t”，为安全起见不能使用该文件。");
+    QTest::newRow("crafted view")
+        << "sql:alter table [求职登记] rename to [x]; create view [求职登记] as select * from [x]"
+        << QStringLiteral("数据库中含有本系统不使用的对象：");
   }
   void badRestoreFilesAreRefusedAndTheLiveFileStays() {
     QFETCH(QString, kind);
@@ -355,6 +373,17 @@ class TestMaintenance : public QObject {
       BuildDeliveredDatabase(file, QStringLiteral("another-password"));
     } else if (kind == QLatin1String("schema")) {
       WriteForeignDatabase(file, p.home.key().toUtf8());
+    } else if (kind.startsWith(QLatin1String("sql:"))) {
+      BuildDeliveredDatabase(file, p.home.key());
+      sqlite3* h = nullptr;
+      QCOMPARE(sqlite3_open_v2(QFile::encodeName(file).constData(), &h, SQLITE_OPEN_READWRITE,
+                               nullptr), SQLITE_OK);
+      const QByteArray key = p.home.key().toUtf8();
+      sqlite3_key(h, key.constData(), int(key.size()));
+      const QByteArray sql = "PRAGMA cipher_page_size = 4096; " + kind.mid(4).toUtf8();
+      const int rc = sqlite3_exec(h, sql.constData(), nullptr, nullptr, nullptr);
+      sqlite3_close(h);
+      QCOMPARE(rc, SQLITE_OK);
     }
     const QByteArray live = Bytes(p.home.dbFile());
 
@@ -372,6 +401,7 @@ class TestMaintenance : public QObject {
     QCOMPARE(messages.last().caption, QStringLiteral("提示信息"));
     QVERIFY2(messages.last().text.contains(reason), qPrintable(messages.last().text));
     QVERIFY(messages.last().text != QStringLiteral("恭喜，您已经恢复数据成功！"));
+    if (kind.startsWith(QLatin1String("sql:"))) QCOMPARE(messages.last().icon, MsgIcon::Error);
     QVERIFY(Bytes(p.home.dbFile()) == live);
     QVERIFY(tessaryDMForm->mainADOC->isOpen());
     QCOMPARE(DataFiles(p.home), QStringList{QStringLiteral("tessary.zrd")});
@@ -395,6 +425,10 @@ class TestMaintenance : public QObject {
     p.home.exec(QStringLiteral("delete from [求职登记]"));
     const QString backup = folder.path() + QStringLiteral("/tessary.zrb");
     QDir(p.home.home()).mkpath(QStringLiteral("backup"));
+    // The old file kept by an earlier restore that never finished: never overwritten.
+    const QString earlier = maintenance::BeforeRestoreFile(p.home.dbFile());
+    QVERIFY(QFile::copy(p.home.dbFile(), earlier));
+    const QByteArray earlierBytes = Bytes(earlier);
 
     MessageRecorder messages;
     QList<Choice> choices;
@@ -427,7 +461,10 @@ class TestMaintenance : public QObject {
     if (!p.home.onServer()) {
       QVERIFY(tessaryDMForm->mainADOC->connectionString().contains(
           QStringLiteral("Persist Security Info=True")));
-      QCOMPARE(DataFiles(p.home), QStringList{QStringLiteral("tessary.zrd")});
+      QCOMPARE(DataFiles(p.home), (QStringList{QStringLiteral("tessary-before-restore.zrd"),
+                                               QStringLiteral("tessary.zrd")}));
+      QVERIFY(Bytes(earlier) == earlierBytes);
+      QVERIFY(LockedByAnyone(p.home.dbFile()));
     }
 
     // The next window shows the restored rows.
@@ -543,6 +580,8 @@ class TestMaintenance : public QObject {
     QVERIFY(!QFile::exists(leftover));
     QVERIFY(QFileInfo(p.home.dbFile()).size() < sizeBefore);
     QVERIFY(tessaryDMForm->mainADOC->isOpen());
+    // The program's lock went over to the new file.
+    QVERIFY(LockedByAnyone(p.home.dbFile()));
     QCOMPARE(p.home.scalar(kSeekers).toLongLong(), seekers);
     tessaryDMForm->mainADOC->close();
     QCOMPARE(CountIn(p.home.dbFile(), p.home.key(), QStringLiteral("求职登记")), seekers);
@@ -582,6 +621,8 @@ class TestMaintenance : public QObject {
   }
 
   void cleanupEmptiesTheFiveTablesAfterASafetyCopy() {
+    os::SetClockForTests(QDateTime(QDate(2024, 3, 15), QTime(9, 30, 7)));
+    const auto restoreClock = qScopeGuard([] { os::SetClockForTests(QDateTime()); });
     Maintained p;
     AddSeeker(p.home, QStringLiteral("甲"));
     p.home.exec(QStringLiteral("insert into [单位登记] ([单位名称]) values ('某厂')"));
@@ -618,12 +659,24 @@ class TestMaintenance : public QObject {
     for (int i = 0; i < kept.size(); ++i)
       QCOMPARE(p.home.scalar(QStringLiteral("select count(*) from [%1]").arg(kept[i])).toLongLong(),
                keptBefore[i]);
-    const QStringList copies = QDir(p.home.home() + QStringLiteral("/backup"))
-                                   .entryList({QStringLiteral("tessary-before-clean-*.zrb")});
-    QCOMPARE(copies.size(), 1);
-    QCOMPARE(copies.first().size(), QStringLiteral("tessary-before-clean-2612210455.zrb").size());
-    const QString copy = p.home.home() + QStringLiteral("/backup/") + copies.first();
+    const QString folder = p.home.home() + QStringLiteral("/backup");
+    struct stat st {};
+    QCOMPARE(::stat(QFile::encodeName(folder).constData(), &st), 0);
+    QCOMPARE(st.st_mode & 0777, mode_t(0700));
+    const QStringList copies =
+        QDir(folder).entryList({QStringLiteral("tessary-before-clean-*.zrb")});
+    QCOMPARE(copies, QStringList{QStringLiteral("tessary-before-clean-240315093007.zrb")});
+    const QString copy = folder + u'/' + copies.first();
     for (const QString& t : business) QCOMPARE(CountIn(copy, p.home.key(), t), 1);
+
+    // A second cleanup in the same second: the copy of the emptied database gets a name of
+    // its own, the first copy is untouched.
+    const QByteArray first = Bytes(copy);
+    mainForm->BitBtn5->click();
+    QCOMPARE(QDir(folder).entryList({QStringLiteral("tessary-before-clean-*.zrb")}),
+             (QStringList{QStringLiteral("tessary-before-clean-240315093007-2.zrb"),
+                          QStringLiteral("tessary-before-clean-240315093007.zrb")}));
+    QVERIFY(Bytes(copy) == first);
   }
 
   void cleanupThatFailsDeletesNothing() {
@@ -632,8 +685,14 @@ class TestMaintenance : public QObject {
     p.home.exec(
         QStringLiteral("insert into [收费登记] ([编号],[求职人员],[收退],[金额]) "
                        "values (1,'甲','收',50)"));
-    // The last of the five deletes fails.
-    p.home.refuse(QStringLiteral("收费登记"), QStringLiteral("delete"), QStringLiteral("fees are kept"));
+    // The last of the five deletes fails. On the file, through a trigger of the program's
+    // connection alone: the file and its safety copy hold none.
+    if (p.home.onServer())
+      p.home.refuse(QStringLiteral("收费登记"), QStringLiteral("delete"), QStringLiteral("fees are kept"));
+    else
+      tessaryDMForm->mainADOC->exec(
+          QStringLiteral("create temp trigger keep_fees before delete on main.[收费登记] "
+                         "begin select raise(abort, 'fees are kept'); end"));
     MessageRecorder messages;
     ModalScript script([&](QDialog* w) {
       if (w == sjqlForm) sjqlForm->BitBtn1->click();

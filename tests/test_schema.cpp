@@ -166,6 +166,20 @@ void TestSchema::indexes() {
         found = found || col[2].toString() == column;
     QVERIFY2(found, qPrintable(table + u'.' + column));
   }
+  // The delivered file holds exactly the program's own objects (and the engine's counter).
+  QStringList own{QStringLiteral("table sqlite_sequence")};
+  for (const schema::Object& o : schema::OwnObjects())
+    own.append(QStringLiteral("%1 %2").arg(o.type == schema::ObjectType::Table     ? "table"
+                                           : o.type == schema::ObjectType::Trigger ? "trigger"
+                                                                                   : "index",
+                                           o.name));
+  QStringList present;
+  for (const QVariantList& row : home_.rows(QStringLiteral("select type, name from sqlite_master")))
+    present.append(row[0].toString() + u' ' + row[1].toString());
+  own.sort();
+  present.sort();
+  QCOMPARE(present, own);
+
   // Operator names come back in stored order, the super user first.
   TestHome other;
   other.exec(QStringLiteral("insert into [工作人员] ([职员姓名],[操作密码]) values (?,?)"),

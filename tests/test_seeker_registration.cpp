@@ -96,6 +96,12 @@ class TestSeekerRegistration : public QObject {
                             << ""
                             << "身高必须是数字！"
                             << "Edit3";
+    // A height is a plain decimal from 0 to 300.
+    for (const char* bad : {"1e308", "1e2", "-1", "301", "300.01", "+170", "0x10", "inf", "1,70"})
+      QTest::newRow(qPrintable(QStringLiteral("height %1").arg(bad)))
+          << "张三" << "电工" << bad << "" << "" << "身高必须是数字！" << "Edit3";
+    QTest::newRow("birth after today") << "张三" << "电工" << "170" << "9999-12-31" << ""
+                                       << "出生日期不能晚于今天！" << "DateEdit1";
     QTest::newRow("birth") << "张三"
                            << "电工"
                            << "170"
@@ -174,8 +180,13 @@ class TestSeekerRegistration : public QObject {
     QTest::newRow("170") << "170" << 170.0 << "170.00"
                          << "1990-5-4"
                          << "1990-05-04";
+    QTest::newRow("300, born today") << "300" << 300.0 << "300.00" << "2026-12-21"
+                                     << "2026-12-21";
+    QTest::newRow(".5") << ".5" << 0.5 << "0.50" << "" << "";
   }
   void newSeekerAndReopen() {
+    os::SetClockForTests(QDateTime(QDate(2026, 12, 21), QTime(10, 0)));
+    const auto restoreClock = qScopeGuard([] { os::SetClockForTests(QDateTime()); });
     QFETCH(QString, height);
     QFETCH(double, storedHeight);
     QFETCH(QString, shownHeight);
@@ -237,6 +248,25 @@ class TestSeekerRegistration : public QObject {
 
   // A modification writes the particulars but never 登记时间, 状态 or 交费; a region
   // no longer in the list is saved empty.
+  // A single-line field holds no more than it stores: what it shows is what is written.
+  void longTextsAreHeldToTheFieldsLength() {
+    Screens screens;
+    QString shownName, shownNote;
+    screens.on[qzdjForm] = [&] {
+      qzdjForm->Edit1->setText(QString(100000, u'张'));
+      qzdjForm->Edit12->setText(QString(100000, u'x'));
+      qzdjForm->Edit9->setText(QStringLiteral("电工"));
+      shownName = qzdjForm->Edit1->text();
+      shownNote = qzdjForm->Edit12->text();
+      qzdjForm->BitBtn1->click();
+    };
+    qzdjForm->OpenNew(true);
+    QVERIFY(shownName.size() > 0 && shownName.size() < 100);
+    QVERIFY(shownNote.size() >= 255 && shownNote.size() < 32767);
+    QCOMPARE(home->scalar(QStringLiteral("select [姓名] from [求职登记]")).toString(), shownName);
+    QCOMPARE(home->scalar(QStringLiteral("select [备注] from [求职登记]")).toString(), shownNote);
+  }
+
   void modificationKeepsStoredValues() {
     const int bh = AddSeeker(*home, QStringLiteral("王五"), QStringLiteral("成功"), 150,
                              QStringLiteral("厨师"), QStringLiteral("2019-03-04"));

@@ -2,6 +2,8 @@
 // Each refusal leaves the program directory exactly as it was.
 #include <grp.h>
 #include <sqlite3.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -9,13 +11,15 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QLockFile>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include "app/login.h"
 #include "app/splash.h"
 #include "app/startup.h"
+#include "platform/os/clock.h"
 #include "platform/os/settings.h"
+#include "platform/widgets/msgbox.h"
 #include "store/tessaryDM.h"
 #include "support/damage.h"
 #include "support/fixture.h"
@@ -50,18 +54,22 @@ bool Exec(const QString& file, const QString& key, const QString& sql) {
   return rc == SQLITE_OK;
 }
 
-// Leaves a lock file behind the way a program that died holding it does.
-void LeaveStaleLock(const QString& path) {
-  const pid_t child = ::fork();
-  if (child == 0) {
-    QLockFile lock(path);
-    lock.tryLock(0);
-    ::_exit(lock.isLocked() ? 0 : 1);
+// Another program's hold on a database file: the lock taken through any of its names.
+struct OtherProgram {
+  int fd = -1;
+  explicit OtherProgram(const QString& name) {
+    fd = ::open(QFile::encodeName(name).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0 || ::flock(fd, LOCK_EX | LOCK_NB) != 0) qFatal("cannot lock %s", qPrintable(name));
   }
-  int status = 0;
-  QCOMPARE(::waitpid(child, &status, 0), child);
-  QVERIFY(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-  QVERIFY(QFile::exists(path));
+  ~OtherProgram() { ::close(fd); }
+};
+
+// True when some program holds the lock of `name`.
+bool LockedByAnyone(const QString& name) {
+  const int fd = ::open(QFile::encodeName(name).constData(), O_RDONLY | O_CLOEXEC);
+  const bool taken = fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0;
+  ::close(fd);
+  return taken;
 }
 
 }  // namespace
@@ -70,7 +78,11 @@ class TestStartupRefusals : public QObject {
   Q_OBJECT
  private slots:
   void aLockedDatabaseIsRefused();
-  void aStaleLockIsTakenOver();
+  void leftoversNeverBlock_data();
+  void leftoversNeverBlock();
+  void damagedDatabaseOffersTheNewestGoodBackup_data();
+  void damagedDatabaseOffersTheNewestGoodBackup();
+  void exitBackupOfADamagedDatabaseSaysSo();
   void unusableDatabasesAreRefused_data();
   void unusableDatabasesAreRefused();
 };
@@ -78,46 +90,192 @@ class TestStartupRefusals : public QObject {
 void TestStartupRefusals::aLockedDatabaseIsRefused() {
   TestHome home;
   const QString data = QFileInfo(home.dbFile()).absolutePath();
-  QVERIFY(StartUp(home.home()));
-  // The running program holds a private lock beside the database.
-  const QString lockPath = home.dbFile() + QStringLiteral(".lock");
-  QCOMPARE(ModeOf(lockPath), mode_t(0600));
-  QLockFile other(lockPath);
-  QVERIFY(!other.tryLock(0));
-  QCOMPARE(other.error(), QLockFile::LockFailedError);
-  ShutDown();
-  QVERIFY(!QFile::exists(lockPath));
+  // A second name of the same file, as a copied or linked folder has.
+  const QString link = home.home() + QStringLiteral("/tessary-link.zrd");
+  const QString symlink = home.home() + QStringLiteral("/tessary-symlink.zrd");
+  QCOMPARE(::link(QFile::encodeName(home.dbFile()).constData(), QFile::encodeName(link).constData()),
+           0);
+  QVERIFY(QFile::link(home.dbFile(), symlink));
 
-  // Another program holds it: refused before anything is opened or shown.
-  QVERIFY(other.tryLock(0));
+  // The running program holds the lock on every name of the file, and drops it at the end.
+  QVERIFY(StartUp(home.home()));
+  QVERIFY(LockedByAnyone(home.dbFile()));
+  QVERIFY(LockedByAnyone(link));
+  QVERIFY(LockedByAnyone(symlink));
+  ShutDown();
+  QVERIFY(!LockedByAnyone(home.dbFile()));
+
   const QByteArray before = ReadFile(home.dbFile());
   const QStringList entries = Entries(data);
-  {
+  for (const QString& name : {home.dbFile(), link, symlink}) {
+    OtherProgram other(name);
     MessageRecorder messages;
     QVERIFY(!StartUp(home.home()));
     QCOMPARE(messages.count(), 1);
     QCOMPARE(messages.last().caption, QStringLiteral("提示信息"));
     QCOMPARE(messages.last().text, kBusy);
     QCOMPARE(messages.last().icon, MsgIcon::Error);
+    QVERIFY(!tessaryDMForm && !LoginForm && !splashForm);
   }
-  QVERIFY(!tessaryDMForm && !LoginForm && !splashForm);
   QCOMPARE(ReadFile(home.dbFile()), before);
   QCOMPARE(Entries(data), entries);
-  QVERIFY(other.isLocked());
-  other.unlock();
 }
 
-void TestStartupRefusals::aStaleLockIsTakenOver() {
+// Whatever a dead program, a power cut or a copied folder left beside the database, it
+// never blocks: the lock dies with its holder.
+void TestStartupRefusals::leftoversNeverBlock_data() {
+  QTest::addColumn<QString>("left");
+  QTest::newRow("holder killed") << "killed";
+  QTest::newRow("empty lock file") << "empty";
+  QTest::newRow("garbage lock file") << "garbage";
+  QTest::newRow("lock file of another host") << "host";
+  QTest::newRow("lock directory") << "directory";
+}
+
+void TestStartupRefusals::leftoversNeverBlock() {
+  QFETCH(QString, left);
   TestHome home;
-  const QString lockPath = home.dbFile() + QStringLiteral(".lock");
-  LeaveStaleLock(lockPath);
+  const QString lockFile = home.dbFile() + QStringLiteral(".lock");
+  if (left == QLatin1String("killed")) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+      const int fd = ::open(QFile::encodeName(home.dbFile()).constData(), O_RDONLY);
+      ::flock(fd, LOCK_EX);
+      ::pause();
+      ::_exit(0);
+    }
+    QTRY_VERIFY(LockedByAnyone(home.dbFile()));
+    ::kill(child, SIGKILL);
+    int status = 0;
+    QCOMPARE(::waitpid(child, &status, 0), child);
+  } else if (left == QLatin1String("directory")) {
+    QVERIFY(QDir().mkpath(lockFile));
+  } else {
+    QFile f(lockFile);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    if (left == QLatin1String("garbage")) f.write("\xff\xfe not a lock \x01\n");
+    if (left == QLatin1String("host")) f.write("1\nquovant\nanother-host\n");
+  }
   MessageRecorder messages;
   QVERIFY(StartUp(home.home()));
   QCOMPARE(messages.count(), 0);
-  QLockFile other(lockPath);
-  QVERIFY(!other.tryLock(0));
+  QVERIFY(LockedByAnyone(home.dbFile()));
   ShutDown();
-  QVERIFY(!QFile::exists(lockPath));
+}
+
+// A file that opens but fails the engine's check: the newest backup that passes every
+// restore check is offered; OK puts it in place and keeps the damaged file, Cancel and
+// "no backup" change nothing.
+void TestStartupRefusals::damagedDatabaseOffersTheNewestGoodBackup_data() {
+  QTest::addColumn<QString>("answer");
+  QTest::newRow("restored") << "ok";
+  QTest::newRow("declined") << "cancel";
+  QTest::newRow("no good backup") << "none";
+}
+
+void TestStartupRefusals::damagedDatabaseOffersTheNewestGoodBackup() {
+  QFETCH(QString, answer);
+  os::SetClockForTests(QDateTime(QDate(2026, 3, 4), QTime(5, 6, 7)));
+  QTemporaryDir backupDir;
+  qputenv("QUOVANT_BACKUP_DIR", QFile::encodeName(backupDir.path()));
+  const auto restore = qScopeGuard([] {
+    os::SetClockForTests(QDateTime());
+    qunsetenv("QUOVANT_BACKUP_DIR");
+  });
+  TestHome home;
+  const QString data = QFileInfo(home.dbFile()).absolutePath();
+  const QString ownBackups = home.home() + QStringLiteral("/backup");
+  QVERIFY(QDir().mkpath(ownBackups));
+  home.exec(QStringLiteral("insert into [求职登记] ([姓名],[状态]) values ('备份里的人','待介绍')"));
+  const QString good = ownBackups + QStringLiteral("/tessary260301.zrb");
+  const QString newerBad = backupDir.filePath(QStringLiteral("tessary260302.zrb"));
+  if (answer != QLatin1String("none")) {
+    QVERIFY(QFile::copy(home.dbFile(), good));
+    QFile g(good);
+    QVERIFY(g.open(QIODevice::ReadWrite));
+    QVERIFY(g.setFileTime(QDateTime(QDate(2026, 3, 1), QTime(18, 30)),
+                          QFileDevice::FileModificationTime));
+  }
+  {
+    QFile bad(newerBad);  // newer, but not a database
+    QVERIFY(bad.open(QIODevice::WriteOnly));
+    bad.write(QByteArray(8192, 'q'));
+  }
+  // Rows after the backup, then the last pages lost.
+  QString values;
+  for (int i = 0; i < 400; ++i) values += QStringLiteral("('人%1%2','待介绍'),").arg(i).arg(QString(200, u'x'));
+  values.chop(1);
+  home.exec(QStringLiteral("insert into [求职登记] ([姓名],[状态]) values ") + values);
+  {
+    // A page of the seekers' rows overwritten: the file opens, its check fails.
+    QFile f(home.dbFile());
+    QVERIFY(f.open(QIODevice::ReadWrite));
+    QVERIFY(f.seek(f.size() - 5 * 4096));
+    f.write(QByteArray(4096, 'q'));
+  }
+  const QByteArray damaged = ReadFile(home.dbFile());
+  const QStringList entries = Entries(data);
+
+  MessageRecorder messages;
+  if (answer == QLatin1String("cancel")) messages.answerNext(MsgResult::Cancel);
+  const bool started = StartUp(home.home());
+  QCOMPARE(messages.count(), 1);
+  const Message m = messages.last();
+  QVERIFY2(m.text.startsWith(QStringLiteral("数据库文件已损坏（")), qPrintable(m.text));
+  if (answer == QLatin1String("none")) {
+    QVERIFY(m.text.endsWith(QStringLiteral("），也没有可用的备份。")));
+    QCOMPARE(m.icon, MsgIcon::Error);
+  } else {
+    QVERIFY2(m.text.endsWith(QStringLiteral("）。要用最近的备份“%1”（2026-03-01 18:30）恢复吗？"
+                                            "当前文件将保留为 data/tessary-damaged-260304050607.zrd。")
+                                 .arg(good)),
+             qPrintable(m.text));
+    QCOMPARE(m.icon, MsgIcon::Question);
+    QCOMPARE(m.buttons, MsgButtons::OkCancel);
+  }
+  if (answer != QLatin1String("ok")) {
+    QVERIFY(!started);
+    QVERIFY(!tessaryDMForm && !LoginForm);
+    QCOMPARE(ReadFile(home.dbFile()), damaged);
+    QCOMPARE(Entries(data), entries);
+    return;
+  }
+  QVERIFY(started);
+  QVERIFY(LoginForm && LoginForm->isVisible());
+  QCOMPARE(home.scalar(QStringLiteral("select count(*) from [求职登记]")).toInt(), 1);
+  QCOMPARE(ReadFile(data + QStringLiteral("/tessary-damaged-260304050607.zrd")), damaged);
+  QCOMPARE(ModeOf(data + QStringLiteral("/tessary-damaged-260304050607.zrd")), mode_t(0600));
+  ShutDown();
+}
+
+// The file was damaged while the program ran: the exit copy fails its check, the operator is
+// told, and nothing is written to (or deleted from) the backup directory.
+void TestStartupRefusals::exitBackupOfADamagedDatabaseSaysSo() {
+  QTemporaryDir backupDir;
+  qputenv("QUOVANT_BACKUP_DIR", QFile::encodeName(backupDir.path()));
+  const auto restore = qScopeGuard([] { qunsetenv("QUOVANT_BACKUP_DIR"); });
+  TestHome home;
+  QString values;
+  for (int i = 0; i < 300; ++i) values += QStringLiteral("('人%1%2','待介绍'),").arg(i).arg(QString(200, u'x'));
+  values.chop(1);
+  home.exec(QStringLiteral("insert into [求职登记] ([姓名],[状态]) values ") + values);
+  QFile(backupDir.filePath(QStringLiteral("tessary250101.zrb"))).open(QIODevice::WriteOnly);
+  QVERIFY(StartUp(home.home()));
+  {
+    QFile f(home.dbFile());
+    QVERIFY(f.open(QIODevice::ReadWrite));
+    QVERIFY(f.seek(f.size() - 5 * 4096));
+    f.write(QByteArray(4096, 'q'));
+  }
+  MessageRecorder messages;
+  ExitBackup();
+  ShutDown();
+  QCOMPARE(messages.count(), 1);
+  QVERIFY2(messages.last().text.startsWith(QStringLiteral("退出备份失败：")) &&
+               messages.last().text.endsWith(QStringLiteral("。以前的备份都已保留。")),
+           qPrintable(messages.last().text));
+  QCOMPARE(messages.last().icon, MsgIcon::Warning);
+  QCOMPARE(Entries(backupDir.path()), QStringList{QStringLiteral("tessary250101.zrb")});
 }
 
 void TestStartupRefusals::unusableDatabasesAreRefused_data() {
@@ -125,6 +283,7 @@ void TestStartupRefusals::unusableDatabasesAreRefused_data() {
   QTest::addColumn<QString>("expected");
   AddDamagedFileRows();
   QTest::newRow("read-only file") << "file-444" << QStringLiteral("数据库文件是只读的，无法保存数据：");
+  QTest::newRow("unreadable file") << "file-000" << QStringLiteral("无法锁定数据库文件：");
   QTest::newRow("read-only folder") << "folder-555"
                                     << QStringLiteral("数据库文件是只读的，无法保存数据：");
 }
@@ -138,8 +297,8 @@ void TestStartupRefusals::unusableDatabasesAreRefused() {
     QFile f(home.dbFile());
     QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     f.write(QByteArray(damage.mid(6).toInt(), 'q'));
-  } else if (damage == QLatin1String("file-444")) {
-    QVERIFY(::chmod(QFile::encodeName(home.dbFile()).constData(), 0444) == 0);
+  } else if (damage.startsWith(QLatin1String("file-"))) {
+    QVERIFY(::chmod(QFile::encodeName(home.dbFile()).constData(), damage.mid(5).toInt(nullptr, 8)) == 0);
   } else if (damage == QLatin1String("folder-555")) {
     QVERIFY(::chmod(QFile::encodeName(data).constData(), 0555) == 0);
   } else {

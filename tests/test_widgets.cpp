@@ -399,6 +399,14 @@ void TestWidgets::dateText_data() {
   QTest::newRow("slashes") << "2024/02/03" << QDate();
   QTest::newRow("two-digit year") << "24-02-03" << QDate();
   QTest::newRow("empty") << "" << QDate();
+  QTest::newRow("trailing digit") << "2024-1-155" << QDate();
+  QTest::newRow("trailing letter") << "2024-01-15x" << QDate();
+  QTest::newRow("time of day") << "2024-01-15 10:00" << QDate();
+  QTest::newRow("five-digit year") << "20245-01-15" << QDate();
+  QTest::newRow("blank inside") << "2024- 01-15" << QDate();
+  QTest::newRow("ideographic blanks around") << "\u30002024-01-15\u3000" << QDate(2024, 1, 15);
+  QTest::newRow("full-width digits") << "２０２４-０１-１５" << QDate(2024, 1, 15);
+  QTest::newRow("full-width dash") << "2024－01－15" << QDate();
 }
 
 void TestWidgets::dateText() {

@@ -5,7 +5,6 @@
 #include <QDate>
 #include <QDir>
 #include <QFileInfo>
-#include <QLockFile>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -68,19 +67,19 @@
 #include "stats/tjfx.h"
 #include "settings/userinfo.h"
 #include "store/backup.h"
+#include "store/dblock.h"
 #include "store/dbfiles.h"
+#include "store/leftovers.h"
 #include "store/openfailure.h"
-#include "store/server.h"
 #include "store/schemaversion.h"
+#include "store/server.h"
+#include "store/startupcheck.h"
 #include "store/tessaryDM.h"
 #include "platform/os/clock.h"
 
 namespace {
 
 const QString kTitle = QStringLiteral("Quovant中介管理系统");
-
-// Held from before the connection opens until after the exit backup.
-std::unique_ptr<QLockFile> g_lock;
 
 // The created windows, in creation order: how to destroy each (ShutDown runs them
 // backwards) and how to give it the input-method name of its text fields.
@@ -177,29 +176,38 @@ void GiveInputMethodName(const QString& name) {
     if (c.giveInputMethod) c.giveInputMethod(name);
 }
 
-// One program per database: the lock beside it. False when another running program holds
-// it; `taken` tells whether we hold it now (a folder we cannot write in has none).
-bool LockDatabase(const QString& file, bool* taken) {
-  auto lock = std::make_unique<QLockFile>(file + QStringLiteral(".lock"));
-  lock->setStaleLockTime(0);  // only a dead holder's lock is stale, however old
-  *taken = lock->tryLock(0);
-  if (!*taken) return lock->error() != QLockFile::LockFailedError;
-  QFile::setPermissions(file + QStringLiteral(".lock"),
-                        QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-  g_lock = std::move(lock);
-  return true;
-}
-
 // What start-up refuses on a database that opened: the first reason, or empty.
-QString Refusal(db::Connection& c, bool locked) {
+QString Refusal(db::Connection& c) {
   const QString path = QDir::toNativeSeparators(c.fileName());
   if (c.readOnly()) return QStringLiteral("数据库文件是只读的，无法保存数据：%1").arg(path);
-  const QString missing = SchemaShortfall(c);
-  if (!missing.isEmpty()) return missing;
-  if (!locked)
-    return QStringLiteral("不能建立数据库锁文件：%1")
-        .arg(QDir::toNativeSeparators(c.fileName() + QStringLiteral(".lock")));
-  return QString();
+  return SchemaShortfall(c);
+}
+
+// A damaged database file: offers the newest good backup in its place. True to go on (the
+// backup is in place), false when the operator declined or there is none.
+bool RepairDamage(const QString& home, const QString& damage) {
+  const QString key = os::DatabasePassword(home);
+  const auto backup = startupcheck::NewestGoodBackup(startupcheck::BackupFolders(home), key);
+  if (!backup) {
+    ShowErrorBox(QStringLiteral("数据库文件已损坏（%1），也没有可用的备份。").arg(damage));
+    return false;
+  }
+  const QString live = os::DatabaseFile(home);
+  const QString kept = startupcheck::DamagedCopyFile(live, os::Now());
+  const QString keptName = QStringLiteral("data/") + QFileInfo(kept).fileName();
+  const MsgResult answer = ShowMessage(
+      {kTitle,
+       QStringLiteral("数据库文件已损坏（%1）。要用最近的备份“%2”（%3）恢复吗？当前文件将保留为 %4。")
+           .arg(damage, QDir::toNativeSeparators(backup->file),
+                backup->when.toString(QStringLiteral("yyyy-MM-dd HH:mm")), keptName),
+       MsgIcon::Question, MsgButtons::OkCancel});
+  if (answer != MsgResult::Ok) return false;
+  QString why;
+  if (!startupcheck::ReplaceDamaged(*tessaryDMForm, backup->file, kept, &why)) {
+    ShowErrorBox(QStringLiteral("没能用备份恢复数据库：%1").arg(why));
+    return false;
+  }
+  return true;
 }
 
 // An older database is brought to the program's version; a newer one is refused.
@@ -229,12 +237,25 @@ bool StartUp(const QString& home) {
 
   // Before anything opens the database: nothing else may be using it. A server has no lock.
   const QString server = os::ServerConnection(home);
-  bool locked = false;
-  if (server.isEmpty() && !LockDatabase(os::DatabaseFile(home), &locked)) {
-    ShowMessage({QStringLiteral("提示信息"),
-                 QStringLiteral("数据库正在被另一个程序使用，请先退出该程序。"), MsgIcon::Error,
-                 MsgButtons::Ok});
-    return false;
+  if (server.isEmpty()) {
+    const QString file = os::DatabaseFile(home);
+    QString why;
+    switch (dblock::Acquire(file, &why)) {
+      case dblock::Outcome::Busy:
+        ShowMessage({QStringLiteral("提示信息"),
+                     QStringLiteral("数据库正在被另一个程序使用，请先退出该程序。"), MsgIcon::Error,
+                     MsgButtons::Ok});
+        return false;
+      case dblock::Outcome::Failed:
+        ShowErrorBox(QStringLiteral("无法锁定数据库文件：%1（%2）")
+                         .arg(QDir::toNativeSeparators(file), why));
+        return false;
+      case dblock::Outcome::Locked:
+        leftovers::Remove(home);
+        break;
+      case dblock::Outcome::Missing:
+        break;
+    }
   }
 
   splashForm = new TsplashForm;
@@ -261,7 +282,14 @@ bool StartUp(const QString& home) {
     }
     // From here on the messages are our own sentences, shown as they are.
     opened = true;
-    const QString refusal = server.isEmpty() ? Refusal(*c, locked) : SchemaShortfall(*c);
+    if (server.isEmpty()) {
+      const QString damage = startupcheck::Damage(*c);
+      if (!damage.isEmpty() && !RepairDamage(home, damage)) {
+        ShutDown();
+        return false;
+      }
+    }
+    const QString refusal = server.isEmpty() ? Refusal(*c) : SchemaShortfall(*c);
     if (!refusal.isEmpty()) throw db::DbError(refusal);
     if (server.isEmpty()) UpgradeOrRefuse(*c, home);  // versions are the file's so far
     CreateAllWindows();
@@ -308,7 +336,7 @@ void ShutDown() {
   }
   delete tessaryDMForm;
   tessaryDMForm = nullptr;
-  g_lock.reset();
+  dblock::Release();
 }
 
 void ExitBackup() {
@@ -327,8 +355,13 @@ void ExitBackup() {
     tessaryDMForm->CloseAll();
     tessaryDMForm->mainADOC->close();
   }
-  RunExitBackup(database, os::BackupDirectory(home), os::Today(),
-                os::DatabasePassword(home));
+  leftovers::Remove(home);
+  const QString why =
+      RunExitBackup(database, os::BackupDirectory(home), os::Today(), os::DatabasePassword(home));
+  if (!why.isEmpty())
+    ShowMessage({QStringLiteral("提示信息"),
+                 QStringLiteral("退出备份失败：%1。以前的备份都已保留。").arg(why), MsgIcon::Warning,
+                 MsgButtons::Ok});
 }
 
 QString ProgramHome() { return os::ProgramDirectory(); }

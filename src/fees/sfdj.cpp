@@ -138,6 +138,11 @@ void TsfdjForm::BitBtn1Click() {
     Refuse(CurrencyEdit1, QStringLiteral("金额必须是数字！"));
     return;
   }
+  // The direction is the window's; a sign would turn a refund into a receipt.
+  if (*amount < 0) {
+    Refuse(CurrencyEdit1, QStringLiteral("金额不能为负数！"));
+    return;
+  }
   const bool receive = windowTitle() == ReceiveTitle;
 
   std::vector<db::DataSet*> lists;

@@ -13,6 +13,7 @@
 #include "platform/widgets/formkit.h"
 #include "platform/widgets/modal.h"
 #include "platform/widgets/msgbox.h"
+#include "store/dbfiles.h"
 #include "store/maintenance.h"
 #include "store/tessaryDM.h"
 #include "store/oplog.h"
@@ -68,8 +69,10 @@ void TrestoreForm::BitBtn1Click() {
   const int version = schemaversion::FileVersion(file, key);
   if (version > schemaversion::kLatestVersion) why = schemaversion::NewerVersionText(version);
   if (!why.isEmpty() || !maintenance::RestoreDatabase(*tessaryDMForm, file, &why)) {
-    Refuse(Edit1, QStringLiteral("数据恢复失败，原来的数据没有改动。\n恢复文件：%1\n原因：%2")
-                      .arg(QDir::toNativeSeparators(file), why));
+    Refuse(Edit1,
+           QStringLiteral("数据恢复失败，原来的数据没有改动。\n恢复文件：%1\n原因：%2")
+               .arg(QDir::toNativeSeparators(file), why),
+           IsForeignObjectRefusal(why) ? MsgIcon::Error : MsgIcon::Warning);
     return;
   }
   // A copy from before an upgrade is brought to this program's version at once.

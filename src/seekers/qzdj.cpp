@@ -49,25 +49,26 @@ TqzdjForm::TqzdjForm(QWidget* parent) : QDialog(parent) {
                           QStringLiteral("请点击选择欲从事岗位"));
   const QString dateText = QStringLiteral("不是有效的日期（yyyy-mm-dd）！");
   // clang-format off
-  fields.Add(Edit1, "Edit1", "姓    名：", "姓名", "xm").Required("请输入求职人姓名！");
+  fields.Add(Edit1, "Edit1", "姓    名：", "姓名", "xm").Required("请输入求职人姓名！").MaxLength(30);
   fields.Add(ComboBox1, "ComboBox1", "性    别：", "性别", "xb");
-  fields.Add(Edit2, "Edit2", "身份证号：", "身份证号", "sfzh");
-  fields.Add(DateEdit1, "DateEdit1", "出生日期：", "出生日期", "csrq").Invalid("出生日期" + dateText);
+  fields.Add(Edit2, "Edit2", "身份证号：", "身份证号", "sfzh").MaxLength(30);
+  fields.Add(DateEdit1, "DateEdit1", "出生日期：", "出生日期", "csrq").Invalid("出生日期" + dateText)
+      .NotAfterToday("出生日期不能晚于今天！");
   fields.Add(Edit3, "Edit3", "身    高：", "身高", "sg", FieldKind::Number)
-      .Invalid("身高必须是数字！").Suffix("(厘米)");
-  fields.Add(Edit4, "Edit4", "专    业：", "专业", "zy");
+      .Invalid("身高必须是数字！").Suffix("(厘米)").Range(0, 300).MaxLength(20);
+  fields.Add(Edit4, "Edit4", "专    业：", "专业", "zy").MaxLength(50);
   fields.Add(ComboBox2, "ComboBox2", "学    历：", "学历", "xl");
   fields.Add(DateEdit2, "DateEdit2", "毕业时间：", "毕业时间", "bysj").Invalid("毕业时间" + dateText);
-  fields.Add(Edit5, "Edit5", "固    话：", "固话", "gh");
-  fields.Add(Edit6, "Edit6", "手    机：", "手机", "sj");
-  fields.Add(Edit7, "Edit7", "QQ 号 码：", "QQ", "qq");
-  fields.Add(Edit8, "Edit8", "电子邮箱：", "电子邮箱", "dzyx");
+  fields.Add(Edit5, "Edit5", "固    话：", "固话", "gh").MaxLength(30);
+  fields.Add(Edit6, "Edit6", "手    机：", "手机", "sj").MaxLength(30);
+  fields.Add(Edit7, "Edit7", "QQ 号 码：", "QQ", "qq").MaxLength(20);
+  fields.Add(Edit8, "Edit8", "电子邮箱：", "电子邮箱", "dzyx").MaxLength(100);
   fields.Add(Edit9, "Edit9", "欲从事岗位：", "欲从事岗位", "ycsgw")
-      .Required("请输入求职人欲从事岗位！").Wide().CaptionWidget(Label12);
+      .Required("请输入求职人欲从事岗位！").Wide().CaptionWidget(Label12).MaxLength(1000);
   fields.Add(Edit10, "Edit10", "家庭住址：", "家庭住址", "jtzz").Wide();
   fields.Add(Edit11, "Edit11", "待遇要求：", "待遇要求", "dyyq");
   fields.Add(ComboBox3, "ComboBox3", "求职区域：", "求职区域意向", "qzqyyx");
-  fields.Add(Edit12, "Edit12", "备    注：", "备注", "bz").Wide();
+  fields.Add(Edit12, "Edit12", "备    注：", "备注", "bz").Wide().MaxLength(1000);
   fields.Add(Memo1, "Memo1", "工作经历：", "工作经历", "gzjl").Wide();
   fields.Add(Image1, "Image1", "照片", "zp")
       .PicturePath(&photoPath, [this](const QString& path) { LoadPhoto(path); });

@@ -42,17 +42,21 @@ QString DatedBackupName(const QDate& day) {
 
 namespace {
 
-// The dated copy written by `copy`, then the old copies pruned.
-void ExitBackupWith(const std::function<void(const QString&)>& copy, const QString& backupDir,
-                    const QDate& today) {
-  if (backupDir.isEmpty()) return;
+// The dated copy written by `copy`, then the old copies pruned — never after a failed copy.
+// `copy` is false when it failed, with the database's own damage in *damage when that was
+// the cause; that reason is returned.
+QString ExitBackupWith(const std::function<bool(const QString&, QString*)>& copy,
+                       const QString& backupDir, const QDate& today) {
+  if (backupDir.isEmpty()) return QString();
   QDir dir(backupDir);
-  if (!dir.exists() && !os::MakePrivatePath(backupDir)) return;
-  if (!dir.exists()) return;
+  if (!dir.exists() && !os::MakePrivatePath(backupDir)) return QString();
+  if (!dir.exists()) return QString();
 
-  // A copy that cannot be made consistent is not written; that day's previous copy stays.
+  // A copy that cannot be made consistent is not written; that day's previous copy stays,
+  // and so does every older one.
   const QString target = dir.filePath(DatedBackupName(today));
-  copy(target);
+  QString damage;
+  if (!copy(target, &damage)) return damage;
 
   const QDate limit = today.addDays(-15);
   const QFileInfoList entries =
@@ -64,21 +68,29 @@ void ExitBackupWith(const std::function<void(const QString&)>& copy, const QStri
     if (!created.isValid()) continue;
     if (limit > created.toUTC().date()) RemoveFile(entry.filePath());
   }
+  return QString();
 }
 
 }  // namespace
 
-void RunExitBackup(const QString& databaseFile, const QString& backupDir, const QDate& today,
-                   const QString& key) {
-  ExitBackupWith(
-      [&](const QString& target) {
-        if (QFileInfo::exists(databaseFile)) CopyDatabaseConsistent(databaseFile, target, key, nullptr);
+QString RunExitBackup(const QString& databaseFile, const QString& backupDir, const QDate& today,
+                      const QString& key) {
+  return ExitBackupWith(
+      [&](const QString& target, QString* damage) {
+        if (!QFileInfo::exists(databaseFile)) return false;
+        if (CopyDatabaseConsistent(databaseFile, target, key, nullptr)) return true;
+        QString why;
+        if (!CheckDatabaseFile(databaseFile, key, &why)) *damage = why;
+        return false;
       },
       backupDir, today);
 }
 
-void RunServerExitBackup(db::Connection& server, const QString& backupDir, const QDate& today,
-                         const QString& key) {
-  ExitBackupWith([&](const QString& target) { CopyServerToFile(server, target, key, nullptr); },
-                 backupDir, today);
+QString RunServerExitBackup(db::Connection& server, const QString& backupDir, const QDate& today,
+                            const QString& key) {
+  return ExitBackupWith(
+      [&](const QString& target, QString*) {
+        return CopyServerToFile(server, target, key, nullptr);
+      },
+      backupDir, today);
 }

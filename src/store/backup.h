@@ -4,18 +4,20 @@
 
 // The exit-time backup core: copies `databaseFile` (opened with `key`) consistently to
 // `backupDir`/tessary{yymmdd}.zrb (replacing that day's copy only with a checked one, mode
-// 0600), creating the directory (0700) when missing, then deletes the
-// *.zrb files (never directories; hidden and read-only ones too) whose creation date (UTC)
-// is more than 15 days before `today`. Silent: every failure is passed over.
+// 0600), creating the directory (0700) when missing, then, only when that copy was written,
+// deletes the *.zrb files (never directories; hidden and read-only ones too) whose creation
+// date (UTC) is more than 15 days before `today`. A missing, unreachable or unwritable
+// directory is passed over in silence; when the copy failed because the database itself
+// fails its check, the reason is returned (else empty).
 // The process's current directory is unchanged.
-void RunExitBackup(const QString& databaseFile, const QString& backupDir, const QDate& today,
-                   const QString& key);
+QString RunExitBackup(const QString& databaseFile, const QString& backupDir, const QDate& today,
+                      const QString& key);
 // The same for the server: the dated copy filled from one snapshot of `server`.
 namespace db {
 class Connection;
 }
-void RunServerExitBackup(db::Connection& server, const QString& backupDir, const QDate& today,
-                         const QString& key);
+QString RunServerExitBackup(db::Connection& server, const QString& backupDir, const QDate& today,
+                            const QString& key);
 // "tessary" + yymmdd + ".zrb"
 QString DatedBackupName(const QDate& day);
 

@@ -13,7 +13,6 @@
 #include "store/password.h"
 #include "store/schema.h"
 #include "store/schemaversion.h"
-#include "store/seekercheck.h"
 
 namespace {
 
@@ -114,47 +113,17 @@ QString CreateTable(const schema::Table& t, bool server) {
       .arg(Bracket(t.name), cols.join(QStringLiteral(", ")));
 }
 
+// The first version's objects; the later ones come from ApplyVersions.
 void FillSchema(Builder& b) {
-  for (const schema::Table& t : schema::Tables()) b.exec(CreateTable(t, b.server()));
-
-  // No index on 工作人员.职员姓名: the name lists read "select [职员姓名] from [工作人员]"
-  // in stored order, and a covering index would return them sorted by code point instead.
-  const std::pair<QString, QString> indexes[] = {
-      {QStringLiteral("职介登记"), QStringLiteral("编号")},
-      {QStringLiteral("职介登记"), QStringLiteral("招工单位")},
-      {QStringLiteral("用工登记"), QStringLiteral("工作地点")},
-      {QStringLiteral("收费登记"), QStringLiteral("编号")},
-  };
-  for (const auto& [table, column] : indexes)
-    b.exec(QStringLiteral("CREATE INDEX %1 ON %2 (%3)")
-               .arg(Bracket(table + QLatin1Char('_') + column), Bracket(table), Bracket(column)));
-  // Employer and operator names are unique whichever connection writes them. The operators'
-  // index is partial so that the name lists' plain scan never reads it (see above).
-  for (const QString& sql : schema::UniqueNameIndexes()) b.exec(sql);
-  // The fee records of a period: the list by date, and each direction's count and sum read
-  // from the index alone.
-  b.exec(QStringLiteral("CREATE INDEX [收费登记_发生时间] ON [收费登记] ([发生时间])"));
-  b.exec(QStringLiteral(
-      "CREATE INDEX [收费登记_收退] ON [收费登记] ([收退],[发生时间],[金额],[求职人员])"));
-  // The statistics of a period read each table's rows of a date range, with the texts the
-  // job types are looked for in, from these indexes alone and in their order. The current
-  // seekers and openings by status too, through trim([状态]): the lists and pickers that
-  // select on [状态] itself rely on the stored order, and an index on the bare column would
-  // hand them its own.
-  for (const char16_t* sql :
-       {u"CREATE INDEX [求职登记_登记时间] ON [求职登记] ([登记时间],[欲从事岗位])",
-        u"CREATE INDEX [单位登记_登记时间] ON [单位登记] ([登记时间])",
-        u"CREATE INDEX [用工登记_登记时间] ON [用工登记] ([登记时间],[岗位名称])",
-        u"CREATE INDEX [职介登记_介绍时间] ON [职介登记] ([介绍时间],[招工工种],[介绍结果])",
-        u"CREATE INDEX [求职登记_状态] ON [求职登记] ((trim([状态])),[欲从事岗位])",
-        u"CREATE INDEX [用工登记_状态] ON [用工登记] ((trim([状态])),[岗位名称])"})
-    b.exec(QString::fromUtf16(sql));
-  // The registration dialog's duplicate look-ups compare these expressions.
-  b.exec(QStringLiteral("CREATE INDEX [求职登记_身份证号] ON [求职登记] (%1)")
-             .arg(seekercheck::kIdKey));
-  b.exec(QStringLiteral("CREATE INDEX [求职登记_手机] ON [求职登记] (%1)")
-             .arg(seekercheck::kMobileKey));
-
+  for (const schema::Object& o : schema::OwnObjects()) {
+    if (o.since > schemaversion::kFirstVersion) continue;
+    if (!o.sql.isEmpty()) {
+      b.exec(o.sql);
+      continue;
+    }
+    for (const schema::Table& t : schema::Tables())
+      if (t.name == o.name) b.exec(CreateTable(t, b.server()));
+  }
 }
 
 void FillRows(Builder& b, int version) {

@@ -12,12 +12,18 @@
 #include "platform/db/connection.h"
 #include "platform/db/engine.h"
 #include "platform/os/files.h"
+#include "store/leftovers.h"
 #include "store/schema.h"
 #include "store/server.h"
 
 namespace {
 
 QString Native(const QString& path) { return QDir::toNativeSeparators(path); }
+
+std::function<void()>& CopyPause() {
+  static std::function<void()> pause;
+  return pause;
+}
 
 void SetError(QString* error, const QString& text) {
   if (error) *error = text;
@@ -49,7 +55,44 @@ QString QuickCheck(sqlite3* h) {
   }
 }
 
+const QString kForeignObject = QStringLiteral("数据库中含有本系统不使用的对象：");
+
+// The first object of the file that is not one of the program's own, as the refusal.
+// The engine's bookkeeping tables and the automatic indexes of our tables are its own.
+QString ForeignObject(sqlite3* h) {
+  db::engine::Statement st(h, QStringLiteral("SELECT type, name, tbl_name, sql FROM sqlite_master"));
+  while (st.step()) {
+    const QString type = db::engine::ColumnText(st.get(), 0);
+    const QString name = db::engine::ColumnText(st.get(), 1);
+    const QString table = db::engine::ColumnText(st.get(), 2);
+    const QString sql = db::engine::ColumnText(st.get(), 3);
+    schema::ObjectType kind = schema::ObjectType::Table;
+    if (type == QLatin1String("index")) kind = schema::ObjectType::Index;
+    else if (type == QLatin1String("trigger")) kind = schema::ObjectType::Trigger;
+    else if (type == QLatin1String("view")) kind = schema::ObjectType::View;
+    bool own = false;
+    if (kind == schema::ObjectType::Table &&
+        (name == QLatin1String("sqlite_sequence") || name == QLatin1String("sqlite_stat1")))
+      own = true;
+    // A virtual table is listed as a table too; ours are all plain.
+    const bool plain = kind != schema::ObjectType::Table ||
+                       !sql.simplified().startsWith(QLatin1String("CREATE VIRTUAL"),
+                                                    Qt::CaseInsensitive);
+    for (const schema::Object& o : schema::OwnObjects())
+      if (o.type == kind && o.name == name && plain) own = true;
+    if (kind == schema::ObjectType::Index && name.startsWith(QLatin1String("sqlite_autoindex_")))
+      for (const schema::Table& t : schema::Tables())
+        if (t.name == table) own = true;
+    if (!own)
+      return kForeignObject + QStringLiteral("%1“%2”，为安全起见不能使用该文件。")
+                                  .arg(schema::ObjectTypeText(kind), name);
+  }
+  return QString();
+}
+
 QString Shortfall(sqlite3* h) {
+  const QString foreign = ForeignObject(h);
+  if (!foreign.isEmpty()) return foreign;
   for (const schema::Table& table : schema::Tables()) {
     db::engine::Statement st(
         h, QStringLiteral("PRAGMA table_info(%1)").arg(db::engine::QuoteName(table.name)));
@@ -129,6 +172,7 @@ std::unique_ptr<QTemporaryFile> Temporary(const QString& target, QString* error)
     return nullptr;
   }
   temp->setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+  leftovers::HoldTemporary(temp->handle());
   return temp;
 }
 
@@ -142,6 +186,14 @@ void SyncFolder(const QString& folder) {
 // Checks the finished temporary and renames it over `target`.
 bool Install(QTemporaryFile& temp, const QString& target, const QString& key, QString* error) {
   const QString name = temp.fileName();
+  // The hold on the temporary outlives its handle, until it has its name.
+  const int hold = temp.handle() >= 0 ? ::dup(temp.handle()) : -1;
+  struct Closer {
+    int fd;
+    ~Closer() {
+      if (fd >= 0) ::close(fd);
+    }
+  } closer{hold};
   temp.close();
   QString why;
   if (!Check(name, key, false, &why)) {
@@ -211,6 +263,7 @@ bool CopyDatabaseConsistent(const QString& source, const QString& target, const 
                           .arg(Native(QFileInfo(target).absolutePath()), temp->errorString()));
       return false;
     }
+    if (at == 0 && CopyPause()) CopyPause()();
     at += n;
   }
   if (!temp->flush() || ::fsync(temp->handle()) != 0) {
@@ -224,8 +277,14 @@ bool CopyDatabaseConsistent(const QString& source, const QString& target, const 
   return Install(*temp, target, key, error);
 }
 
+void SetCopyPauseForTests(std::function<void()> pause) { CopyPause() = std::move(pause); }
+
 bool VerifyDatabaseFile(const QString& file, const QString& key, QString* error) {
   return Check(file, key, true, error);
+}
+
+bool CheckDatabaseFile(const QString& file, const QString& key, QString* error) {
+  return Check(file, key, false, error);
 }
 
 bool CompactDatabaseFile(const QString& source, const QString& target, const QString& key,
@@ -292,4 +351,13 @@ QString SchemaShortfall(db::Connection& connection) {
   if (!connection.isOpen()) return QString();
   if (connection.isServer()) return ServerSchemaShortfall(connection);
   return Shortfall(connection.handle());
+}
+
+bool IsForeignObjectRefusal(const QString& message) {
+  return message.contains(kForeignObject);
+}
+
+QString QuickCheckDamage(db::Connection& connection) {
+  if (!connection.isOpen()) return QString();
+  return QuickCheck(connection.handle());
 }

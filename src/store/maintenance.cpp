@@ -13,7 +13,9 @@
 #include "platform/db/error.h"
 #include "platform/os/files.h"
 #include "platform/os/settings.h"
+#include "store/dblock.h"
 #include "store/dbfiles.h"
+#include "store/leftovers.h"
 #include "store/schema.h"
 #include "store/transfer.h"
 #include "store/schemaversion.h"
@@ -50,7 +52,6 @@ void Reopen(TtessaryDMForm& dm, const QString& home, const QString& key) {
 bool PutInPlace(TtessaryDMForm& dm, const QString& home, const QString& key, const QString& fresh,
                 const QString& keep, QString* error) {
   const QString live = os::DatabaseFile(home);
-  QFile::remove(keep);
   QString why;
   // A second name for the old file costs nothing; a copy where the file system has none.
   const bool kept =
@@ -62,7 +63,10 @@ bool PutInPlace(TtessaryDMForm& dm, const QString& home, const QString& key, con
     Reopen(dm, home, key);
     return false;
   }
+  // The program's lock goes with the name: the new file is locked before it takes it.
+  const int lock = dblock::PrepareHandover(fresh);
   if (!os::ReplaceFileAtomically(fresh, live)) {
+    dblock::CancelHandover(lock);
     QFile::remove(fresh);
     QFile::remove(keep);
     SetError(error, QStringLiteral("不能用新的文件替换数据库文件%1").arg(Native(live)));
@@ -73,12 +77,17 @@ bool PutInPlace(TtessaryDMForm& dm, const QString& home, const QString& key, con
     Reopen(dm, home, key);
   } catch (const db::DbError& e) {
     dm.mainADOC->close();
-    if (!os::ReplaceFileAtomically(keep, live)) throw;
+    if (!os::ReplaceFileAtomically(keep, live)) {
+      dblock::CompleteHandover(lock);
+      throw;
+    }
     Reopen(dm, home, key);
+    dblock::CancelHandover(lock);
     SetError(error,
              QStringLiteral("新的数据库文件打不开，已换回原来的数据库（%1）").arg(e.message()));
     return false;
   }
+  dblock::CompleteHandover(lock);
   QFile::remove(keep);
   return true;
 }
@@ -133,6 +142,7 @@ QString RestoreStagingFile(const QString& liveFile) {
 }
 
 bool BackupDatabase(const TtessaryDMForm& dm, const QString& folder, QString* error) {
+  leftovers::Remove(ProgramDirectory(dm));
   const QString liveFile = os::DatabaseFile(ProgramDirectory(dm));
   const QString key = DatabaseKey(dm);
   if (folder.trimmed().isEmpty()) {
@@ -167,6 +177,7 @@ bool BackupDatabase(const TtessaryDMForm& dm, const QString& folder, QString* er
 
 bool RestoreDatabase(TtessaryDMForm& dm, const QString& file, QString* error) {
   const QString home = ProgramDirectory(dm);
+  leftovers::Remove(home);
   const QString key = DatabaseKey(dm);
   const QFileInfo info(file);
   QString why;
@@ -204,7 +215,7 @@ bool RestoreDatabase(TtessaryDMForm& dm, const QString& file, QString* error) {
     return false;
   }
   CloseConnection(dm);
-  return PutInPlace(dm, home, key, staging, BeforeRestoreFile(live), error);
+  return PutInPlace(dm, home, key, staging, os::UnusedName(BeforeRestoreFile(live)), error);
 }
 
 bool CompactDatabase(TtessaryDMForm& dm, QString* error) {
@@ -219,6 +230,7 @@ bool CompactDatabase(TtessaryDMForm& dm, QString* error) {
     return true;
   }
   const QString home = ProgramDirectory(dm);
+  leftovers::Remove(home);
   const QString key = DatabaseKey(dm);
   const QString live = os::DatabaseFile(home);
   const QString compacted = CompactedFile(live);
@@ -240,24 +252,25 @@ bool CompactDatabase(TtessaryDMForm& dm, QString* error) {
   const QList<qint64> after = RowCounts(compacted, key, &why);
   if (after != before)
     return fail(after.isEmpty() ? why : QStringLiteral("压缩出的文件与原数据库的记录数不同"));
-  return PutInPlace(dm, home, key, compacted, BeforeCompactFile(live), error);
+  return PutInPlace(dm, home, key, compacted, os::UnusedName(BeforeCompactFile(live)), error);
 }
 
 QString BeforeCleanupFile(const QString& home, const QDateTime& when) {
   return DefaultBackupFolder(home) + QStringLiteral("/tessary-before-clean-") +
-         when.toString(QStringLiteral("yyMMddHHmm")) + QStringLiteral(".zrb");
+         when.toString(QStringLiteral("yyMMddHHmmss")) + QStringLiteral(".zrb");
 }
 
 bool SaveBeforeCleanup(const TtessaryDMForm& dm, const QDateTime& when, QString* savedFile,
                        QString* error) {
   const QString home = ProgramDirectory(dm);
+  leftovers::Remove(home);
   const QString key = DatabaseKey(dm);
   const QString folder = DefaultBackupFolder(home);
-  if (!QFileInfo(folder).isDir() && !QDir().mkpath(folder)) {
+  if (!os::MakePrivatePath(folder)) {
     SetError(error, QStringLiteral("不能创建文件夹%1").arg(Native(folder)));
     return false;
   }
-  const QString target = BeforeCleanupFile(home, when);
+  const QString target = os::UnusedName(BeforeCleanupFile(home, when));
   QString why;
   if (!CopyLive(dm, os::DatabaseFile(home), target, key, &why)) {
     SetError(error, why);

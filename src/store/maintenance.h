@@ -34,7 +34,8 @@ bool BackupDatabase(const TtessaryDMForm& dm, const QString& folder, QString* er
 // read-only with `key`, quick check, every table and column); a bad one is refused with the
 // connection still open and the live file untouched. A good one is copied beside the live
 // file, checked again and renamed over it with the connection closed; the old file is kept
-// as tessary-before-restore.zrd until the connection has opened on the new one, and put
+// as tessary-before-restore.zrd (or the first free "-2", "-3" ... name) until the
+// connection has opened on the new one, and put
 // back when it does not. The connection is open again afterwards in every case.
 bool RestoreDatabase(TtessaryDMForm& dm, const QString& file, QString* error);
 
@@ -44,10 +45,11 @@ bool RestoreDatabase(TtessaryDMForm& dm, const QString& file, QString* error);
 // live file is untouched.
 bool CompactDatabase(TtessaryDMForm& dm, QString* error);
 
-// "<home>/backup/tessary-before-clean-{yymmddhhmm}.zrb"
+// "<home>/backup/tessary-before-clean-{yymmddhhmmss}.zrb"
 QString BeforeCleanupFile(const QString& home, const QDateTime& when);
-// The checked copy of the live database made before a cleanup (the folder is created when
-// missing). `savedFile` receives its name.
+// The checked copy of the live database made before a cleanup (the folder is created 0700
+// when missing), under a name nothing has yet ("-2", "-3", ... after an existing one).
+// `savedFile` receives its name.
 bool SaveBeforeCleanup(const TtessaryDMForm& dm, const QDateTime& when, QString* savedFile,
                        QString* error);
 

@@ -1,5 +1,8 @@
 #include "store/schema.h"
 
+#include "store/schemaversion.h"
+#include "store/seekercheck.h"
+
 namespace schema {
 
 namespace {
@@ -159,6 +162,73 @@ QStringList UniqueNameIndexes() {
 const QList<Table>& Tables() {
   static const QList<Table> tables = BuildTables();
   return tables;
+}
+
+namespace {
+
+Object Index(const QString& name, const QString& table, const QString& columns) {
+  return Object{ObjectType::Index, name,
+                QStringLiteral("CREATE INDEX [%1] ON [%2] (%3)").arg(name, table, columns)};
+}
+
+QList<Object> BuildOwnObjects() {
+  QList<Object> list;
+  for (const Table& t : Tables()) list.append(Object{ObjectType::Table, t.name, QString()});
+  // No index on 工作人员.职员姓名: the name lists read "select [职员姓名] from [工作人员]"
+  // in stored order, and a covering index would return them sorted by code point instead.
+  list.append(Index(QStringLiteral("职介登记_编号"), kReferrals, QStringLiteral("[编号]")));
+  list.append(Index(QStringLiteral("职介登记_招工单位"), kReferrals, QStringLiteral("[招工单位]")));
+  list.append(Index(QStringLiteral("用工登记_工作地点"), kOpenings, QStringLiteral("[工作地点]")));
+  list.append(Index(QStringLiteral("收费登记_编号"), kFees, QStringLiteral("[编号]")));
+  // Employer and operator names are unique whichever connection writes them. The operators'
+  // index is partial so that the name lists' plain scan never reads it (see above).
+  list.append(Object{ObjectType::Index, QStringLiteral("单位登记_单位名称"), UniqueNameIndexes()[0]});
+  list.append(Object{ObjectType::Index, QStringLiteral("工作人员_职员姓名"), UniqueNameIndexes()[1]});
+  // The fee records of a period: the list by date, and each direction's count and sum read
+  // from the index alone.
+  list.append(Index(QStringLiteral("收费登记_发生时间"), kFees, QStringLiteral("[发生时间]")));
+  list.append(Index(QStringLiteral("收费登记_收退"), kFees,
+                    QStringLiteral("[收退],[发生时间],[金额],[求职人员]")));
+  // The statistics of a period read each table's rows of a date range, with the texts the
+  // job types are looked for in, from these indexes alone and in their order. The current
+  // seekers and openings by status too, through trim([状态]): the lists and pickers that
+  // select on [状态] itself rely on the stored order, and an index on the bare column would
+  // hand them its own.
+  list.append(Index(QStringLiteral("求职登记_登记时间"), kSeekers, QStringLiteral("[登记时间],[欲从事岗位]")));
+  list.append(Index(QStringLiteral("单位登记_登记时间"), kEmployers, QStringLiteral("[登记时间]")));
+  list.append(Index(QStringLiteral("用工登记_登记时间"), kOpenings, QStringLiteral("[登记时间],[岗位名称]")));
+  list.append(Index(QStringLiteral("职介登记_介绍时间"), kReferrals,
+                    QStringLiteral("[介绍时间],[招工工种],[介绍结果]")));
+  list.append(Index(QStringLiteral("求职登记_状态"), kSeekers, QStringLiteral("(trim([状态])),[欲从事岗位]")));
+  list.append(Index(QStringLiteral("用工登记_状态"), kOpenings, QStringLiteral("(trim([状态])),[岗位名称]")));
+  // The registration dialog's duplicate look-ups compare these expressions.
+  list.append(Index(QStringLiteral("求职登记_身份证号"), kSeekers, seekercheck::kIdKey));
+  list.append(Index(QStringLiteral("求职登记_手机"), kSeekers, seekercheck::kMobileKey));
+  // The objects of the later schema versions.
+  for (const schemaversion::Object& o : schemaversion::AddedObjects()) {
+    const ObjectType type = o.type == QLatin1String("trigger") ? ObjectType::Trigger
+                            : o.type == QLatin1String("index") ? ObjectType::Index
+                                                                : ObjectType::Table;
+    list.append(Object{type, o.name, o.sql, o.version});
+  }
+  return list;
+}
+
+}  // namespace
+
+const QList<Object>& OwnObjects() {
+  static const QList<Object> objects = BuildOwnObjects();
+  return objects;
+}
+
+QString ObjectTypeText(ObjectType type) {
+  switch (type) {
+    case ObjectType::Table: return QStringLiteral("表");
+    case ObjectType::Index: return QStringLiteral("索引");
+    case ObjectType::Trigger: return QStringLiteral("触发器");
+    case ObjectType::View: return QStringLiteral("视图");
+  }
+  return QString();
 }
 
 }  // namespace schema

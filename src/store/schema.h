@@ -57,6 +57,20 @@ QString ServerType(const Column& column);
 // Every table of the database with its columns in order.
 const QList<Table>& Tables();
 
+// One object of the program's schema as the engine lists it in sqlite_master.
+enum class ObjectType { Table, Index, Trigger, View };
+struct Object {
+  ObjectType type;
+  QString name;
+  // The statement that creates it; empty for a table of Tables(), made from its columns.
+  QString sql;
+  int since = 1;  // the schema version that introduced it
+};
+// The program's own objects in creation order: the builder makes exactly these, and a file
+// holding anything else is refused when it is opened.
+const QList<Object>& OwnObjects();
+// "表", "索引", "触发器", "视图"
+QString ObjectTypeText(ObjectType type);
 // The unique indexes on employer and operator names (a file written before them lacks them).
 QStringList UniqueNameIndexes();
 

@@ -14,4 +14,11 @@ inline void AddDamagedFileRows() {
       << "create table x as select [编号],[职员姓名],[职员编号],[电话号码],[手机号码],[所在部门] "
          "from [工作人员]; drop table [工作人员]; alter table x rename to [工作人员]"
       << QStringLiteral("数据库结构不完整：缺少工作人员.操作密码列");
+  QTest::newRow("foreign trigger")
+      << "create trigger [改密码] after insert on [求职登记] begin "
+         "update [工作人员] set [操作密码]='1'; end"
+      << QStringLiteral("数据库中含有本系统不使用的对象：触发器“改密码”，为安全起见不能使用该文件。");
+  QTest::newRow("foreign view")
+      << "alter table [求职登记] rename to [旧]; create view [求职登记] as select * from [旧]"
+      << QStringLiteral("数据库中含有本系统不使用的对象：");
 }

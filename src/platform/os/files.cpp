@@ -73,6 +73,19 @@ bool MakePrivatePath(const QString& path) {
 #endif
 }
 
+QString UnusedName(const QString& path) {
+  const QFileInfo info(path);
+  if (!info.exists() && !info.isSymLink()) return path;
+  const QString suffix = info.suffix();
+  const QString stem = suffix.isEmpty() ? info.fileName() : info.completeBaseName();
+  for (int n = 2;; ++n) {
+    QString name = stem + QLatin1Char('-') + QString::number(n);
+    if (!suffix.isEmpty()) name += QLatin1Char('.') + suffix;
+    const QFileInfo candidate(info.dir().filePath(name));
+    if (!candidate.exists() && !candidate.isSymLink()) return candidate.filePath();
+  }
+}
+
 bool ReplaceFileAtomically(const QString& src, const QString& dst) {
   std::error_code ec;
   std::filesystem::rename(std::filesystem::path(src.toStdU16String()),

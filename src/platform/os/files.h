@@ -12,6 +12,8 @@ bool CopyFileReplacing(const QString& src, const QString& dst);
 // Creates the folder and its missing parents readable by the owner only (0700);
 // existing folders keep their modes. False when it is not a folder afterwards.
 bool MakePrivatePath(const QString& path);
+// `path` when nothing has that name, else the first free "{base}-2.{ext}", "-3", ...
+QString UnusedName(const QString& path);
 // Atomically replaces dst by src (rename); false on failure.
 bool ReplaceFileAtomically(const QString& src, const QString& dst);
 

@@ -76,15 +76,6 @@ class Progress {
   QPointer<QProgressDialog> dialog_;
 };
 
-QString CsvField(const QString& text) {
-  if (!text.contains(QLatin1Char('"')) && !text.contains(QLatin1Char(',')) &&
-      !text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r')))
-    return text;
-  QString quoted = text;
-  quoted.replace(QLatin1String("\""), QLatin1String("\"\""));
-  return QLatin1Char('"') + quoted + QLatin1Char('"');
-}
-
 bool WriteCsv(DBGrid* grid, const std::vector<Column>& cols, const QString& file,
               QString* error) {
   db::DataSet* ds = grid->dataSet();
@@ -101,16 +92,22 @@ bool WriteCsv(DBGrid* grid, const std::vector<Column>& cols, const QString& file
     cells.clear();
   };
   out.write("\xEF\xBB\xBF");
-  for (const Column& c : cols) cells << CsvField(c.title);
+  for (const Column& c : cols) cells << CsvField(c.title, true);
   line();
   for (int r = 0; r < rows; ++r) {
     if (!progress.step(r)) {
       out.cancelWriting();
       return false;
     }
-    for (const Column& c : cols) cells << CsvField(ds->value(r, c.pos).displayText());
+    for (const Column& c : cols) {
+      const db::Value v = ds->value(r, c.pos);
+      const bool text = v.type() == db::ValueType::Text &&
+                        !(c.kind == db::ColumnKind::Date && v.toDate().isValid());
+      cells << CsvField(v.displayText(), text);
+    }
     line();
   }
+  out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
   if (!out.commit()) {
     *error = out.errorString();
     return false;
@@ -140,6 +137,7 @@ bool CloseBook(lxw_workbook* book, const QString& file, bool cancelled, QString*
     if (!cancelled) *error = QString::fromUtf8(lxw_strerror(closed));
     return false;
   }
+  QFile::setPermissions(part, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
   if (std::rename(QFile::encodeName(part).constData(), QFile::encodeName(file).constData()) !=
       0) {
     QFile::remove(part);
@@ -267,12 +265,13 @@ bool WriteSheetCsv(const ExportSheet& sheet, const QString& file, QString* error
     cells.clear();
   };
   out.write("\xEF\xBB\xBF");
-  for (const QString& t : sheet.titles) cells << CsvField(t);
+  for (const QString& t : sheet.titles) cells << CsvField(t, true);
   line();
   for (const auto& row : sheet.rows) {
-    for (const ExportCell& c : row) cells << CsvField(c.text);
+    for (const ExportCell& c : row) cells << CsvField(c.text, c.kind == ExportCell::Kind::Text);
     line();
   }
+  out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
   if (!out.commit()) {
     *error = out.errorString();
     return false;
@@ -304,6 +303,19 @@ class FocusTracker : public QObject {
 };
 
 }  // namespace
+
+QString CsvField(const QString& text, bool textCell) {
+  // A spreadsheet takes a text beginning with one of these for a formula.
+  static const QString kFormulaStart = QStringLiteral("=+-@\t\r");
+  QString field = text;
+  if (textCell && !field.isEmpty() && kFormulaStart.contains(field.front()))
+    field.prepend(QLatin1Char('\''));
+  if (!field.contains(QLatin1Char('"')) && !field.contains(QLatin1Char(',')) &&
+      !field.contains(QLatin1Char('\n')) && !field.contains(QLatin1Char('\r')))
+    return field;
+  field.replace(QLatin1String("\""), QLatin1String("\"\""));
+  return QLatin1Char('"') + field + QLatin1Char('"');
+}
 
 QString ExportFilter() {
 #ifdef QV_HAVE_XLSXWRITER

@@ -32,8 +32,13 @@ QString ExportFilter();
 // More rows than this show a progress window that can cancel the export.
 inline constexpr int kExportProgressRows = 10000;
 
+// One CSV field: quoted when it holds a quote, a comma or a line break, its quotes doubled.
+// A text cell (not a number, amount or date) that begins with =, +, -, @, a tab or a
+// carriage return gets a leading ' so that no spreadsheet runs it as a formula.
+QString CsvField(const QString& text, bool textCell);
+
 // Writes the grid to `file` (.csv as CSV, anything else as xlsx when built with it, else
-// CSV). False with `error` set on failure, false with `error` empty when cancelled; a failed
+// CSV), readable by the owner only. False with `error` set on failure, false with `error` empty when cancelled; a failed
 // or cancelled export leaves no file (an existing one is kept).
 bool ExportGrid(DBGrid* grid, const QString& file, QString* error);
 // Writes `sheets` to `file`: an xlsx workbook with one worksheet each (when built with it and

@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "platform/db/dataset.h"
+#include "platform/os/clock.h"
 #include "platform/widgets/behaviours.h"
 #include "platform/widgets/currencyedit.h"
 #include "platform/widgets/dateedit.h"
@@ -20,6 +21,21 @@ bool ConvertsToNumber(const QString& text, double& out) {
   bool ok = false;
   out = text.toDouble(&ok);
   return ok && std::isfinite(out);
+}
+
+// Digits with at most one point and at least one digit: no sign, exponent or blank.
+bool PlainDecimal(const QString& text) {
+  bool point = false, digit = false;
+  for (const QChar c : text) {
+    if (c == u'.' && !point) {
+      point = true;
+    } else if (c >= u'0' && c <= u'9') {
+      digit = true;
+    } else {
+      return false;
+    }
+  }
+  return digit;
 }
 
 QWidget* FocusWidget(QWidget* w) {
@@ -46,7 +62,13 @@ FieldTable::Field& FieldTable::Add(QLineEdit*& member, const char* name, const Q
                                    const QString& column, const QString& param, FieldKind kind) {
   Q_ASSERT(kind == FieldKind::Text || kind == FieldKind::Number || kind == FieldKind::Integer);
   member = new QLineEdit(owner_);
+  member->setMaxLength(kDefaultMaxLength);
   return Push(member, name, caption, column, param, kind);
+}
+
+FieldTable::Field& FieldTable::Field::MaxLength(int n) {
+  if (auto* edit = qobject_cast<QLineEdit*>(widget)) edit->setMaxLength(n);
+  return *this;
 }
 
 FieldTable::Field& FieldTable::Add(QComboBox*& member, const char* name, const QString& caption,
@@ -254,6 +276,8 @@ bool FieldTable::Check(MsgIcon icon) const {
         if (t.isEmpty() && f.kind == FieldKind::Number)
           static_cast<QLineEdit*>(f.widget)->setText(QStringLiteral("0"));
         bad = !t.isEmpty() && !ConvertsToNumber(t, n);
+        if (!bad && !t.isEmpty() && f.ranged)
+          bad = !PlainDecimal(t) || n < f.min || n > f.max;
         break;
       case FieldKind::Integer: {
         bool ok = true;
@@ -261,9 +285,13 @@ bool FieldTable::Check(MsgIcon icon) const {
         bad = !ok;
         break;
       }
-      case FieldKind::Date:
-        bad = !t.isEmpty() && !db::ParseDate(t, db::DateForm::Typed).isValid();
+      case FieldKind::Date: {
+        const QDate d = t.isEmpty() ? QDate() : db::ParseDate(t, db::DateForm::Typed);
+        bad = !t.isEmpty() && !d.isValid();
+        if (!bad && d.isValid() && !f.afterToday.isEmpty() && d > os::Today())
+          return Refuse(FocusWidget(f.widget), f.afterToday, icon);
         break;
+      }
       default:
         break;
     }

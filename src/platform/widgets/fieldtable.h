@@ -43,6 +43,9 @@ enum class FieldKind {
 
 class FieldTable {
  public:
+  // The longest text a single-line text field takes unless its row says otherwise.
+  static constexpr int kDefaultMaxLength = 255;
+
   struct Field {
     QWidget* widget = nullptr;
     QString caption, column, param;
@@ -54,6 +57,10 @@ class FieldTable {
     bool ime = true;    // text fields take the input-method name unless switched off
     QWidget* captionWidget = nullptr;  // instead of a caption label
     QString suffix;                    // a small label after the control, e.g. "(厘米)"
+    // Number: a plain decimal (digits and one point, no sign or exponent) from min to max.
+    bool ranged = false;
+    double min = 0, max = 0;
+    QString afterToday;  // Date: the message for a date after today; empty: any date
     QString* path = nullptr;           // Picture: the dialog's path member
     std::function<void(const QString&)> showPicture;  // Picture: shows the path
 
@@ -64,6 +71,15 @@ class FieldTable {
     Field& NoIme() { ime = false; return *this; }
     Field& CaptionWidget(QWidget* w) { captionWidget = w; return *this; }
     Field& Suffix(const QString& text) { suffix = text; return *this; }
+    Field& Range(double low, double high) {
+      ranged = true;
+      min = low;
+      max = high;
+      return *this;
+    }
+    Field& NotAfterToday(const QString& message) { afterToday = message; return *this; }
+    // A single-line field holds and shows at most `n` characters (kDefaultMaxLength unless set).
+    Field& MaxLength(int n);
     Field& PicturePath(QString* p, std::function<void(const QString&)> show) {
       path = p;
       showPicture = std::move(show);
