@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryFile>
@@ -49,6 +50,8 @@ int Child(const QString& operation, const QString& home) {
                                   .entryList({QStringLiteral("tessary-before-clean-*")}))
         QFile::remove(maintenance::DefaultBackupFolder(home) + u'/' + f);
     }
+    std::puts("done");
+    std::fflush(stdout);
   }
 }
 
@@ -95,8 +98,21 @@ class TestLeftovers : public QObject {
       child.start(QCoreApplication::applicationFilePath(),
                   {QStringLiteral("--child"), operation, home.home()});
       QVERIFY(child.waitForStarted());
-      QVERIFY(child.waitForReadyRead(30000));
-      QTest::qWait(20 + QRandomGenerator::global()->bounded(250));
+      // One whole operation first, to learn how long one takes on this machine (a sanitized
+      // build is many times slower); the kill then lands at a random point of the next one.
+      QElapsedTimer clock;
+      QByteArray said;
+      while (!said.contains("ready\n")) {
+        QVERIFY(child.waitForReadyRead(60000));
+        said += child.readAll();
+      }
+      clock.start();
+      while (!said.contains("done\n")) {
+        QVERIFY(child.waitForReadyRead(120000));
+        said += child.readAll();
+      }
+      const qint64 once = std::max<qint64>(clock.elapsed(), 10);
+      QTest::qWait(int(once / 10 + QRandomGenerator::global()->bounded(once * 8 / 10)));
       ::kill(pid_t(child.processId()), SIGKILL);
       QVERIFY(child.waitForFinished(30000));
 
