@@ -171,15 +171,8 @@ void TsfjllbForm::LayoutFeeGrid() {
 }
 
 void TsfjllbForm::BitBtn3Click() {
-  const QDate first = db::ParseDate(DateEdit1->text().trimmed(), db::DateForm::Typed);
-  if (!first.isValid())
-    return void(
-        Refuse(DateEdit1->lineEdit(), QStringLiteral("开始日期不是有效的日期（yyyy-mm-dd）！")));
-  const QDate last = db::ParseDate(DateEdit2->text().trimmed(), db::DateForm::Typed);
-  if (!last.isValid())
-    return void(
-        Refuse(DateEdit2->lineEdit(), QStringLiteral("结束日期不是有效的日期（yyyy-mm-dd）！")));
-  ShowPeriod(first, last);
+  QDate first, last;
+  if (CheckPeriod(DateEdit1, DateEdit2, &first, &last)) ShowPeriod(first, last);
 }
 
 void TsfjllbForm::BitBtn1Click() {

@@ -224,17 +224,9 @@ void TtjfxForm::ShowPeriod(const QDate& from, const QDate& to, stats::Grain grai
 }
 
 void TtjfxForm::BitBtn1Click() {
-  const QDate from = db::ParseDate(DateEdit1->text().trimmed(), db::DateForm::Typed);
-  if (!from.isValid())
-    return void(
-        Refuse(DateEdit1->lineEdit(), QStringLiteral("开始日期不是有效的日期（yyyy-mm-dd）！")));
-  const QDate to = db::ParseDate(DateEdit2->text().trimmed(), db::DateForm::Typed);
-  if (!to.isValid())
-    return void(
-        Refuse(DateEdit2->lineEdit(), QStringLiteral("结束日期不是有效的日期（yyyy-mm-dd）！")));
-  if (to < from)
-    return void(Refuse(DateEdit2->lineEdit(), QStringLiteral("结束日期不能早于开始日期！")));
-  ShowPeriod(from, to, stats::Grain(std::max(0, ComboBox1->currentIndex())));
+  QDate from, to;
+  if (CheckPeriod(DateEdit1, DateEdit2, &from, &to, true))
+    ShowPeriod(from, to, stats::Grain(std::max(0, ComboBox1->currentIndex())));
 }
 
 QString TtjfxForm::ReportTitle() const {

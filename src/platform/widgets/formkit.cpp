@@ -1,5 +1,10 @@
 #include "platform/widgets/formkit.h"
 
+#include "platform/db/value.h"
+#include <QLineEdit>
+
+#include "platform/widgets/dateedit.h"
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QHBoxLayout>
@@ -247,4 +252,16 @@ bool Refuse(QWidget* field, const QString& text, MsgIcon icon) {
   ShowMessage(kPromptCaption, text, icon);
   if (field) field->setFocus();
   return false;
+}
+
+bool CheckPeriod(DateEdit* from, DateEdit* to, QDate* first, QDate* last, bool ordered) {
+  *first = db::ParseDate(from->text().trimmed(), db::DateForm::Typed);
+  if (!first->isValid())
+    return Refuse(from->lineEdit(), QStringLiteral("开始日期不是有效的日期（yyyy-mm-dd）！"));
+  *last = db::ParseDate(to->text().trimmed(), db::DateForm::Typed);
+  if (!last->isValid())
+    return Refuse(to->lineEdit(), QStringLiteral("结束日期不是有效的日期（yyyy-mm-dd）！"));
+  if (ordered && *last < *first)
+    return Refuse(to->lineEdit(), QStringLiteral("结束日期不能早于开始日期！"));
+  return true;
 }

@@ -167,3 +167,10 @@ QString ChoosePicture(Choice& dialog);
 // refusals carry another icon), then the focus on `field`. Returns false, so a check can end
 // with `return Refuse(...)`.
 bool Refuse(QWidget* field, const QString& text, MsgIcon icon = MsgIcon::Warning);
+
+// The period of a records window: both dates typed as yyyy-mm-dd, refused in that order with
+// "开始日期…" / "结束日期不是有效的日期（yyyy-mm-dd）！" and the focus in the field; with
+// `ordered`, an end before the start is refused too ("结束日期不能早于开始日期！").
+class DateEdit;
+class QDate;
+bool CheckPeriod(DateEdit* from, DateEdit* to, QDate* first, QDate* last, bool ordered = false);
