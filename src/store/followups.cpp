@@ -46,20 +46,22 @@ QList<Line> Read(db::Connection& c, const QString& sql, const QDate& cutoff, con
 Due Compute(db::Connection& c, const QDate& today, int followUpDays, int openingDays) {
   const QDate followCutoff = today.addDays(-followUpDays);
   const QDate openingCutoff = today.addDays(-openingDays);
+  // A line of a seeker with a referral: 编号, name, employer, job and the day it began.
+  const auto referralLine = [](db::Query& q, int r) {
+    Line l;
+    l.seekerNo = q.value(r, 0).toInt();
+    l.name = q.value(r, 1).toString();
+    l.employer = q.value(r, 2).toString();
+    l.job = q.value(r, 3).toString();
+    l.since = q.value(r, 4).toDate();
+    return l;
+  };
   Due due;
   due.referrals = Read(
       c,
       QStringLiteral("select [编号],[求职人员],[招工单位],[招工工种],[介绍时间] from [职介登记] "
                      "where [介绍结果]='介绍中' and [介绍时间]<:cutoff order by [介绍时间],[ID]"),
-      followCutoff, schema::kReferred, today, [](db::Query& q, int r) {
-        Line l;
-        l.seekerNo = q.value(r, 0).toInt();
-        l.name = q.value(r, 1).toString();
-        l.employer = q.value(r, 2).toString();
-        l.job = q.value(r, 3).toString();
-        l.since = q.value(r, 4).toDate();
-        return l;
-      });
+      followCutoff, schema::kReferred, today, referralLine);
   // A seeker is 介绍中 since the last referral; one without any since registration.
   due.seekers = Read(
       c,
@@ -70,15 +72,7 @@ Due Compute(db::Connection& c, const QDate& today, int followUpDays, int opening
           "where r2.[编号]=q.[编号]) "
           "where q.[状态]='介绍中' and coalesce(r.[介绍时间],q.[登记时间])<:cutoff "
           "order by [起始],q.[编号]"),
-      followCutoff, schema::kReferred, today, [](db::Query& q, int r) {
-        Line l;
-        l.seekerNo = q.value(r, 0).toInt();
-        l.name = q.value(r, 1).toString();
-        l.employer = q.value(r, 2).toString();
-        l.job = q.value(r, 3).toString();
-        l.since = q.value(r, 4).toDate();
-        return l;
-      });
+      followCutoff, schema::kReferred, today, referralLine);
   due.openings = Read(
       c,
       QStringLiteral("select [编号],[岗位名称],[工作地点],[登记时间] from [用工登记] "
