@@ -81,13 +81,13 @@ bool Failed(const PGresult* r) {
   throw DbError(ResultMessage(r));
 }
 
-// The server could not type a parameter from where it stands: sent again as text.
+}  // namespace
+
 bool UntypedParameter(const PGresult* r) {
   const char* state = PQresultErrorField(r, PG_DIAG_SQLSTATE);
-  return state && (qstrcmp(state, "42P18") == 0 || qstrcmp(state, "42725") == 0);
+  return state && (qstrcmp(state, "42P18") == 0 || qstrcmp(state, "42P08") == 0 ||
+                   qstrcmp(state, "42725") == 0);
 }
-
-}  // namespace
 
 ServerResult RunOnServer(PGconn* conn, const ServerStatement& statement,
                          const std::vector<Value>& values, bool asText) {
