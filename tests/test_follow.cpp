@@ -151,6 +151,7 @@ class TestFollow : public QObject {
       QTRY_VERIFY_WITH_TIMEOUT(Names().contains(QStringLiteral("新电工")), 3000);
       took = clock.elapsed();
       QTRY_COMPARE_WITH_TIMEOUT(tessaryDMForm->ADOQ_sfjl->recordCount(), 1, 3000);
+      QVERIFY(qzryForm->DBGrid2->isColumnHidden(0));  // the fee grid laid out again: no ID
       QVERIFY(!Names().contains(QStringLiteral("新普工")));
       QCOMPARE(qzryForm->ComboBox1->currentIndex(), 2);
       QCOMPARE(qzryForm->Edit1->text(), QStringLiteral("电工"));

@@ -159,12 +159,11 @@ TqzryForm::TqzryForm(QWidget* parent) : QDialog(parent) {
   ConnectClose(this, this, &TqzryForm::FormClose);
   if (tessaryDMForm) {
     Connect(tessaryDMForm, &TtessaryDMForm::Reopened, this, &TqzryForm::ListRewritten);
-    // A referral or a fee another desk writes changes the seeker's row as well.
+    // A referral or a fee another desk writes changes the seeker's row as well; the current
+    // seeker's records are read again with the list (ListRewritten).
     FollowOtherDesks(this, ListStatus,
                      notify::Channels({schema::kSeekers, schema::kFees, schema::kReferrals}),
-                     {{tessaryDMForm->ADODS_qzdj, {DBGrid1}, QStringLiteral("编号")},
-                      {tessaryDMForm->ADOQ_sfjl, {DBGrid2}, QStringLiteral("ID")},
-                      {tessaryDMForm->ADOQ_jsjl, {DBGrid3}, QStringLiteral("ID")}},
+                     {{tessaryDMForm->ADODS_qzdj, {DBGrid1}, QStringLiteral("编号")}},
                      &TqzryForm::ListRewritten);
   }
   InstallEnterNavigation(this, EnterVariant::ButtonsOnly);
