@@ -16,6 +16,10 @@
 #include "platform/db/dataset.h"
 #include "platform/os/clock.h"
 #include "platform/widgets/dbgrid.h"
+#include "app/gzry.h"
+#include "employers/ygdw.h"
+#include "referrals/zjlb.h"
+#include "settings/gzsz.h"
 #include "seekers/qzdj.h"
 #include "seekers/qzry.h"
 #include "store/notify.h"
@@ -214,6 +218,65 @@ class TestFollow : public QObject {
     qzryForm->OpenList();
     QCOMPARE(messages.count(), 1);  // the question only
     QCOMPARE(reads, 0);
+  }
+
+  // Each list window follows the tables it shows: another desk's row appears in its list.
+  void everyListWindowFollows_data() {
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("insert");
+    QTest::newRow("operators") << "gzry"
+                               << "insert into [工作人员] ([职员姓名]) values ('新职员')";
+    QTest::newRow("job types") << "gzsz"
+                               << "insert into [工种设置] ([工种名称]) values ('新工种')";
+    QTest::newRow("referrals") << "zjlb"
+                               << "insert into [职介登记] ([编号],[求职人员],[介绍结果]) values (1,'某人','介绍中')";
+    QTest::newRow("employers") << "ygdw"
+                               << "insert into [单位登记] ([单位名称]) values ('新单位')";
+    QTest::newRow("openings") << "ygdw"
+                              << "insert into [用工登记] ([状态],[工作地点],[岗位名称]) values ('有效','老单位','电工')";
+  }
+  void everyListWindowFollows() {
+    if (!TestHome::ServerEngine()) QSKIP("lists follow other desks on the server");
+    QFETCH(QString, window);
+    QFETCH(QString, insert);
+    home->exec(QStringLiteral("insert into [单位登记] ([单位名称]) values ('老单位')"));
+    QTest::qWait(300);
+    TtessaryDMForm* dm = tessaryDMForm;
+    std::unique_ptr<QDialog> shown;
+    db::DataSet* list = nullptr;
+    std::function<void()> open;
+    if (window == u"gzry") {
+      auto* w = new TgzryForm;
+      shown.reset(w);
+      list = dm->ADODS_gzry;
+      open = [w] { w->OpenList(); };
+    } else if (window == u"gzsz") {
+      auto* w = new TgzszForm;
+      shown.reset(w);
+      list = dm->ADODS_gzsz;
+      open = [w] { w->OpenList(); };
+    } else if (window == u"zjlb") {
+      auto* w = new TzjlbForm;
+      shown.reset(w);
+      list = dm->ADODS_zjlb;
+      open = [w] { w->OpenList(); };
+    } else {
+      auto* w = new TygdwForm;
+      shown.reset(w);
+      // The openings are those of the current employer, the only one.
+      list = insert.contains(QStringLiteral("用工登记")) ? dm->ADOQ_zgxx : dm->ADODS_dwdjds;
+      open = [w] { w->OpenList(); };
+    }
+    Screens screens;
+    int before = -1, after = -1;
+    screens.on[shown.get()] = [&] {
+      before = list->recordCount();
+      home->exec(insert);
+      QTRY_COMPARE_WITH_TIMEOUT(list->recordCount(), before + 1, 1000);
+      after = list->recordCount();
+    };
+    open();
+    QCOMPARE(after, before + 1);
   }
 
   void fileModeStaysStill() {
