@@ -153,8 +153,12 @@ void Connection::stopNotices() {
 
 void Connection::deliverNotices() {
   if (!server_) return;
-  // Nothing to read is no failure; a lost connection shows at the next statement.
-  if (PQconsumeInput(server_) == 0) return;
+  // Nothing to read is no failure. A lost connection shows at the next statement; its socket,
+  // closed or at its end, is watched no more (it would report itself readable forever).
+  if (PQconsumeInput(server_) == 0 || PQstatus(server_) != CONNECTION_OK) {
+    if (noticeSocket_) noticeSocket_->setEnabled(false);
+    return;
+  }
   const int self = PQbackendPID(server_);
   QStringList arrived;
   while (PGnotify* n = PQnotifies(server_)) {
