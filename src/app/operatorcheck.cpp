@@ -5,24 +5,35 @@
 
 #include "platform/widgets/formkit.h"
 #include "platform/widgets/msgbox.h"
+#include "store/schema.h"
+#include "store/tessaryDM.h"
 
 bool ConfirmOperatorCheck(OperatorCheck check, QComboBox* names, QLineEdit* password,
                           const QString& wrongPasswordText) {
   switch (check) {
     case OperatorCheck::NotFound:
-      ShowMessage(kPromptCaption, QStringLiteral("查无此人！"), MsgIcon::Error);
+      Refuse(names, QStringLiteral("查无此人！"), MsgIcon::Error);
       names->setCurrentIndex(-1);
-      names->setFocus();
       return false;
     case OperatorCheck::WrongPassword:
-      ShowMessage(kPromptCaption, wrongPasswordText, MsgIcon::Error);
+      Refuse(password, wrongPasswordText, MsgIcon::Error);
       password->clear();
-      password->setFocus();
       return false;
     case OperatorCheck::Passed:
       break;
   }
   return true;
+}
+
+void FillOperatorBox(QComboBox* names, QLineEdit* password) {
+  {
+    const QSignalBlocker block(names);
+    names->clear();
+    names->addItems(tessaryDMForm->ReadList(schema::kOperators, QStringLiteral("职员姓名")));
+    names->setCurrentIndex(names->count() > 0 ? 0 : -1);
+  }
+  password->clear();
+  (names->currentIndex() >= 0 ? static_cast<QWidget*>(password) : names)->setFocus();
 }
 
 bool SuperUserGate(const QString& refusal) {

@@ -10,7 +10,6 @@
 #include "platform/db/dataset.h"
 #include "platform/widgets/behaviours.h"
 #include "platform/widgets/dateedit.h"
-#include "platform/widgets/fieldtable.h"
 #include "platform/widgets/formkit.h"
 #include "platform/widgets/modal.h"
 #include "store/schema.h"
