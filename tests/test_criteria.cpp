@@ -24,7 +24,7 @@ struct Query : QDialog {
     criteria.Add(CheckBox1, "CheckBox1", QStringLiteral("姓名"), Edit1, "Edit1",
                  QStringLiteral("姓名"));
     criteria.Add(CheckBox2, "CheckBox2", QStringLiteral("学历"), ComboBox1, "ComboBox1",
-                 QStringLiteral("学历"), Match::Equals);
+                 QStringLiteral("学历"), CriterionMatch::Equals);
     criteria.AddRange(CheckBox3, "CheckBox3", QStringLiteral("登记时间"), DateEdit1, "DateEdit1",
                       DateEdit2, "DateEdit2", QStringLiteral("登记时间"));
     auto* grid = new QGridLayout(this);
@@ -59,15 +59,16 @@ class TestCriteria : public QObject {
     QTest::newRow("equals with quote")
         << QStringList{"", "a' or 'x'='x"} << QStringList{} << "[学历]='a'' or ''x''=''x'";
     QTest::newRow("blank typed stays unticked") << QStringList{"   "} << QStringList{} << "";
-    QTest::newRow("empty ticked by hand")
-        << QStringList{} << QStringList{"CheckBox1", "CheckBox2"} << "[姓名] like '**' and [学历]=''";
+    QTest::newRow("empty ticked by hand") << QStringList{} << QStringList{"CheckBox1", "CheckBox2"}
+                                          << "[姓名] like '**' and [学历]=''";
     QTest::newRow("typed, unticked by hand")
         << QStringList{"张", "本科"} << QStringList{"CheckBox1"} << "[学历]='本科'";
-    QTest::newRow("from only")
-        << QStringList{"", "", "2021-3-5"} << QStringList{} << "[登记时间]>='2021-03-05'";
+    QTest::newRow("from only") << QStringList{"", "", "2021-3-5"} << QStringList{}
+                               << "[登记时间]>='2021-03-05'";
     QTest::newRow("to only, blanks around")
         << QStringList{"", "", "", " 2021-03-20 "} << QStringList{} << "[登记时间]<='2021-03-20'";
-    QTest::newRow("blank bounds add nothing") << QStringList{"", "", " ", " "} << QStringList{} << "";
+    QTest::newRow("blank bounds add nothing")
+        << QStringList{"", "", " ", " "} << QStringList{} << "";
     QTest::newRow("range unticked by hand")
         << QStringList{"", "", "2021-01-01"} << QStringList{"CheckBox3"} << "";
     QTest::newRow("all, in table order")
@@ -133,8 +134,7 @@ class TestCriteria : public QObject {
         << QStringList{"", "", "2001-02-28", "2001-02-28x"} << QStringList{} << "DateEdit2";
     QTest::newRow("both bad: the first")
         << QStringList{"", "", "x", "y"} << QStringList{} << "DateEdit1";
-    QTest::newRow("unticked by hand")
-        << QStringList{"", "", "x"} << QStringList{"CheckBox3"} << "";
+    QTest::newRow("unticked by hand") << QStringList{"", "", "x"} << QStringList{"CheckBox3"} << "";
   }
   void dates() {
     QFETCH(QStringList, inputs);

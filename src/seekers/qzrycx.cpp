@@ -33,7 +33,7 @@ TqzrycxForm::TqzrycxForm(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("qzrycxForm"));
   setWindowTitle(QStringLiteral("求职人员综合查询"));
 
-  const Match equals = Match::Equals;
+  const CriterionMatch equals = CriterionMatch::Equals;
   // clang-format off
   criteria.Add(CheckBox1, "CheckBox1", "姓名", Edit1, "Edit1", "姓名");
   criteria.Add(CheckBox2, "CheckBox2", "状态", ComboBox1, "ComboBox1", "状态", equals);

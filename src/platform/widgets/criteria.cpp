@@ -38,7 +38,7 @@ QCheckBox* CriteriaTable::MakeBox(QCheckBox*& box, const char* name, const QStri
 
 void CriteriaTable::Add(QCheckBox*& box, const char* boxName, const QString& caption,
                         QLineEdit*& edit, const char* editName, const QString& column,
-                        Match match) {
+                        CriterionMatch match) {
   QCheckBox* b = MakeBox(box, boxName, caption);
   edit = MakeNamed<QLineEdit>(owner_, editName);
   QObject::connect(edit, &QLineEdit::textChanged, b,
@@ -48,7 +48,7 @@ void CriteriaTable::Add(QCheckBox*& box, const char* boxName, const QString& cap
 
 void CriteriaTable::Add(QCheckBox*& box, const char* boxName, const QString& caption,
                         QComboBox*& combo, const char* comboName, const QString& column,
-                        Match match) {
+                        CriterionMatch match) {
   QCheckBox* b = MakeBox(box, boxName, caption);
   combo = MakeNamed<QComboBox>(owner_, comboName);
   combo->setEditable(true);
@@ -64,12 +64,11 @@ void CriteriaTable::AddRange(QCheckBox*& box, const char* boxName, const QString
   QCheckBox* b = MakeBox(box, boxName, caption);
   from = MakeNamed<DateEdit>(owner_, fromName);
   to = MakeNamed<DateEdit>(owner_, toName);
-  auto tick = Guard([b, f = from, t = to] {
-    b->setChecked(!f->text().isEmpty() || !t->text().isEmpty());
-  });
+  auto tick =
+      Guard([b, f = from, t = to] { b->setChecked(!f->text().isEmpty() || !t->text().isEmpty()); });
   QObject::connect(from, &DateEdit::textChanged, b, tick);
   QObject::connect(to, &DateEdit::textChanged, b, tick);
-  criteria_.push_back({b, from, to, column, Match::Contains});
+  criteria_.push_back({b, from, to, column, CriterionMatch::Contains});
 }
 
 int CriteriaTable::LayOut(QGridLayout* grid, int row) const {
@@ -156,7 +155,7 @@ QString CriteriaTable::Filter() const {
       continue;
     }
     const QString text = InputText(c.input);
-    conditions << (c.match == Match::Contains
+    conditions << (c.match == CriterionMatch::Contains
                        ? column + QStringLiteral(" like ") + db::ContainsLiteral(text)
                        : column + QLatin1Char('=') + db::QuotedLiteral(text));
   }

@@ -5,9 +5,10 @@
 // expression all come from it.
 //
 //   criteria.Add(CheckBox1, "CheckBox1", "姓名", Edit1, "Edit1", "姓名");
-//   criteria.Add(CheckBox2, "CheckBox2", "状态", ComboBox1, "ComboBox1", "状态", Match::Equals);
-//   criteria.AddRange(CheckBox17, "CheckBox17", "出生日期", DateEdit1, "DateEdit1",
-//                     DateEdit2, "DateEdit2", "出生日期");
+//   criteria.Add(CheckBox2, "CheckBox2", "状态", ComboBox1, "ComboBox1", "状态",
+//                CriterionMatch::Equals);
+//   criteria.AddRange(CheckBox17, "CheckBox17", "出生日期", DateEdit1, "DateEdit1", DateEdit2,
+//                     "DateEdit2", "出生日期");
 //   ...
 //   if (!criteria.CheckDates()) return;   ds->setFilter(criteria.Filter());
 #include <QList>
@@ -22,7 +23,7 @@ class QWidget;
 class DateEdit;
 
 // How a ticked text criterion compares its trimmed input with the column.
-enum class Match {
+enum class CriterionMatch {
   Contains,  // [column] like '*text*', typed wildcards literal
   Equals,    // [column]='text'
 };
@@ -34,17 +35,19 @@ class CriteriaTable {
     QWidget* input = nullptr;  // QLineEdit, QComboBox, or the range's first DateEdit
     DateEdit* to = nullptr;    // a range's second date; null for a text criterion
     QString column;
-    Match match = Match::Contains;
+    CriterionMatch match = CriterionMatch::Contains;
   };
 
   explicit CriteriaTable(QWidget* owner) : owner_(owner) {}
 
   // A text field; its box is ticked while the trimmed text is not empty.
   void Add(QCheckBox*& box, const char* boxName, const QString& caption, QLineEdit*& edit,
-           const char* editName, const QString& column, Match match = Match::Contains);
+           const char* editName, const QString& column,
+           CriterionMatch match = CriterionMatch::Contains);
   // An editable drop-down that adds nothing typed to its items; ticked like a text field.
   void Add(QCheckBox*& box, const char* boxName, const QString& caption, QComboBox*& combo,
-           const char* comboName, const QString& column, Match match = Match::Contains);
+           const char* comboName, const QString& column,
+           CriterionMatch match = CriterionMatch::Contains);
   // A date range: on or after `from`, on or before `to`, each bound only when it holds text;
   // its box is ticked while either date edit holds any text.
   void AddRange(QCheckBox*& box, const char* boxName, const QString& caption, DateEdit*& from,
