@@ -75,7 +75,7 @@ TLoginForm::TLoginForm(QWidget* parent) : QDialog(parent) {
 }
 
 void TLoginForm::FormCreate() {
-  FillOperatorBox(ComboBox1, Edit1);
+  FillOperatorBox();
   operatorName = ComboBox1->currentText();
 }
 
@@ -87,8 +87,7 @@ void TLoginForm::ComboBox1Change() {
 
 void TLoginForm::BitBtn1Click() {
   const OperatorCheck check = CheckOperator(operatorName, Edit1->text(), true);
-  if (!ConfirmOperatorCheck(check, ComboBox1, Edit1,
-                            QStringLiteral("您输入的密码不对，不能登录！")))
+  if (!ConfirmOperatorCheck(check, QStringLiteral("您输入的密码不对，不能登录！")))
     return;
   NameServerConnection();
   oplog::Record(*tessaryDMForm->mainADOC, {oplog::kLogin, QString(), QString(), QString()});

@@ -44,7 +44,7 @@ TreloginForm::TreloginForm(QWidget* parent) : QDialog(parent) {
   MakeFixedDialog(this);
 }
 
-void TreloginForm::FillOperators() { FillOperatorBox(ComboBox1, Edit1); }
+void TreloginForm::FillOperators() { FillOperatorBox(); }
 
 void TreloginForm::showEvent(QShowEvent* e) {
   QDialog::showEvent(e);
@@ -61,8 +61,7 @@ void TreloginForm::ComboBox1Change() { Edit1->setFocus(); }
 void TreloginForm::BitBtn1Click() {
   const OperatorCheck check =
       CheckOperator(ComboBox1->currentText().trimmed(), Edit1->text().trimmed(), true);
-  if (!ConfirmOperatorCheck(check, ComboBox1, Edit1,
-                            QStringLiteral("您输入的密码不对，不能换班登录！")))
+  if (!ConfirmOperatorCheck(check, QStringLiteral("您输入的密码不对，不能换班登录！")))
     return;
   const QString before = operatorName;
   operatorName = ComboBox1->currentText();
