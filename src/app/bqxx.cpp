@@ -29,7 +29,8 @@ TbqxxForm::TbqxxForm(QWidget* parent) : QDialog(parent) {
   Label1->setStyleSheet(QStringLiteral("color: #1d4b82;"));
 
   Label2 = MakeNamed<QLabel>(this, "Label2", VersionCaption());
-  Label3 = MakeNamed<QLabel>(this, "Label3", QStringLiteral("© 2026 Quovant软件工作室 保留所有权利"));
+  Label3 = MakeNamed<QLabel>(this, "Label3",
+                             QStringLiteral("© 2026 Quovant软件工作室 保留所有权利"));
   Label4 = MakeNamed<QLabel>(this, "Label4",
                              QStringLiteral("本软件受著作权法保护。未经许可，不得复制、修改或传播"
                                             "本软件的全部或部分内容。"));

@@ -48,7 +48,8 @@ TLoginForm::TLoginForm(QWidget* parent) : QDialog(parent) {
   BitBtn2 = MakeButton(this, "BitBtn2", QStringLiteral("关闭系统"));
   // Enter on the focused button presses it; elsewhere Enter presses the default button.
   BitBtn2->setAutoDefault(true);
-  Panel2 = MakeNamed<QLabel>(this, "Panel2", QStringLiteral("系统超级用户初始密码为\"5276\"，请更改此密码。"));
+  Panel2 = MakeNamed<QLabel>(this, "Panel2",
+                             QStringLiteral("系统超级用户初始密码为\"5276\"，请更改此密码。"));
   Panel2->setAlignment(Qt::AlignCenter);
   Panel2->setFrameShape(QFrame::Panel);
   Panel2->setFrameShadow(QFrame::Sunken);

@@ -51,9 +51,12 @@ TqzrycxForm::TqzrycxForm(QWidget* parent) : QDialog(parent) {
   criteria.Add(CheckBox14, "CheckBox14", "求职区域", ComboBox4, "ComboBox4", "求职区域意向");
   criteria.Add(CheckBox15, "CheckBox15", "工作经历", Edit11, "Edit11", "工作经历");
   criteria.Add(CheckBox16, "CheckBox16", "备注", Edit12, "Edit12", "备注");
-  criteria.AddRange(CheckBox17, "CheckBox17", "出生日期", DateEdit1, "DateEdit1", DateEdit2, "DateEdit2", "出生日期");
-  criteria.AddRange(CheckBox18, "CheckBox18", "毕业时间", DateEdit3, "DateEdit3", DateEdit4, "DateEdit4", "毕业时间");
-  criteria.AddRange(CheckBox19, "CheckBox19", "登记时间", DateEdit5, "DateEdit5", DateEdit6, "DateEdit6", "登记时间");
+  criteria.AddRange(CheckBox17, "CheckBox17", "出生日期", DateEdit1, "DateEdit1",
+                    DateEdit2, "DateEdit2", "出生日期");
+  criteria.AddRange(CheckBox18, "CheckBox18", "毕业时间", DateEdit3, "DateEdit3",
+                    DateEdit4, "DateEdit4", "毕业时间");
+  criteria.AddRange(CheckBox19, "CheckBox19", "登记时间", DateEdit5, "DateEdit5",
+                    DateEdit6, "DateEdit6", "登记时间");
   // clang-format on
   BitBtn1 = MakeButton(this, "BitBtn1", QStringLiteral("确定"), ButtonRole::Plain);
   BitBtn2 = MakeButton(this, "BitBtn2", QStringLiteral("取消"), ButtonRole::Plain);
