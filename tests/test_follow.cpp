@@ -20,6 +20,7 @@
 #include "employers/ygdw.h"
 #include "referrals/zjlb.h"
 #include "settings/gzsz.h"
+#include "settings/qtsz.h"
 #include "seekers/qzdj.h"
 #include "seekers/qzry.h"
 #include "store/notify.h"
@@ -230,6 +231,7 @@ class TestFollow : public QObject {
                                << "insert into [工种设置] ([工种名称]) values ('新工种')";
     QTest::newRow("referrals") << "zjlb"
                                << "insert into [职介登记] ([编号],[求职人员],[介绍结果]) values (1,'某人','介绍中')";
+    QTest::newRow("lookups") << "qtsz" << "insert into [学历] ([名称]) values ('博士后')";
     QTest::newRow("employers") << "ygdw"
                                << "insert into [单位登记] ([单位名称]) values ('新单位')";
     QTest::newRow("openings") << "ygdw"
@@ -260,6 +262,11 @@ class TestFollow : public QObject {
       shown.reset(w);
       list = dm->ADODS_zjlb;
       open = [w] { w->OpenList(); };
+    } else if (window == u"qtsz") {
+      auto* w = new TqtszForm;
+      shown.reset(w);
+      list = dm->ADODS_xl;
+      open = [w] { w->OpenLists(); };
     } else {
       auto* w = new TygdwForm;
       shown.reset(w);
@@ -277,6 +284,35 @@ class TestFollow : public QObject {
     };
     open();
     QCOMPARE(after, before + 1);
+  }
+
+  // Rows typed into a lookup list wait for its close: another desk's change does not read the
+  // list again over them.
+  void pendingEditsHoldTheListBack() {
+    if (!TestHome::ServerEngine()) QSKIP("lists follow other desks on the server");
+    TqtszForm window;
+    Screens screens;
+    QString typed;
+    int pendingRows = -1;
+    screens.on[&window] = [&] {
+      window.PageControl1->setCurrentIndex(1);  // 学历要求
+      window.BitBtn1->click();                  // 增加: a new row, its cell open
+      if (QLineEdit* cell = qobject_cast<QLineEdit*>(window.DBGrid2->cellEditor()))
+        cell->setText(QStringLiteral("自考本科"));
+      window.DBGrid2->commitEdit();
+      tessaryDMForm->ADODS_xl->post();
+      home->exec(QStringLiteral("insert into [学历] ([名称]) values ('博士后')"));
+      QTest::qWait(800);
+      pendingRows = tessaryDMForm->ADODS_xl->recordCount();
+      typed = tessaryDMForm->ADODS_xl->value(pendingRows - 1, 1).toString();
+      QVERIFY(tessaryDMForm->ADODS_xl->hasPendingUpdates());
+    };
+    const int before = home->scalar(QStringLiteral("select count(*) from [学历]")).toInt();
+    window.OpenLists();
+    QCOMPARE(typed, QStringLiteral("自考本科"));
+    QCOMPARE(pendingRows, before + 1);  // the list as read, with the typed row, not the other desk's
+    // The close wrote it.
+    QCOMPARE(home->scalar(QStringLiteral("select count(*) from [学历] where [名称]='自考本科'")).toInt(), 1);
   }
 
   void fileModeStaysStill() {

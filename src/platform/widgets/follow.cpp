@@ -69,8 +69,9 @@ class Follower : public QObject {
     if (QApplication::activePopupWidget()) return true;
     if (connection_->inTransaction()) return true;
     for (const FollowedList& l : lists_) {
+      // Reading a list again would drop what the operator has not written yet.
       if (l.list && (l.list->state() == db::DataSetState::Edit ||
-                     l.list->state() == db::DataSetState::Insert))
+                     l.list->state() == db::DataSetState::Insert || l.list->hasPendingUpdates()))
         return true;
       for (const DBGrid* grid : l.grids)
         if (grid->cellEditor()) return true;

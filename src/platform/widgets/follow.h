@@ -31,7 +31,8 @@ struct FollowedList {
 // position, and handed to `rewritten` to be laid out as after the write guard; `status` (the
 // window's ListStatus line, may be null) then ends with OtherDeskText(the time). While the
 // operator is in the middle of something (another window over this one, a record being edited
-// in place, a transaction open) it waits until that has ended. Nothing in file mode. Notices of
+// in place or changes of a batch list not yet written, a transaction open) it waits until that
+// has ended. Nothing in file mode. Notices of
 // the program's own commits never arrive (the connection drops them): the write guard has
 // already reopened what those touched.
 void FollowOtherDesks(QDialog* window, QLabel* status, const QStringList& channels,
