@@ -1,10 +1,12 @@
 // Figures of the program on a PostgreSQL server: the file moved onto it, the seeker list
-// against a bare libpq loop, a keystroke in its filter, and a referral.
+// against a bare libpq loop, a keystroke in its filter, a referral, and the open list showing
+// another desk's new seeker.
 #include <libpq-fe.h>
 #include <unistd.h>
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProcess>
@@ -12,6 +14,7 @@
 #include <cstdio>
 
 #include "bench_common.h"
+#include "cluster.h"
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
 #include "platform/db/translate.h"
@@ -24,56 +27,6 @@
 #include "store/transfer.h"
 
 namespace {
-
-const QString kBin = QStringLiteral("/usr/lib/postgresql/15/bin/");
-
-// A cluster in a temporary directory, Unix socket only, removed at the end. The server
-// refuses root: under root it runs as postgres.
-class Cluster {
- public:
-  bool start() {
-    if (!dir_.isValid()) return false;
-    dir_.setAutoRemove(true);
-    if (::geteuid() == 0 && QProcess::execute("chown", {"postgres:", dir_.path()}) != 0) return false;
-    if (!run(kBin + "initdb", {"-D", dir_.path() + "/data", "-U", "bench", "-A", "trust", "-E",
-                               "UTF8", "--locale=C.UTF-8"}))
-      return false;
-    if (!run(kBin + "pg_ctl", {"-D", dir_.path() + "/data", "-l", dir_.path() + "/log", "-w", "-o",
-                               "-c listen_addresses='' -c unix_socket_directories='" + dir_.path() +
-                                   "' -c fsync=off",
-                               "start"}))
-      return false;
-    started_ = true;
-    return true;
-  }
-  ~Cluster() {
-    if (started_) run(kBin + "pg_ctl", {"-D", dir_.path() + "/data", "-m", "fast", "-w", "stop"});
-  }
-  QString conninfo() const { return QStringLiteral("host=%1 user=bench dbname=postgres").arg(dir_.path()); }
-
- private:
-  bool run(const QString& program, QStringList args) {
-    QString p = program;
-    if (::geteuid() == 0) {
-      args.prepend(program);
-      args.prepend("--");
-      args.prepend("postgres");
-      args.prepend("-u");
-      p = "runuser";
-    }
-    QProcess proc;
-    proc.setProcessChannelMode(QProcess::MergedChannels);
-    proc.start(p, args);
-    proc.waitForFinished(120000);
-    if (proc.exitStatus() != QProcess::NormalExit || proc.exitCode() != 0) {
-      std::fprintf(stderr, "server: %s failed: %s\n", qPrintable(program), proc.readAll().constData());
-      return false;
-    }
-    return true;
-  }
-  QTemporaryDir dir_{QDir::tempPath() + QStringLiteral("/quovant-bench-pg.XXXXXX")};
-  bool started_ = false;
-};
 
 // Every row and column through libpq in single-row mode, as the data layer reads, touching
 // each value.
@@ -109,7 +62,7 @@ void CompleteSchema(const BenchEnv& env) {
 }  // namespace
 
 void RunServerBenchmarks(const BenchEnv& env, const QString& given) {
-  Cluster cluster;
+  bench::Cluster cluster;
   QString admin = given;
   if (admin.isEmpty()) {
     if (!cluster.start()) return;
@@ -198,6 +151,35 @@ void RunServerBenchmarks(const BenchEnv& env, const QString& given) {
     prepare();
     const double referralMs = MedianMs(kRuns, [&] { zjdjForm->BitBtn1Click(); }, prepare);
     PrintFigure(QStringLiteral("server_referral_ms"), referralMs, QStringLiteral("ms"), 800);
+  }
+
+  // refresh_after_other_desk_ms: another connection commits one seeker; the time until the open
+  // list shows it at its top (newest first).
+  {
+    std::vector<double> waits;
+    int listed = 0;
+    SetModalHandler([&](QDialog* w) {
+      if (w != qzryForm) return 0;
+      listed = seekers->recordCount();
+      const int name = seekers->fieldIndex(QStringLiteral("姓名"));
+      for (int i = 0; i < kRuns; ++i) {
+        const QString newcomer = QStringLiteral("其他工作站%1").arg(i);
+        bare.exec(QStringLiteral("insert into [求职登记] ([姓名],[状态],[性别],[交费],[登记时间]) "
+                                 "values ('%1','待介绍','男',0,'2021-06-01')").arg(newcomer));
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < 10000 && seekers->value(0, name).toString() != newcomer)
+          QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        waits.push_back(seekers->value(0, name).toString() == newcomer ? double(t.nsecsElapsed()) / 1e6
+                                                                       : 10000.0);
+      }
+      return 0;
+    });
+    qzryForm->OpenList();
+    SetModalHandler({});
+    std::fprintf(stderr, "list of %d seekers: another desk's seeker shown after %.0f ms (median)\n",
+                 listed, Median(waits));
+    PrintFigure(QStringLiteral("refresh_after_other_desk_ms"), Median(waits), QStringLiteral("ms"), 1000);
   }
 
   delete zjdjForm;

@@ -9,6 +9,7 @@
 #include "platform/db/error.h"
 #include "store/builder.h"
 #include "store/dbfiles.h"
+#include "store/schema.h"
 #include "store/transfer.h"
 #include "support/home.h"
 
@@ -276,6 +277,9 @@ void TestServer::movesAFileWithKeysAndTotals() {
   QVERIFY(Scalar(*c, "select [出生日期] from [求职登记] where [编号]=7").isNull());
   QCOMPARE(Scalar(*c, "select sum([交费])::text from [求职登记]").toString(), QStringLiteral("10.35"));
   QCOMPARE(Scalar(*c, "select count(*) from [工作区域] where [编号]=3").toInt(), 0);
+  // Its tables announce their changes as a built one's do.
+  QCOMPARE(Scalar(*c, "select count(*) from pg_trigger where tgname like '%\\_通知'").toInt(),
+           int(schema::Tables().size()));
   // New keys go on past the largest moved one.
   c->exec(QStringLiteral("insert into [求职登记] ([姓名]) values ('丙')"));
   QCOMPARE(Scalar(*c, "select max([编号]) from [求职登记]").toInt(), 41);

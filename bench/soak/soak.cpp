@@ -1,6 +1,6 @@
 // quovant-soak: several desks work on one database at once, then the database is checked.
 //
-//   quovant-soak [--desks N] [--seconds S] [--think MS] [--seed K]
+//   quovant-soak [--desks N] [--seconds S] [--think MS] [--seed K] [--file | --server CONNINFO]
 //
 // A desk is a process of its own (this program with --desk) with its own connection and the
 // program's own windows, driven as an operator drives them: seeker registration, referral,
@@ -17,9 +17,11 @@
 //                          messages shown while a transaction was open
 // and exits 1 when any of the last four is not 0.
 //
-// The run uses a fresh encrypted file in a temporary directory, removed afterwards. One desk is how
-// the file is used; several desks share the file through the engine's locks. A server target
-// takes the same desks: only OpenDesk and the checks' connection are engine-specific.
+// The run uses a server database of its own, removed afterwards: on a throwaway cluster this
+// program starts (and removes) as the tests do, or with --server on the server CONNINFO names
+// (a role that may create databases). --file runs on a fresh encrypted file in a temporary
+// directory instead; one desk is how the file is used, several share it through the engine's
+// locks. Only OpenDesk and the checks' connection are engine-specific.
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -51,6 +53,7 @@
 #include "platform/widgets/currencyedit.h"
 #include "platform/widgets/modal.h"
 #include "platform/widgets/msgbox.h"
+#include "../cluster.h"
 #include "referrals/jgsd.h"
 #include "referrals/zjdj.h"
 #include "referrals/zjlb.h"
@@ -58,6 +61,7 @@
 #include "seekers/qzry.h"
 #include "store/builder.h"
 #include "store/schema.h"
+#include "store/server.h"
 #include "store/tessaryDM.h"
 
 namespace {
@@ -103,8 +107,15 @@ class Desk {
   Desk(int number, quint64 seed, QFile* log) : number_(number), rng_(seed), log_(log) {}
 
   // The desk's connection: the data module on the target, as the program opens it.
-  static void OpenDesk(const QString& home) {
+  // The desk's connection: the data module on the target, as the program opens it (a server
+  // desk under its operator's name, "desk N").
+  static void OpenDesk(int number, const QString& home, const QString& conninfo) {
     tessaryDMForm = new TtessaryDMForm;
+    if (!conninfo.isEmpty()) {
+      tessaryDMForm->mainADOC->openServer(
+          conninfo, ServerApplicationName(QStringLiteral("desk %1").arg(number)));
+      return;
+    }
     tessaryDMForm->mainADOC->setConnectionString(
         TtessaryDMForm::BuildConnectionString(home, os::DatabasePassword(home)));
     tessaryDMForm->mainADOC->open();
@@ -277,8 +288,8 @@ class Desk {
   std::map<QDialog*, std::function<void()>> on_;
 };
 
-int RunDesk(int number, const QString& home, qint64 seconds, int thinkMs, quint64 seed,
-            const QString& logFile) {
+int RunDesk(int number, const QString& home, const QString& conninfo, qint64 seconds, int thinkMs,
+            quint64 seed, const QString& logFile) {
   // The screenless platform's note on every dialog shown says nothing here.
   static QtMessageHandler previous = qInstallMessageHandler(nullptr);
   qInstallMessageHandler([](QtMsgType type, const QMessageLogContext& context, const QString& text) {
@@ -290,7 +301,7 @@ int RunDesk(int number, const QString& home, qint64 seconds, int thinkMs, quint6
   Desk desk(number, seed, &log);
   desk.thinkMs = thinkMs;
   try {
-    Desk::OpenDesk(home);
+    Desk::OpenDesk(number, home, conninfo);
   } catch (const db::DbError& e) {
     std::fprintf(stderr, "desk %d: %s\n", number, qPrintable(e.message()));
     return 2;
@@ -319,9 +330,12 @@ void Print(const char* name, double value, const char* unit, bool zero = true) {
 
 // Every logged write is in the database, and the database holds no fee or referral row that
 // no desk logged.
-void Check(const QString& home, const QStringList& logs, Figures* f) {
+void Check(const QString& home, const QString& conninfo, const QStringList& logs, Figures* f) {
   db::Connection c;
-  c.open(os::DatabaseFile(home), os::DatabasePassword(home));
+  if (conninfo.isEmpty())
+    c.open(os::DatabaseFile(home), os::DatabasePassword(home));
+  else
+    c.openServer(conninfo, QStringLiteral("quovant-soak"));
   auto rows = [&c](const QString& sql) {
     db::Query q(&c);
     q.setSQL(sql);
@@ -397,23 +411,69 @@ void Check(const QString& home, const QStringList& logs, Figures* f) {
   }
 }
 
-int RunParent(int desks, qint64 seconds, int thinkMs, quint64 seed, const QString& self) {
+// The run's own database on the server `admin` names, dropped when it goes.
+class ServerDatabase {
+ public:
+  explicit ServerDatabase(const QString& admin) : admin_(admin) {}
+  ~ServerDatabase() {
+    if (!created_) return;
+    try {
+      db::Connection a;
+      a.openServer(admin_, QStringLiteral("quovant-soak"));
+      a.exec(QStringLiteral("drop database if exists %1 with (force)").arg(name_));
+    } catch (const db::DbError& e) {
+      std::fprintf(stderr, "soak: the database %s stays: %s\n", qPrintable(name_), qPrintable(e.message()));
+    }
+  }
+  // Creates it and returns its connection string. Throws db::DbError.
+  QString create() {
+    db::Connection a;
+    a.openServer(admin_, QStringLiteral("quovant-soak"));
+    a.exec(QStringLiteral("create database %1").arg(name_));
+    created_ = true;
+    return admin_ + QStringLiteral(" dbname=") + name_;
+  }
+
+ private:
+  QString admin_;
+  QString name_ = QStringLiteral("quovant_soak_%1").arg(QCoreApplication::applicationPid());
+  bool created_ = false;
+};
+
+int RunParent(int desks, qint64 seconds, int thinkMs, quint64 seed, const QString& self,
+              bool onFile, const QString& givenServer) {
   QTemporaryDir temp;
   const QString home = temp.path();
+  bench::Cluster cluster;
+  QString admin = givenServer;
+  if (!onFile && admin.isEmpty()) {
+    std::fprintf(stderr, "soak: starting a throwaway PostgreSQL cluster\n");
+    if (!cluster.start()) return 2;
+    admin = cluster.conninfo();
+  }
+  ServerDatabase database(admin);
+  QString conninfo;
   {
     if (!temp.isValid()) return 2;
     QDir(home).mkpath(QStringLiteral("data"));
     try {
-      BuildDeliveredDatabase(os::DatabaseFile(home), os::DatabasePassword(home));
       db::Connection c;
-      c.open(os::DatabaseFile(home), os::DatabasePassword(home));
+      if (onFile) {
+        BuildDeliveredDatabase(os::DatabaseFile(home), os::DatabasePassword(home));
+        c.open(os::DatabaseFile(home), os::DatabasePassword(home));
+      } else {
+        conninfo = database.create();
+        c.openServer(conninfo, QStringLiteral("quovant-soak"));
+        BuildServerDatabase(c);
+      }
       Seed(c);
     } catch (const db::DbError& e) {
       std::fprintf(stderr, "%s\n", qPrintable(e.message()));
       return 2;
     }
   }
-  std::fprintf(stderr, "soak: %d desk(s) on the file for %lld s\n", desks, seconds);
+  std::fprintf(stderr, "soak: %d desk(s) on the %s for %lld s\n", desks, onFile ? "file" : "server",
+               seconds);
 
   std::vector<std::unique_ptr<QProcess>> children;
   QStringList logs;
@@ -426,10 +486,12 @@ int RunParent(int desks, qint64 seconds, int thinkMs, quint64 seed, const QStrin
     p->setProcessEnvironment(env);
     p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
     logs << QDir(home).filePath(QStringLiteral("soak-desk%1.log").arg(i));
-    p->start(self, {QStringLiteral("--desk"), QString::number(i), QStringLiteral("--home"), home,
-                    QStringLiteral("--seconds"), QString::number(seconds), QStringLiteral("--think"),
-                    QString::number(thinkMs), QStringLiteral("--seed"),
-                    QString::number(seed * 1000 + quint64(i)), QStringLiteral("--log"), logs.last()});
+    QStringList args{QStringLiteral("--desk"), QString::number(i), QStringLiteral("--home"), home,
+                     QStringLiteral("--seconds"), QString::number(seconds), QStringLiteral("--think"),
+                     QString::number(thinkMs), QStringLiteral("--seed"),
+                     QString::number(seed * 1000 + quint64(i)), QStringLiteral("--log"), logs.last()};
+    if (!conninfo.isEmpty()) args << QStringLiteral("--conninfo") << conninfo;
+    p->start(self, args);
     children.push_back(std::move(p));
   }
   Figures f;
@@ -451,7 +513,7 @@ int RunParent(int desks, qint64 seconds, int thinkMs, quint64 seed, const QStrin
   const double elapsed = clock.elapsed() / 1000.0;
   f.opsPerSecond = elapsed > 0 ? ops / elapsed : 0;
   try {
-    Check(home, logs, &f);
+    Check(home, conninfo, logs, &f);
   } catch (const db::DbError& e) {
     std::fprintf(stderr, "check: %s\n", qPrintable(e.message()));
     return 2;
@@ -482,11 +544,12 @@ int main(int argc, char** argv) {
   std::unique_ptr<QCoreApplication> app(isDesk ? new QApplication(argc, argv)
                                                : new QCoreApplication(argc, argv));
   const QStringList args = app->arguments();
-  int desks = 1, desk = 0;
+  int desks = -1, desk = 0;  // 4 on the server, 1 on the file unless given
   qint64 seconds = 60;
   int thinkMs = 150;
   quint64 seed = 1;
-  QString home, log;
+  QString home, log, conninfo, server;
+  bool onFile = false;
   for (int i = 1; i < args.size(); ++i) {
     const QString& a = args[i];
     const bool more = i + 1 < args.size();
@@ -498,12 +561,17 @@ int main(int argc, char** argv) {
     else if (a == QLatin1String("--desk") && more) desk = args[++i].toInt(&ok);
     else if (a == QLatin1String("--home") && more && isDesk) home = args[++i];
     else if (a == QLatin1String("--log") && more && isDesk) log = args[++i];
+    else if (a == QLatin1String("--conninfo") && more && isDesk) conninfo = args[++i];
+    else if (a == QLatin1String("--server") && more && !isDesk) server = args[++i];
+    else if (a == QLatin1String("--file") && !isDesk) onFile = true;
     else ok = false;
-    if (!ok || desks < 1 || seconds < 1 || thinkMs < 0) {
-      std::fprintf(stderr, "usage: quovant-soak [--desks N] [--seconds S] [--think MS] [--seed K]\n");
+    if (!ok || desks == 0 || desks < -1 || seconds < 1 || thinkMs < 0 || (onFile && !server.isEmpty())) {
+      std::fprintf(stderr, "usage: quovant-soak [--desks N] [--seconds S] [--think MS] [--seed K] "
+                           "[--file | --server CONNINFO]\n");
       return 2;
     }
   }
-  if (isDesk) return RunDesk(desk, home, seconds, thinkMs, seed, log);
-  return RunParent(desks, seconds, thinkMs, seed, app->applicationFilePath());
+  if (desks < 0) desks = onFile ? 1 : 4;
+  if (isDesk) return RunDesk(desk, home, conninfo, seconds, thinkMs, seed, log);
+  return RunParent(desks, seconds, thinkMs, seed, app->applicationFilePath(), onFile, server);
 }

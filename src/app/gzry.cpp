@@ -11,12 +11,14 @@
 #include "platform/widgets/behaviours.h"
 #include "platform/widgets/dbgrid.h"
 #include "platform/widgets/formkit.h"
+#include "platform/widgets/follow.h"
 #include "platform/widgets/icons.h"
 #include "platform/widgets/liststatus.h"
 #include "platform/widgets/modal.h"
 #include "platform/widgets/msgbox.h"
 #include "store/oplog.h"
 #include "store/schema.h"
+#include "store/notify.h"
 #include "store/tessaryDM.h"
 
 TgzryForm* gzryForm = nullptr;
@@ -75,6 +77,9 @@ TgzryForm::TgzryForm(QWidget* parent) : QDialog(parent) {
   Connect(DBGrid1, &DBGrid::DblClick, this, &TgzryForm::DBGrid1DblClick);
   ConnectClose(this, this, &TgzryForm::FormClose);
   Connect(tessaryDMForm, &TtessaryDMForm::Reopened, this, &TgzryForm::ListRewritten);
+  FollowOtherDesks(this, ListStatus, notify::Channels({schema::kOperators}),
+                   {{tessaryDMForm->ADODS_gzry, {DBGrid1}, QStringLiteral("编号")}},
+                   &TgzryForm::ListRewritten);
   MakeFixedDialog(this);
 }
 

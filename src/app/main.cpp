@@ -17,6 +17,7 @@
 #include "app/agencyhint.h"
 #include "app/bqxx.h"
 #include "app/changemm.h"
+#include "app/deskspanel.h"
 #include "app/gzry.h"
 #include "app/operatorcheck.h"
 #include "app/pictures.h"
@@ -200,11 +201,12 @@ TmainForm::TmainForm(QWidget* parent) : QMainWindow(parent) {
   RxGIFAnimator1 = MakeNamed<StripAnimator>(client, "RxGIFAnimator1", art::StripTile(kStripHeight));
   PinToEdges(client, CoolBar1, kCoolBarHeight, RxGIFAnimator1, kStripHeight);
 
-  StatusBar1 = MakeNamed<PanelStatusBar>(this, "StatusBar1", QList<int>{360, 160, 300});
+  StatusBar1 = MakeNamed<PanelStatusBar>(this, "StatusBar1", QList<int>{360, 160, 300, 140});
   StatusBar1->setPanelText(0, QStringLiteral(" Quovant软件工作室 · 专为职业介绍机构服务"));
   StatusBar1->setPanelText(1, QStringLiteral(" 操作人员："));
   StatusBar1->setPanelText(2, QStringLiteral(" 本软件使用单位："));
   setStatusBar(StatusBar1);
+  ShowConnectedDesks(StatusBar1, 3);
 
   // Commands.
   Connect(ToolButton1, &QToolButton::clicked, this, &TmainForm::ToolButton1Click);

@@ -20,6 +20,7 @@
 #include "platform/widgets/behaviours.h"
 #include "platform/widgets/dbgrid.h"
 #include "platform/widgets/export.h"
+#include "platform/widgets/follow.h"
 #include "platform/widgets/formkit.h"
 #include "platform/widgets/liststatus.h"
 #include "platform/widgets/modal.h"
@@ -28,6 +29,7 @@
 #include "store/oplog.h"
 #include "store/schema.h"
 #include "store/status.h"
+#include "store/notify.h"
 #include "store/tessaryDM.h"
 
 TygdwForm* ygdwForm = nullptr;
@@ -145,6 +147,12 @@ TygdwForm::TygdwForm(QWidget* parent) : QDialog(parent) {
     DBGrid1->setDataSet(tessaryDMForm->ADODS_dwdjds);
     DBGrid2->setDataSet(tessaryDMForm->ADOQ_zgxx);
     DBGrid3->setDataSet(tessaryDMForm->ADOQ_zjdjdwgz);
+    FollowOtherDesks(this, ListStatus,
+                     notify::Channels({schema::kEmployers, schema::kOpenings, schema::kReferrals}),
+                     {{tessaryDMForm->ADODS_dwdjds, {DBGrid1}, QStringLiteral("编号")},
+                      {tessaryDMForm->ADOQ_zgxx, {DBGrid2}, QStringLiteral("编号")},
+                      {tessaryDMForm->ADOQ_zjdjdwgz, {DBGrid3}, QString()}},
+                     &TygdwForm::ListRewritten);
   }
   InstallEnterNavigation(this, EnterVariant::ButtonsOnly);
   IgnoreEscape(this);

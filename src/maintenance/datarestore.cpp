@@ -15,6 +15,7 @@
 #include "platform/widgets/msgbox.h"
 #include "store/dbfiles.h"
 #include "store/maintenance.h"
+#include "store/desks.h"
 #include "store/tessaryDM.h"
 #include "store/oplog.h"
 #include "store/schemaversion.h"
@@ -61,6 +62,9 @@ void TrestoreForm::BitBtn2Click() {
 void TrestoreForm::BitBtn1Click() {
   if (Edit1->text().trimmed().isEmpty())
     return void(Refuse(Edit1, QStringLiteral("恢复文件名称不能为空！"), MsgIcon::Error));
+  // A restore replaces everyone's data: not while other desks work on it.
+  if (const QString busy = OtherDesksRefusal(*tessaryDMForm->mainADOC); !busy.isEmpty())
+    return void(ShowMessage(kPromptCaption, busy, MsgIcon::Warning));
   // The name as typed: blanks around it are part of it.
   const QString file = Edit1->text();
   QString why;

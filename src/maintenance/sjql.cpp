@@ -13,6 +13,7 @@
 #include "platform/widgets/modal.h"
 #include "platform/widgets/msgbox.h"
 #include "store/maintenance.h"
+#include "store/desks.h"
 #include "store/tessaryDM.h"
 #include "platform/os/clock.h"
 #include "store/oplog.h"
@@ -61,6 +62,8 @@ TsjqlForm::~TsjqlForm() {
 void TsjqlForm::OpenCleanup() { ShowModal(this); }
 
 void TsjqlForm::BitBtn1Click() {
+  if (const QString busy = OtherDesksRefusal(*tessaryDMForm->mainADOC); !busy.isEmpty())
+    return void(ShowMessage(kPromptCaption, busy, MsgIcon::Warning));
   {
     ProgressShown progress(QStringLiteral("清理数据"), QStringLiteral("正在清理，请稍候......"));
     // A checked copy first: nothing is deleted without it.

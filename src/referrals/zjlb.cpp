@@ -12,10 +12,13 @@
 #include "platform/widgets/behaviours.h"
 #include "platform/widgets/dbgrid.h"
 #include "platform/widgets/export.h"
+#include "platform/widgets/follow.h"
 #include "platform/widgets/formkit.h"
 #include "platform/widgets/modal.h"
 #include "referrals/jgsd.h"
 #include "referrals/zjcx.h"
+#include "store/notify.h"
+#include "store/schema.h"
 #include "store/tessaryDM.h"
 
 TzjlbForm* zjlbForm = nullptr;
@@ -90,8 +93,12 @@ TzjlbForm::TzjlbForm(QWidget* parent) : QDialog(parent) {
   Connect(BitBtn3, this, &TzjlbForm::BitBtn3Click);
   Connect(PageControl1, &QTabWidget::currentChanged, this, &TzjlbForm::PageControl1Change);
   ConnectClose(this, this, &TzjlbForm::FormClose);
-  if (tessaryDMForm)
+  if (tessaryDMForm) {
     Connect(tessaryDMForm, &TtessaryDMForm::Reopened, this, &TzjlbForm::ListRewritten);
+    FollowOtherDesks(this, nullptr, notify::Channels({schema::kReferrals}),
+                     {{tessaryDMForm->ADODS_zjlb, {DBGrid1, DBGrid2, DBGrid3}, QStringLiteral("ID")}},
+                     &TzjlbForm::ListRewritten);
+  }
   IgnoreEscape(this);
   resize(672, 506);
 }

@@ -18,6 +18,7 @@
 #include "platform/widgets/behaviours.h"
 #include "platform/widgets/dbgrid.h"
 #include "platform/widgets/export.h"
+#include "platform/widgets/follow.h"
 #include "platform/widgets/formkit.h"
 #include "platform/widgets/liststatus.h"
 #include "platform/widgets/modal.h"
@@ -32,6 +33,7 @@
 #include "store/oplog.h"
 #include "store/schema.h"
 #include "store/status.h"
+#include "store/notify.h"
 #include "store/tessaryDM.h"
 
 TqzryForm* qzryForm = nullptr;
@@ -155,8 +157,15 @@ TqzryForm::TqzryForm(QWidget* parent) : QDialog(parent) {
   Connect(ComboBox1, &QComboBox::currentIndexChanged, this, &TqzryForm::ComboBox1Change);
   Connect(Edit1, &QLineEdit::textChanged, this, &TqzryForm::Edit1Change);
   ConnectClose(this, this, &TqzryForm::FormClose);
-  if (tessaryDMForm)
+  if (tessaryDMForm) {
     Connect(tessaryDMForm, &TtessaryDMForm::Reopened, this, &TqzryForm::ListRewritten);
+    // A referral or a fee another desk writes changes the seeker's row as well; the current
+    // seeker's records are read again with the list (ListRewritten).
+    FollowOtherDesks(this, ListStatus,
+                     notify::Channels({schema::kSeekers, schema::kFees, schema::kReferrals}),
+                     {{tessaryDMForm->ADODS_qzdj, {DBGrid1}, QStringLiteral("编号")}},
+                     &TqzryForm::ListRewritten);
+  }
   InstallEnterNavigation(this, EnterVariant::ButtonsOnly);
   IgnoreEscape(this);
 

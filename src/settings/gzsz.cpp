@@ -10,11 +10,13 @@
 #include "platform/widgets/behaviours.h"
 #include "platform/widgets/dbgrid.h"
 #include "platform/widgets/formkit.h"
+#include "platform/widgets/follow.h"
 #include "platform/widgets/modal.h"
 #include "platform/widgets/msgbox.h"
 #include "settings/gzszsingle.h"
 #include "store/oplog.h"
 #include "store/schema.h"
+#include "store/notify.h"
 #include "store/tessaryDM.h"
 
 TgzszForm* gzszForm = nullptr;
@@ -67,6 +69,9 @@ TgzszForm::TgzszForm(QWidget* parent) : QDialog(parent) {
   Connect(DBGrid1, &DBGrid::DblClick, this, &TgzszForm::BitBtn2Click);
   ConnectClose(this, this, &TgzszForm::FormClose);
   Connect(tessaryDMForm, &TtessaryDMForm::Reopened, this, &TgzszForm::ListRewritten);
+  FollowOtherDesks(this, nullptr, notify::Channels({schema::kJobTypes}),
+                   {{tessaryDMForm->ADODS_gzsz, {DBGrid1}, QStringLiteral("编号")}},
+                   &TgzszForm::ListRewritten);
   InstallEscButton(this, BitBtn3);
   resize(392, 256);
   MakeFixedDialog(this);

@@ -13,10 +13,12 @@
 
 #include "platform/db/dataset.h"
 #include "platform/widgets/dbgrid.h"
+#include "platform/widgets/follow.h"
 #include "platform/widgets/formkit.h"
 #include "platform/widgets/guard.h"
 #include "platform/widgets/behaviours.h"
 #include "platform/widgets/modal.h"
+#include "store/notify.h"
 #include "store/oplog.h"
 #include "store/schema.h"
 #include "store/tessaryDM.h"
@@ -89,6 +91,14 @@ TqtszForm::TqtszForm(QWidget* parent) : QDialog(parent) {
   Connect(BitBtn1, this, &TqtszForm::BitBtn1Click);
   Connect(BitBtn2, this, &TqtszForm::BitBtn2Click);
   Connect(BitBtn4, this, &TqtszForm::BitBtn4Click);
+  // Another desk's change of a list shows while nothing of it waits to be written here.
+  QStringList lookupTables;
+  std::vector<FollowedList> followed;
+  for (int i = 0; i < tables.size(); ++i) {
+    lookupTables << tables[i].table;
+    if (grids_[i]->dataSet()) followed.push_back({grids_[i]->dataSet(), {grids_[i]}, QStringLiteral("编号")});
+  }
+  FollowOtherDesks(this, nullptr, notify::Channels(lookupTables), followed, &TqtszForm::ListRewritten);
   resize(466, 352);
   MakeFixedDialog(this);
 }
@@ -105,13 +115,21 @@ QList<db::DataSet*> TqtszForm::dataSets() const {
 
 void TqtszForm::OpenLists() {
   for (DBGrid* g : grids_) {
-    db::DataSet* ds = g->dataSet();
-    ds->open();
-    g->centerTitles();
-    g->setColumnLayout({{"编号", -1}, {"名称", 200}});
+    g->dataSet()->open();
+    LayoutGrid(g);
   }
   PageControl1->setCurrentIndex(0);
   ShowModal(this);
+}
+
+void TqtszForm::LayoutGrid(DBGrid* grid) {
+  grid->centerTitles();
+  grid->setColumnLayout({{"编号", -1}, {"名称", 200}});
+}
+
+void TqtszForm::ListRewritten(db::DataSet* list) {
+  for (DBGrid* g : grids_)
+    if (g->dataSet() == list) LayoutGrid(g);
 }
 
 db::DataSet* TqtszForm::ActiveDataSet() const {

@@ -40,6 +40,8 @@ class TqtszForm : public QDialog {
 
   // Opens the thirteen lists, lays the grids out and shows the window on page 0.
   void OpenLists();
+  // A list read again (another desk changed it): its grid laid out again.
+  void ListRewritten(db::DataSet* list);
 
  public slots:
   void BitBtn1Click();
@@ -54,6 +56,7 @@ class TqtszForm : public QDialog {
   void keyPressEvent(QKeyEvent* e) override;
 
  private:
+  static void LayoutGrid(DBGrid* grid);
   db::DataSet* ActiveDataSet() const;
   bool Release();
   QList<DBGrid*> grids_;

@@ -10,6 +10,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
 #include "platform/db/error.h"
+#include "store/notify.h"
 #include "store/password.h"
 #include "store/schema.h"
 #include "store/schemaversion.h"
@@ -219,5 +220,6 @@ void BuildServerDatabase(db::Connection& c) {
   db::Transaction t(c);
   Builder b(c);
   Fill(b, schemaversion::kFirstVersion);
+  for (const QString& sql : notify::AllTriggerStatements()) c.exec(sql);
   t.commit();
 }

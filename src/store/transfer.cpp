@@ -14,6 +14,7 @@
 #include "platform/db/error.h"
 #include "store/builder.h"
 #include "store/dbfiles.h"
+#include "store/notify.h"
 #include "store/schema.h"
 #include "store/schemaversion.h"
 
@@ -141,6 +142,7 @@ MoveReport MoveFileToServer(const QString& file, const QString& key, db::Connect
   CreateSchema(server);
   CopyAll(source, server);
   ResetSequences(server);
+  for (const QString& sql : notify::AllTriggerStatements()) server.exec(sql);
   const QString difference = Difference(source, server);
   if (!difference.isEmpty())
     throw db::DbError(QStringLiteral("迁移结果与文件不一致，已全部撤销：%1").arg(difference));

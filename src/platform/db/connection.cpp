@@ -2,6 +2,9 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
+#include <QSocketNotifier>
+#include <QTimer>
 
 #include <unistd.h>
 
@@ -102,7 +105,75 @@ void Connection::openServer(const QString& conninfo, const QString& applicationN
   PQsetNoticeProcessor(server_, [](void*, const char*) {}, nullptr);
   file_.clear();
   pageSize_ = 0;
+  if (!channels_.isEmpty()) {
+    try {
+      for (const QString& channel : channels_)
+        engine::ExecOnServer(server_, QStringLiteral("listen ") + channel);
+    } catch (...) {
+      PQfinish(server_);
+      server_ = nullptr;
+      throw;
+    }
+    startNotices();
+  }
   emit opened();
+}
+
+namespace {
+
+bool PlainChannel(const QString& channel) {
+  if (channel.isEmpty() || channel.size() > 63) return false;
+  for (QChar ch : channel)
+    if (!((ch >= u'a' && ch <= u'z') || (ch >= u'0' && ch <= u'9') || ch == u'_')) return false;
+  return !channel.front().isDigit();
+}
+
+}  // namespace
+
+void Connection::listen(const QString& channel) {
+  if (!PlainChannel(channel)) throw DbError(QStringLiteral("不是有效的通知频道：%1").arg(channel));
+  if (channels_.contains(channel)) return;
+  if (server_) engine::ExecOnServer(server_, QStringLiteral("listen ") + channel);
+  channels_ << channel;
+  if (server_) startNotices();
+}
+
+void Connection::startNotices() {
+  if (noticeSocket_ || !server_) return;
+  // The socket says when the server sent something while the program waited; notices that
+  // came in with the answer to one of the program's own statements sit in libpq's queue
+  // instead, and the timer collects those.
+  noticeSocket_ = new QSocketNotifier(PQsocket(server_), QSocketNotifier::Read, this);
+  connect(noticeSocket_, &QSocketNotifier::activated, this, [this] { deliverNotices(); });
+  noticeTimer_ = new QTimer(this);
+  noticeTimer_->setInterval(200);
+  connect(noticeTimer_, &QTimer::timeout, this, [this] { deliverNotices(); });
+  noticeTimer_->start();
+}
+
+void Connection::stopNotices() {
+  delete noticeSocket_;
+  noticeSocket_ = nullptr;
+  delete noticeTimer_;
+  noticeTimer_ = nullptr;
+}
+
+void Connection::deliverNotices() {
+  if (!server_) return;
+  // Nothing to read is no failure. A lost connection shows at the next statement; its socket,
+  // closed or at its end, is watched no more (it would report itself readable forever).
+  if (PQconsumeInput(server_) == 0 || PQstatus(server_) != CONNECTION_OK) {
+    if (noticeSocket_) noticeSocket_->setEnabled(false);
+    return;
+  }
+  const int self = PQbackendPID(server_);
+  QStringList arrived;
+  while (PGnotify* n = PQnotifies(server_)) {
+    const QString channel = QString::fromUtf8(n->relname);
+    if (n->be_pid != self && !arrived.contains(channel)) arrived << channel;
+    PQfreemem(n);
+  }
+  for (const QString& channel : arrived) emit notified(channel);
 }
 
 void Connection::setApplicationName(const QString& name) {
@@ -123,6 +194,7 @@ bool Connection::readOnly() const {
 void Connection::close() {
   if (!handle_ && !server_) return;
   emit aboutToClose();
+  stopNotices();
   if (server_) PQfinish(server_);
   server_ = nullptr;
   serverNames_.clear();

@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 
 #include <vector>
@@ -13,6 +14,8 @@
 
 struct sqlite3;
 struct pg_conn;
+class QSocketNotifier;
+class QTimer;
 
 namespace db {
 
@@ -50,6 +53,14 @@ class Connection : public QObject {
   // The name the server shows for this connection (server mode; nothing otherwise).
   void setApplicationName(const QString& name);
   void close();
+  // Server mode: asks for the notices of `channel` (lower-case ASCII letters, digits and '_'),
+  // again after every reopening; each one another session commits comes as notified(), within
+  // a fraction of a second while an event loop runs. This session's own are dropped. Nothing
+  // in file mode. Throws DbError.
+  void listen(const QString& channel);
+  const QStringList& listening() const { return channels_; }
+  // Delivers the notices that have arrived (also done by itself from the event loop).
+  void deliverNotices();
   bool isOpen() const { return handle_ != nullptr || server_ != nullptr; }
   bool connected() const { return isOpen(); }
 
@@ -74,6 +85,8 @@ class Connection : public QObject {
  signals:
   void aboutToClose();
   void opened();
+  // Another session committed a change announced on `channel`.
+  void notified(const QString& channel);
 
  private:
   friend class DataSet;
@@ -88,6 +101,11 @@ class Connection : public QObject {
   std::int64_t serverInsertId_ = 0;
   QString connectionString_;
   QString file_;
+  QStringList channels_;
+  QSocketNotifier* noticeSocket_ = nullptr;
+  QTimer* noticeTimer_ = nullptr;
+  void startNotices();
+  void stopNotices();
   int pageSize_ = 0;
 };
 

@@ -15,8 +15,12 @@ class StatusSource : public QObject {
 
   void refresh() {
     const int records = ds_ && ds_->active() ? ds_->recordCount() : 0;
-    label_->setText(ListStatusText(records, describe_ ? describe_() : QStringList()));
+    QStringList parts = describe_ ? describe_() : QStringList();
+    parts << note;
+    label_->setText(ListStatusText(records, parts));
   }
+
+  QString note;
 
  private:
   QLabel* label_;
@@ -48,9 +52,23 @@ QLabel* MakeListStatus(QWidget* parent, db::DataSet* ds, std::function<QStringLi
   return label;
 }
 
+namespace {
+
+StatusSource* SourceOf(QLabel* status) {
+  if (!status) return nullptr;
+  return static_cast<StatusSource*>(
+      status->findChild<QObject*>(QStringLiteral("ListStatusSource"), Qt::FindDirectChildrenOnly));
+}
+
+}  // namespace
+
 void RefreshListStatus(QLabel* status) {
-  if (!status) return;
-  if (auto* source = status->findChild<QObject*>(QStringLiteral("ListStatusSource"),
-                                                 Qt::FindDirectChildrenOnly))
-    static_cast<StatusSource*>(source)->refresh();
+  if (StatusSource* source = SourceOf(status)) source->refresh();
+}
+
+void SetListStatusNote(QLabel* status, const QString& note) {
+  if (StatusSource* source = SourceOf(status)) {
+    source->note = note;
+    source->refresh();
+  }
 }

@@ -25,5 +25,7 @@ class DataSet;
 QLabel* MakeListStatus(QWidget* parent, db::DataSet* ds, std::function<QStringList()> describe);
 // Rewrites the line now.
 void RefreshListStatus(QLabel* status);
+// A note kept at the end of the line (after the parts) until it is replaced; empty removes it.
+void SetListStatusNote(QLabel* status, const QString& note);
 // "共 {records} 条记录" followed by " · {part}" for every non-empty part.
 QString ListStatusText(int records, const QStringList& parts);

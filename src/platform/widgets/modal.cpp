@@ -86,3 +86,5 @@ int ShowAndWait(QDialog* window) {
 void SetModalHandler(std::function<int(QDialog*)> handler) { Handler() = std::move(handler); }
 
 bool IsShownModally(const QDialog* window) { return window && Showing().contains(window); }
+
+const QDialog* InnermostModal() { return Showing().isEmpty() ? nullptr : Showing().last(); }

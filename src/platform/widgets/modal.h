@@ -12,3 +12,5 @@ void SetModalHandler(std::function<int(QDialog*)> handler);
 int ShowAndWait(QDialog* window);
 // True while ShowModal is running for this window (real loop or handler).
 bool IsShownModally(const QDialog* window);
+// The window ShowModal runs for innermost (nullptr when none).
+const QDialog* InnermostModal();

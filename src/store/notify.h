@@ -1,0 +1,25 @@
+#pragma once
+// Change notices on the server: every committed change of a table is announced on a channel
+// of its own, so that other desks' lists can follow it (whoever wrote: a desk, an import,
+// psql). Nothing of this exists in the encrypted file.
+#include <QString>
+#include <QStringList>
+
+namespace notify {
+
+// The channel of a table: "qv_" and an ASCII name ("qv_seekers" for 求职登记); empty for a
+// table the program does not know.
+QString Channel(const QString& table);
+// The channels of these tables, in order (unknown tables left out).
+QStringList Channels(const QStringList& tables);
+
+// The server statements that make every committed change of `table` notify its channel: the
+// shared trigger function and a statement-level trigger "{table}_通知". They replace what is
+// there, so an older server database can run them again.
+QStringList TriggerStatements(const QString& table);
+// The same for every table of the program's schema (the function once, then each table).
+QStringList AllTriggerStatements();
+// The trigger's name on `table`.
+QString TriggerName(const QString& table);
+
+}  // namespace notify
