@@ -119,6 +119,7 @@ class TestServerVersions : public QObject {
 
   void initdbWritesTheNewestVersion();
   void versionOneServerIsUpgradedAtStartUp();
+  void twoDesksStartingAtOnceUpgradeOnce();
   void failedUpgradeLeavesTheServerAsItWas_data();
   void failedUpgradeLeavesTheServerAsItWas();
   void newerServerIsRefused();
@@ -191,6 +192,26 @@ void TestServerVersions::versionOneServerIsUpgradedAtStartUp() {
   QVERIFY(StartUp(home.home()));
   QCOMPARE(messages.count(), 0);
   QCOMPARE(QDir(home.home() + QStringLiteral("/backup")).entryList(QDir::Files).size(), 1);
+}
+
+void TestServerVersions::twoDesksStartingAtOnceUpgradeOnce() {
+  TestHome home;
+  MakeVersionOne(home);
+  auto a = Connect(home);
+  auto b = Connect(home);
+  schemaversion::Outcome outcomes[2];
+  QString why[2];
+  auto upgrade = [&](int i, db::Connection& c) {
+    outcomes[i] = schemaversion::Upgrade(c, home.home(), home.key(), os::Now(), &why[i]);
+  };
+  std::thread one(upgrade, 0, std::ref(*a)), two(upgrade, 1, std::ref(*b));
+  one.join();
+  two.join();
+  for (int i = 0; i < 2; ++i)
+    QVERIFY2(outcomes[i] == schemaversion::Outcome::Upgraded, qPrintable(why[i]));
+  QCOMPARE(Version(home), 2);
+  QCOMPARE(home.scalar(QStringLiteral("select count(*) from [数据库版本]")).toInt(), 1);
+  QCOMPARE(schemaversion::AddedObjectShortfall(*a), QString());
 }
 
 void TestServerVersions::failedUpgradeLeavesTheServerAsItWas_data() {
