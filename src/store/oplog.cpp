@@ -85,14 +85,17 @@ void Append(db::Connection& c, const Entry& entry) {
   // Desks on the server append one after the other: the lock is held until this
   // transaction ends, so the line read next is the last committed one.
   if (c.isServer()) c.exec(QStringLiteral("select pg_advisory_xact_lock(%1)").arg(kChainLock));
-  db::Query q(&c);
   // The ID is given, not drawn from a sequence, so the chain has no gaps and two desks
-  // writing at once cannot both take the same predecessor.
-  q.setSQL(QStringLiteral("select [ID],[校验] from [操作日志] order by [ID] desc limit 1"));
-  q.open();
-  const std::int64_t id = q.recordCount() > 0 ? q.value(0, 0).toInt() + 1 : 1;
-  const QString previous = q.recordCount() > 0 ? q.value(0, 1).toString() : QString();
-  q.close();
+  // writing at once cannot both take the same predecessor. Read as a stream: one round trip
+  // to the server.
+  std::int64_t id = 1;
+  QString previous;
+  db::ForEachRow(c, QStringLiteral("select [ID],[校验] from [操作日志] order by [ID] desc limit 1"),
+                 [&](const db::RowView& row) {
+                   id = QByteArray(row.cell(0).data(), row.cell(0).size()).toLongLong() + 1;
+                   previous = QString::fromUtf8(row.cell(1));
+                 });
+  db::Query q(&c);
 
   const QString time = os::Now().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
   const QString host = QSysInfo::machineHostName();
