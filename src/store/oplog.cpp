@@ -229,6 +229,9 @@ Verdict Verify(db::Connection& c) {
   // bytes LineCheck hashes, with no decoding on the way, on either engine.
   Verdict v;
   const std::unique_ptr<EVP_MD_CTX, void (*)(EVP_MD_CTX*)> hash(EVP_MD_CTX_new(), EVP_MD_CTX_free);
+  // Fetched once: looking the digest up for every line costs more than hashing the line.
+  const std::unique_ptr<EVP_MD, void (*)(EVP_MD*)> sha256(EVP_MD_fetch(nullptr, "SHA256", nullptr),
+                                                          EVP_MD_free);
   QByteArray previous;
   const unsigned char separator = 0x1f;
   unsigned char digest[SHA256_DIGEST_LENGTH];
@@ -240,7 +243,7 @@ Verdict Verify(db::Connection& c) {
                      "from [操作日志] order by [ID]"),
       [&](const db::RowView& row) {
         ++v.lines;
-        EVP_DigestInit_ex(hash.get(), EVP_sha256(), nullptr);
+        EVP_DigestInit_ex(hash.get(), sha256.get(), nullptr);
         EVP_DigestUpdate(hash.get(), previous.constData(), size_t(previous.size()));
         EVP_DigestUpdate(hash.get(), &separator, 1);
         for (int i = 0; i < 8; ++i) {
