@@ -86,8 +86,10 @@ QList<Object> BuildServerObjects() {
 // The server's version row, if the table is there. Throws db::DbError.
 int ServerVersion(db::Connection& c) {
   db::Query q(&c);
-  q.setSQL(QStringLiteral(
-      "select case when to_regclass('\"数据库版本\"') is null then 0 else 1 end"));
+  // Read from the catalogue table itself, not through a name lookup that may answer from a
+  // cache older than another desk's upgrade just committed.
+  q.setSQL(QStringLiteral("select count(*) from pg_class where relname = '数据库版本' "
+                          "and relnamespace = current_schema()::regnamespace"));
   q.open();
   const bool present = q.value(0, 0).toInt() != 0;
   q.close();
