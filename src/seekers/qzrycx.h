@@ -1,16 +1,16 @@
 #pragma once
 // The comprehensive seeker query: nineteen criteria filtering the seeker list.
+#include <QComboBox>
 #include <QDialog>
-#include <functional>
-#include <QList>
+#include <QLineEdit>
 #include <QString>
+#include <functional>
+
+#include "platform/widgets/criteria.h"
+#include "platform/widgets/dateedit.h"
 
 class QCheckBox;
-class QComboBox;
-class QLineEdit;
 class QPushButton;
-class QKeyEvent;
-class DateEdit;
 
 class TqzrycxForm : public QDialog {
   Q_OBJECT
@@ -73,53 +73,34 @@ class TqzrycxForm : public QDialog {
   void FormCreate();
   void BitBtn1Click();
   void BitBtn2Click();
-  void Edit1Change();
-  void Edit2Change();
-  void Edit3Change();
-  void Edit4Change();
-  void Edit5Change();
-  void Edit6Change();
-  void Edit7Change();
-  void Edit8Change();
-  void Edit9Change();
-  void Edit10Change();
-  void Edit11Change();
-  void Edit12Change();
-  void ComboBox1Change();
-  void ComboBox2Change();
-  void ComboBox3Change();
-  void ComboBox4Change();
-  void DateEdit1Change();
-  void DateEdit2Change();
-  void DateEdit3Change();
-  void DateEdit4Change();
-  void DateEdit5Change();
-  void DateEdit6Change();
-
- protected:
+  // Each input's change handler ticks or clears its own criterion's box.
+  void Edit1Change() { criteria.Tick(Edit1); }
+  void Edit2Change() { criteria.Tick(Edit2); }
+  void Edit3Change() { criteria.Tick(Edit3); }
+  void Edit4Change() { criteria.Tick(Edit4); }
+  void Edit5Change() { criteria.Tick(Edit5); }
+  void Edit6Change() { criteria.Tick(Edit6); }
+  void Edit7Change() { criteria.Tick(Edit7); }
+  void Edit8Change() { criteria.Tick(Edit8); }
+  void Edit9Change() { criteria.Tick(Edit9); }
+  void Edit10Change() { criteria.Tick(Edit10); }
+  void Edit11Change() { criteria.Tick(Edit11); }
+  void Edit12Change() { criteria.Tick(Edit12); }
+  void ComboBox1Change() { criteria.Tick(ComboBox1); }
+  void ComboBox2Change() { criteria.Tick(ComboBox2); }
+  void ComboBox3Change() { criteria.Tick(ComboBox3); }
+  void ComboBox4Change() { criteria.Tick(ComboBox4); }
+  void DateEdit1Change() { criteria.Tick(DateEdit1); }
+  void DateEdit2Change() { criteria.Tick(DateEdit2); }
+  void DateEdit3Change() { criteria.Tick(DateEdit3); }
+  void DateEdit4Change() { criteria.Tick(DateEdit4); }
+  void DateEdit5Change() { criteria.Tick(DateEdit5); }
+  void DateEdit6Change() { criteria.Tick(DateEdit6); }
 
  private:
+  // The nineteen criteria in the order they are applied; typing ticks a criterion's box.
+  CriteriaTable criteria{this};
   std::function<void()> applied_;
-  enum class Kind { Contains, Equals };
-  struct TextCriterion {
-    QCheckBox* box;
-    QWidget* input;  // QLineEdit or QComboBox
-    QString column;
-    Kind kind;
-  };
-  struct DateCriterion {
-    QCheckBox* box;
-    DateEdit* from;
-    DateEdit* to;
-    QString column;
-  };
-  QList<TextCriterion> texts_;
-  QList<DateCriterion> dates_;
-
-  static QString InputText(const QWidget* input);
-  void TickText(int criterion);
-  void TickDates(int criterion);
-  bool CheckDates();
 };
 
 extern TqzrycxForm* qzrycxForm;
