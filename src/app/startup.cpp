@@ -289,9 +289,12 @@ bool StartUp(const QString& home) {
         return false;
       }
     }
+    // A newer database is refused before its objects are: this program does not know them.
+    if (const int v = schemaversion::DatabaseVersion(*c); v > schemaversion::kLatestVersion)
+      throw db::DbError(schemaversion::NewerVersionText(v));
     const QString refusal = server.isEmpty() ? Refusal(*c) : SchemaShortfall(*c);
     if (!refusal.isEmpty()) throw db::DbError(refusal);
-    if (server.isEmpty()) UpgradeOrRefuse(*c, home);  // versions are the file's so far
+    UpgradeOrRefuse(*c, home);
     CreateAllWindows();
     QObject::connect(mainForm, &TmainForm::systemExit, [] {
       ExitBackup();
