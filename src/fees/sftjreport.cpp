@@ -12,20 +12,13 @@ TsftjreportForm* sftjreportForm = nullptr;
 
 namespace {
 
-// The five columns: the column printed, its heading and its box width in report pixels.
-struct Column {
-  const char16_t* name;
-  const char16_t* heading;
-  double width;
-};
-constexpr Column kColumns[] = {
-    {u"姓名", u"姓名", 80},         {u"收退", u"收退", 60},          {u"金额", u"金额", 80},
-    {u"发生时间", u"发生时间", 80}, {u"说明", u"说        明", 300},
-};
-
-constexpr double kRowHeight = 6.6;  // header and detail rows, mm
-constexpr double kInset = 1.0;      // text inside its box, mm
-constexpr double kTextTop = 1.6;
+// The five columns: the column printed, its box width in report pixels and its heading.
+const QList<ListColumn> kColumns = SideBySide({{u"姓名", 80},
+                                               {u"收退", 60},
+                                               {u"金额", 80},
+                                               {u"发生时间", 80},
+                                               {u"说明", 300, u"说        明"}},
+                                              1.0);
 
 }  // namespace
 
@@ -36,18 +29,7 @@ TsftjreportForm::TsftjreportForm(QWidget* parent) : QDialog(parent) {
   QuickRep1 = MakeListReport(this, report::Orientation::Portrait, 15, 15, 25, 25,
                              QStringLiteral("收退费记录报表"), {&QRLabel1, &QRLabel2, &QRLabel3});
 
-  report::Band* header = QuickRep1->addBand(report::BandKind::ColumnHeader, kRowHeight);
-  report::Band* detail = QuickRep1->addBand(report::BandKind::Detail, kRowHeight);
-  double left = 0;
-  for (const Column& c : kColumns) {
-    const double w = report::Px(c.width);
-    header->addBox(left, 0, w, kRowHeight);
-    header->addLabel(QString::fromUtf16(c.heading), left + kInset, kTextTop, w - 2 * kInset,
-                     kRowHeight - kTextTop);
-    detail->addBox(left, 0, w, kRowHeight);
-    detail->addField(QString::fromUtf16(c.name), left + kInset, kTextTop, w - 2 * kInset);
-    left += w;
-  }
+  AddListColumns(QuickRep1, kColumns, 6.6, 1.6);
   AddListFooter(QuickRep1);
 
   QuickRep1->setDataSet(tessaryDMForm->ADOQ_sfdjxx);

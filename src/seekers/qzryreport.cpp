@@ -12,20 +12,14 @@ TqzryreportForm* qzryreportForm = nullptr;
 
 namespace {
 
-// The twelve columns: caption (also the column printed) and box width in report pixels.
-struct Column {
-  const char16_t* name;
-  double width;
-};
-constexpr Column kColumns[] = {
-    {u"姓名", 60},      {u"状态", 60},     {u"性别", 50},        {u"交费", 50},
-    {u"身份证号", 120}, {u"出生日期", 70}, {u"专业", 120},       {u"学历", 60},
-    {u"毕业时间", 70},  {u"手机", 80},     {u"欲从事岗位", 180}, {u"求职区域意向", 100},
-};
-
-constexpr double kRowHeight = 6.6;  // header and detail rows, mm
-constexpr double kInset = 1.0;      // text inside its box, mm
-constexpr double kTextTop = 1.6;
+// The twelve columns: the column printed (also its heading) and its box width in report pixels.
+const QList<ListColumn> kColumns = SideBySide(
+    {
+        {u"姓名", 60},      {u"状态", 60},     {u"性别", 50},        {u"交费", 50},
+        {u"身份证号", 120}, {u"出生日期", 70}, {u"专业", 120},       {u"学历", 60},
+        {u"毕业时间", 70},  {u"手机", 80},     {u"欲从事岗位", 180}, {u"求职区域意向", 100},
+    },
+    1.0);
 
 }  // namespace
 
@@ -36,18 +30,7 @@ TqzryreportForm::TqzryreportForm(QWidget* parent) : QDialog(parent) {
   QuickRep1 = MakeListReport(this, report::Orientation::Landscape, 15, 15, 13, 13,
                              QStringLiteral("求职人员列表"), {&QRLabel1, &QRLabel2, &QRLabel3});
 
-  report::Band* header = QuickRep1->addBand(report::BandKind::ColumnHeader, kRowHeight);
-  report::Band* detail = QuickRep1->addBand(report::BandKind::Detail, kRowHeight);
-  double left = 0;
-  for (const Column& c : kColumns) {
-    const QString name = QString::fromUtf16(c.name);
-    const double w = report::Px(c.width);
-    header->addBox(left, 0, w, kRowHeight);
-    header->addLabel(name, left + kInset, kTextTop, w - 2 * kInset, kRowHeight - kTextTop);
-    detail->addBox(left, 0, w, kRowHeight);
-    detail->addField(name, left + kInset, kTextTop, w - 2 * kInset);
-    left += w;
-  }
+  AddListColumns(QuickRep1, kColumns, 6.6, 1.6);
   AddListFooter(QuickRep1);
 
   QuickRep1->setDataSet(tessaryDMForm->ADODS_qzdj);
