@@ -1,11 +1,5 @@
 #include "employers/ygdwreport.h"
 
-#include <QDate>
-
-#include "platform/report/report.h"
-#include "platform/widgets/formkit.h"
-#include "printing/listreport.h"
-#include "printing/mypreview.h"
 #include "store/tessaryDM.h"
 
 TygdwreportForm* ygdwreportForm = nullptr;
@@ -39,22 +33,8 @@ QList<ListColumn> EmployerColumns() {
 
 }  // namespace
 
-TygdwreportForm::TygdwreportForm(QWidget* parent) : QDialog(parent) {
-  setObjectName(QStringLiteral("ygdwreportForm"));
-  setWindowTitle(QStringLiteral("用工单位列表"));
-
-  QuickRep1 = MakeListReport(this, report::Orientation::Portrait, 15, 15, 12, 12,
-                             QStringLiteral("用工单位列表"), {&QRLabel1, &QRLabel2, &QRLabel3});
-
-  AddListColumns(QuickRep1, EmployerColumns(), 6.6, 2.1);
-  AddListFooter(QuickRep1);
-
-  QuickRep1->setDataSet(tessaryDMForm->ADODS_dwdjds);
-  Connect(QuickRep1, &report::Report::previewRequested, this, &TygdwreportForm::QuickRep1Preview);
-}
-
-void TygdwreportForm::Print() {
-  PrintListReport(QuickRep1, QRLabel3);
-}
-
-void TygdwreportForm::QuickRep1Preview() { PreviewReport(QuickRep1); }
+TygdwreportForm::TygdwreportForm(QWidget* parent)
+    : ListReportForm(parent,
+                     {"ygdwreportForm", QStringLiteral("用工单位列表"), QStringLiteral("用工单位列表"),
+                      report::Orientation::Portrait, 15, 15, 12, 12, EmployerColumns(), 2.1},
+                     tessaryDMForm->ADODS_dwdjds) {}
