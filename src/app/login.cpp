@@ -3,7 +3,6 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QFileInfo>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -20,12 +19,8 @@
 #include "platform/widgets/behaviours.h"
 #include "platform/widgets/formkit.h"
 #include "platform/widgets/icons.h"
-#include "platform/widgets/msgbox.h"
-#include "settings/userinfo.h"
 #include "store/server.h"
 #include "store/session.h"
-#include "store/password.h"
-#include "store/schema.h"
 #include "store/tessaryDM.h"
 #include "store/version.h"
 #include "app/dbtx.h"
@@ -46,23 +41,15 @@ TLoginForm::TLoginForm(QWidget* parent) : QDialog(parent) {
   setWindowTitle(QStringLiteral("欢迎使用Quovant中介管理系统"));
   setFont(SongFont(14));
 
-  Label1 = MakeNamed<QLabel>(this, "Label1", QStringLiteral("操作人员"));
-  ComboBox1 = MakeNamed<QComboBox>(this, "ComboBox1");
-  ComboBox1->setEditable(false);
-  ComboBox1->setMinimumWidth(220);
-  Label2 = MakeNamed<QLabel>(this, "Label2", QStringLiteral("用户密码"));
-  Edit1 = MakeNamed<QLineEdit>(this, "Edit1");
-  Edit1->setEchoMode(QLineEdit::Password);
+  QGridLayout* grid = MakeOperatorFields(this, QString(), 220, 12);
   BitBtn1 = MakeButton(this, "BitBtn1", QStringLiteral("用户登录"));
   BitBtn1->setDefault(true);
   BitBtn1->setIcon(SvgIcon(QStringLiteral("password")));
   BitBtn2 = MakeButton(this, "BitBtn2", QStringLiteral("关闭系统"));
   // Enter on the focused button presses it; elsewhere Enter presses the default button.
   BitBtn2->setAutoDefault(true);
-  Panel2 = new QLabel(QStringLiteral("系统超级用户初始密码为") + QStringLiteral("\"5276\"") +
-                          QStringLiteral("，请更改此密码。"),
-                      this);
-  Panel2->setObjectName(QStringLiteral("Panel2"));
+  Panel2 = MakeNamed<QLabel>(this, "Panel2",
+                             QStringLiteral("系统超级用户初始密码为\"5276\"，请更改此密码。"));
   Panel2->setAlignment(Qt::AlignCenter);
   Panel2->setFrameShape(QFrame::Panel);
   Panel2->setFrameShadow(QFrame::Sunken);
@@ -72,13 +59,6 @@ TLoginForm::TLoginForm(QWidget* parent) : QDialog(parent) {
   // A widget with a style sheet of its own no longer inherits the window's font.
   Panel2->setFont(font());
 
-  auto* grid = new QGridLayout;
-  grid->setHorizontalSpacing(12);
-  grid->setVerticalSpacing(12);
-  grid->addWidget(Label1, 0, 0);
-  grid->addWidget(ComboBox1, 0, 1);
-  grid->addWidget(Label2, 1, 0);
-  grid->addWidget(Edit1, 1, 1);
   auto* box = new QVBoxLayout(this);
   box->setContentsMargins(40, kBannerHeight + 20, 40, 14);
   box->setSpacing(16);
@@ -96,14 +76,8 @@ TLoginForm::TLoginForm(QWidget* parent) : QDialog(parent) {
 }
 
 void TLoginForm::FormCreate() {
-  ComboBox1->blockSignals(true);
-  ComboBox1->clear();
-  ComboBox1->addItems(tessaryDMForm->ReadList(schema::kOperators, QStringLiteral("职员姓名")));
-  ComboBox1->setCurrentIndex(ComboBox1->count() > 0 ? 0 : -1);
-  ComboBox1->blockSignals(false);
+  FillOperatorBox();
   operatorName = ComboBox1->currentText();
-  Edit1->clear();
-  (ComboBox1->currentIndex() >= 0 ? static_cast<QWidget*>(Edit1) : ComboBox1)->setFocus();
 }
 
 void TLoginForm::ComboBox1Change() {
@@ -114,8 +88,7 @@ void TLoginForm::ComboBox1Change() {
 
 void TLoginForm::BitBtn1Click() {
   const OperatorCheck check = CheckOperator(operatorName, Edit1->text(), true);
-  if (!ConfirmOperatorCheck(check, ComboBox1, Edit1,
-                            QStringLiteral("您输入的密码不对，不能登录！")))
+  if (!ConfirmOperatorCheck(check, QStringLiteral("您输入的密码不对，不能登录！")))
     return;
   NameServerConnection();
   oplog::Record(*tessaryDMForm->mainADOC, {oplog::kLogin, QString(), QString(), QString()});

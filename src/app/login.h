@@ -8,12 +8,9 @@
 #include "app/operatorcheck.h"
 #include "store/session.h"
 
-class QLabel;
-class QComboBox;
-class QLineEdit;
 class QPushButton;
 
-class TLoginForm : public QDialog {
+class TLoginForm : public QDialog, public OperatorFields {
   Q_OBJECT
  public:
   explicit TLoginForm(QWidget* parent = nullptr);
@@ -22,10 +19,6 @@ class TLoginForm : public QDialog {
   static int& pictureWidth;
   static int& pictureHeight;
 
-  QLabel* Label1;
-  QComboBox* ComboBox1;
-  QLabel* Label2;
-  QLineEdit* Edit1;
   QPushButton* BitBtn1;
   QPushButton* BitBtn2;
   QLabel* Panel2;

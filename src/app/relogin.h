@@ -2,20 +2,15 @@
 // Shift change: another operator takes over without restarting.
 #include <QDialog>
 
-class QLabel;
-class QComboBox;
-class QLineEdit;
+#include "app/operatorcheck.h"
+
 class QPushButton;
 
-class TreloginForm : public QDialog {
+class TreloginForm : public QDialog, public OperatorFields {
   Q_OBJECT
  public:
   explicit TreloginForm(QWidget* parent = nullptr);
 
-  QLabel* Label1;
-  QComboBox* ComboBox1;
-  QLabel* Label2;
-  QLineEdit* Edit1;
   QPushButton* BitBtn1;
   QPushButton* BitBtn2;
 

@@ -15,22 +15,19 @@ TxtjsForm::TxtjsForm(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("xtjsForm"));
   setWindowTitle(QStringLiteral("软件简介"));
 
-  Image1 = new QLabel(this);
-  Image1->setObjectName(QStringLiteral("Image1"));
+  Image1 = MakeNamed<QLabel>(this, "Image1");
   Image1->setPixmap(art::AboutBanner(QSize(520, 96), QStringLiteral("Quovant中介管理系统"),
                                      QStringLiteral("为职业介绍机构打造的业务管理软件")));
   Image1->setFixedSize(520, 96);
 
-  Label1 = new QLabel(QStringLiteral("软件简介"), this);
-  Label1->setObjectName(QStringLiteral("Label1"));
+  Label1 = MakeNamed<QLabel>(this, "Label1", QStringLiteral("软件简介"));
   QFont title = Label1->font();
   title.setPixelSize(16);
   title.setBold(true);
   Label1->setFont(title);
   Label1->setStyleSheet(QStringLiteral("color: #1d4b82;"));
 
-  Memo1 = new QLabel(this);
-  Memo1->setObjectName(QStringLiteral("Memo1"));
+  Memo1 = MakeNamed<QLabel>(this, "Memo1");
   Memo1->setWordWrap(true);
   Memo1->setTextFormat(Qt::RichText);
   Memo1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -51,7 +48,6 @@ TxtjsForm::TxtjsForm(QWidget* parent) : QDialog(parent) {
   Memo1->setFixedWidth(484);
 
   BitBtn1 = MakeButton(this, "BitBtn1", QStringLiteral("确定"));
-  BitBtn1->setMinimumSize(88, 30);
   BitBtn1->setDefault(true);
 
   auto* body = new QVBoxLayout;
@@ -59,10 +55,7 @@ TxtjsForm::TxtjsForm(QWidget* parent) : QDialog(parent) {
   body->setSpacing(8);
   body->addWidget(Label1);
   body->addWidget(Memo1);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(BitBtn1);
-  body->addLayout(buttons);
+  body->addWidget(BitBtn1, 0, Qt::AlignRight);
   auto* box = new QVBoxLayout(this);
   box->setContentsMargins(0, 0, 0, 0);
   box->setSpacing(0);

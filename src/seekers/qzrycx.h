@@ -2,14 +2,14 @@
 // The comprehensive seeker query: nineteen criteria filtering the seeker list.
 #include <QDialog>
 #include <functional>
-#include <QList>
 #include <QString>
+
+#include "platform/widgets/criteria.h"
 
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
 class QPushButton;
-class QKeyEvent;
 class DateEdit;
 
 class TqzrycxForm : public QDialog {
@@ -73,53 +73,11 @@ class TqzrycxForm : public QDialog {
   void FormCreate();
   void BitBtn1Click();
   void BitBtn2Click();
-  void Edit1Change();
-  void Edit2Change();
-  void Edit3Change();
-  void Edit4Change();
-  void Edit5Change();
-  void Edit6Change();
-  void Edit7Change();
-  void Edit8Change();
-  void Edit9Change();
-  void Edit10Change();
-  void Edit11Change();
-  void Edit12Change();
-  void ComboBox1Change();
-  void ComboBox2Change();
-  void ComboBox3Change();
-  void ComboBox4Change();
-  void DateEdit1Change();
-  void DateEdit2Change();
-  void DateEdit3Change();
-  void DateEdit4Change();
-  void DateEdit5Change();
-  void DateEdit6Change();
-
- protected:
 
  private:
+  // The nineteen criteria in the order they are applied; typing ticks a criterion's box.
+  CriteriaTable criteria{this};
   std::function<void()> applied_;
-  enum class Kind { Contains, Equals };
-  struct TextCriterion {
-    QCheckBox* box;
-    QWidget* input;  // QLineEdit or QComboBox
-    QString column;
-    Kind kind;
-  };
-  struct DateCriterion {
-    QCheckBox* box;
-    DateEdit* from;
-    DateEdit* to;
-    QString column;
-  };
-  QList<TextCriterion> texts_;
-  QList<DateCriterion> dates_;
-
-  static QString InputText(const QWidget* input);
-  void TickText(int criterion);
-  void TickDates(int criterion);
-  bool CheckDates();
 };
 
 extern TqzrycxForm* qzrycxForm;

@@ -331,7 +331,3 @@ QStringList FieldTable::Params() const {
   for (const Field& f : fields_) out << f.param;
   return out;
 }
-
-void SetTabOrder(const QList<QWidget*>& widgets) {
-  for (int i = 1; i < widgets.size(); ++i) QWidget::setTabOrder(widgets[i - 1], widgets[i]);
-}

@@ -15,6 +15,7 @@
 #include <deque>
 
 #include "platform/db/value.h"
+#include "platform/widgets/formkit.h"
 #include "platform/widgets/msgbox.h"
 
 class QGridLayout;
@@ -132,6 +133,3 @@ class FieldTable {
   QWidget* owner_;
   std::deque<Field> fields_;
 };
-
-// Tab order through `widgets` in the order given.
-void SetTabOrder(const QList<QWidget*>& widgets);

@@ -62,6 +62,10 @@ QHBoxLayout* CenteredButtons(QPushButton* first, QPushButton* second, int spacin
   return row;
 }
 
+void SetTabOrder(const QList<QWidget*>& widgets) {
+  for (int i = 1; i < widgets.size(); ++i) QWidget::setTabOrder(widgets[i - 1], widgets[i]);
+}
+
 DBGrid* MakeGrid(QWidget* parent, const char* name) { return MakeNamed<DBGrid>(parent, name); }
 
 QAction* MakeAction(QMenuBar* bar, const char* name, const QString& caption) {

@@ -10,6 +10,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QDialog>
+#include <QList>
 #include <QPushButton>
 #include <QSize>
 #include <QToolButton>
@@ -77,6 +78,9 @@ enum class ButtonRole {
 // them; other buttons carry none unless the window gives one.
 QPushButton* MakeButton(QWidget* parent, const char* name, const QString& text,
                         ButtonRole role = ButtonRole::Dialog);
+
+// Tab order through `widgets` in the order given.
+void SetTabOrder(const QList<QWidget*>& widgets);
 
 // Two buttons centred in a row, `spacing` pixels apart.
 class QHBoxLayout;
