@@ -7,15 +7,14 @@
 TdwmcxzForm* dwmcxzForm = nullptr;
 
 TdwmcxzForm::TdwmcxzForm(QWidget* parent)
-    : PickerForm(parent,
-                 {.name = "dwmcxzForm",
-                  .title = QStringLiteral("用工单位选择"),
-                  .promptName = "Label1",
-                  .noteName = "Label3",
-                  .note = QStringLiteral("注：请双击鼠标左键以选择所要求的用工单位。"),
-                  .searches = {{"Edit1", QString(), QStringLiteral("单位名称")}},
-                  .size = {572, 422},
-                  .gridSize = {556, 346}}) {
+    : PickerForm(parent, {.name = "dwmcxzForm",
+                          .title = QStringLiteral("用工单位选择"),
+                          .promptName = "Label1",
+                          .noteName = "Label3",
+                          .note = QStringLiteral("注：请双击鼠标左键以选择所要求的用工单位。"),
+                          .searches = {{"Edit1", QString(), QStringLiteral("单位名称")}},
+                          .size = {572, 422},
+                          .gridSize = {556, 346}}) {
   Label1 = prompt();
   Edit1 = searchField(0);
   DBGrid1 = grid();

@@ -34,7 +34,8 @@ QList<ListColumn> EmployerColumns() {
 }  // namespace
 
 TygdwreportForm::TygdwreportForm(QWidget* parent)
-    : ListReportForm(parent,
-                     {"ygdwreportForm", QStringLiteral("用工单位列表"), QStringLiteral("用工单位列表"),
-                      report::Orientation::Portrait, 15, 15, 12, 12, EmployerColumns(), 2.1},
-                     tessaryDMForm->ADODS_dwdjds) {}
+    : ListReportForm(
+          parent,
+          {"ygdwreportForm", QStringLiteral("用工单位列表"), QStringLiteral("用工单位列表"),
+           report::Orientation::Portrait, 15, 15, 12, 12, EmployerColumns(), 2.1},
+          tessaryDMForm->ADODS_dwdjds) {}

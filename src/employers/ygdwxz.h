@@ -21,11 +21,11 @@ class TygdwxzForm : public PickerForm {
   explicit TygdwxzForm(QWidget* parent = nullptr);
   ~TygdwxzForm() override;
 
-  QLabel* Label4;   // 快速搜索：
+  QLabel* Label4;    // 快速搜索：
   QLineEdit* Edit1;  // 用工单位
   QLineEdit* Edit2;  // 用工工种
   DBGrid* DBGrid1;   // ADODS_ygdjyx1
-  QLabel* Label3;   // the double-click note
+  QLabel* Label3;    // the double-click note
 
   int pickMode = 0;
 

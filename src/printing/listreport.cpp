@@ -10,7 +10,7 @@ constexpr double kRowHeight = 6.6;  // the header and detail rows, mm
 
 }  // namespace
 
-QList<ListColumn> SideBySide(std::initializer_list<PxColumn> columns, double inset) {
+QList<ListColumn> SideBySide(std::span<const PxColumn> columns, double inset) {
   QList<ListColumn> out;
   double left = 0;
   for (const PxColumn& c : columns) {

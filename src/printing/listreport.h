@@ -6,7 +6,7 @@
 #include <QDialog>
 #include <QList>
 #include <QString>
-#include <initializer_list>
+#include <span>
 
 #include "platform/report/report.h"
 
@@ -30,7 +30,7 @@ struct PxColumn {
   double width;
   const char16_t* heading = nullptr;  // none: the field's name
 };
-QList<ListColumn> SideBySide(std::initializer_list<PxColumn> columns, double inset);
+QList<ListColumn> SideBySide(std::span<const PxColumn> columns, double inset);
 
 struct ListReportShape {
   const char* name;  // the window's

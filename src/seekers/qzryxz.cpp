@@ -8,23 +8,23 @@
 TqzryxzForm* qzryxzForm = nullptr;
 
 TqzryxzForm::TqzryxzForm(QWidget* parent)
-    : PickerForm(parent,
-                 {.name = "qzryxzForm",
-                  .title = QStringLiteral("求职人员选择"),
-                  .promptName = "Label1",
-                  .noteName = "Label4",
-                  .note = QStringLiteral("注：请双击鼠标左键以选择所要求的求职人员。"),
-                  .searches = {{"Edit1", QStringLiteral("姓名："), QStringLiteral("姓名"), 1},
-                               {"Edit2", QStringLiteral("求职内容："),
-                                QStringLiteral("欲从事岗位"), 2}},
-                  .size = {780, 460},
-                  .margin = 6,
-                  .panelShape = QFrame::StyledPanel,
-                  .panelShadow = QFrame::Plain,
-                  .panelMargin = 8,
-                  .searchGap = 16,
-                  .promptStyle = QStringLiteral("color: rgb(0, 128, 0); font-weight: bold;"),
-                  .noteStyle = QStringLiteral("color: rgb(255, 0, 0); font-weight: bold;")}) {
+    : PickerForm(
+          parent,
+          {.name = "qzryxzForm",
+           .title = QStringLiteral("求职人员选择"),
+           .promptName = "Label1",
+           .noteName = "Label4",
+           .note = QStringLiteral("注：请双击鼠标左键以选择所要求的求职人员。"),
+           .searches = {{"Edit1", QStringLiteral("姓名："), QStringLiteral("姓名"), 1},
+                        {"Edit2", QStringLiteral("求职内容："), QStringLiteral("欲从事岗位"), 2}},
+           .size = {780, 460},
+           .margin = 6,
+           .panelShape = QFrame::StyledPanel,
+           .panelShadow = QFrame::Plain,
+           .panelMargin = 8,
+           .searchGap = 16,
+           .promptStyle = QStringLiteral("color: rgb(0, 128, 0); font-weight: bold;"),
+           .noteStyle = QStringLiteral("color: rgb(255, 0, 0); font-weight: bold;")}) {
   Label1 = prompt();
   Edit1 = searchField(0);
   Edit2 = searchField(1);
@@ -49,9 +49,7 @@ void TqzryxzForm::OpenPicker(int mode, std::function<void(const SeekerPick&)> re
   receiver_ = nullptr;
 }
 
-void TqzryxzForm::LayoutSeekerGrid() {
-  LayOutSeekerColumns(DBGrid1, true);
-}
+void TqzryxzForm::LayoutSeekerGrid() { LayOutSeekerColumns(DBGrid1, true); }
 
 void TqzryxzForm::Picked(db::DataSet& row) {
   SeekerPick pick;

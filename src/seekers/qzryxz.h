@@ -13,9 +13,9 @@
 #include "platform/widgets/picker.h"
 
 struct SeekerPick {
-  int seekerNo = 0;     // 编号
-  QString name;         // 姓名
-  QString mobile;       // 手机 (mode 2 only)
+  int seekerNo = 0;  // 编号
+  QString name;      // 姓名
+  QString mobile;    // 手机 (mode 2 only)
 };
 
 class TqzryxzForm : public PickerForm {
@@ -24,11 +24,11 @@ class TqzryxzForm : public PickerForm {
   explicit TqzryxzForm(QWidget* parent = nullptr);
   ~TqzryxzForm() override;
 
-  QLabel* Label1;     // 快速搜索：
-  QLineEdit* Edit1;   // 姓名
-  QLineEdit* Edit2;   // 求职内容
-  DBGrid* DBGrid1;    // ADODS_qzry
-  QLabel* Label4;     // the note under the grid
+  QLabel* Label1;    // 快速搜索：
+  QLineEdit* Edit1;  // 姓名
+  QLineEdit* Edit2;  // 求职内容
+  DBGrid* DBGrid1;   // ADODS_qzry
+  QLabel* Label4;    // the note under the grid
 
   int pickMode = 0;
 

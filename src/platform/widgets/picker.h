@@ -4,8 +4,10 @@
 // hands the row over. The window gives its shape and says what a pick does:
 //
 //   TdwmcxzForm::TdwmcxzForm(QWidget* parent) : PickerForm(parent, kShape) { ... }
-//   void TdwmcxzForm::OpenPicker(Receiver r) { receiver_ = r; OpenList(ds, layOut); receiver_ = {}; }
-//   void TdwmcxzForm::Picked(db::DataSet& row) { const QString n = ...; Finish([=] { r(n); }); }
+//   // OpenPicker keeps the receiver while OpenList shows the picker
+//   OpenList(tessaryDMForm->ADODS_dwdj, [](DBGrid* g) { LayOutEmployerColumns(g, true); });
+//   // Picked reads the row and ends the pick with the hand-over
+//   Finish([=] { receiver(name, brief); });
 #include <QDialog>
 #include <QFrame>
 #include <QList>
@@ -37,13 +39,13 @@ struct PickerShape {
   const char* noteName;    // the note under the grid
   QString note;
   QList<PickerSearch> searches;
-  QSize size{};    // the window's
+  QSize size{};      // the window's
   QSize gridSize{};  // a grid of fixed size; empty: the grid takes the room left
   int margin = 8;
   QFrame::Shape panelShape = QFrame::Panel;
   QFrame::Shadow panelShadow = QFrame::Sunken;
-  int panelMargin = 6;  // left and right inside the panel
-  int searchGap = 12;   // between one field and the next caption
+  int panelMargin = 6;    // left and right inside the panel
+  int searchGap = 12;     // between one field and the next caption
   QString promptStyle{};  // style sheets of the prompt and the note; empty: plain
   QString noteStyle{};
 };
