@@ -103,9 +103,7 @@ class ImportPreviewModel : public QAbstractTableModel {
 TimportForm::TimportForm(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("importForm"));
   setWindowTitle(QStringLiteral("导入数据"));
-  setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                 Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
-  setSizeGripEnabled(true);
+  MakeSizeableWindow(this);
 
   Edit1 = MakeNamed<QLineEdit>(this, "Edit1");
   Edit1->setReadOnly(true);
