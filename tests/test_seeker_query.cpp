@@ -1,11 +1,11 @@
 // The comprehensive seeker query, opened from the seeker list and applied to its data set.
 #include <QAction>
-#include <QToolButton>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QToolButton>
 #include <QtTest>
 #include <memory>
 
@@ -137,6 +137,36 @@ class TestSeekerQuery : public QObject {
     QVERIFY(ran);
   }
 
+  // Each input's named change handler ticks its own criterion's box and no other.
+  void namedHandlersTickTheirOwnBox() {
+    Screens screens;
+    bool ran = false;
+    screens.on[qzrycxForm] = [&] {
+      const QList<QPair<QWidget*, void (TqzrycxForm::*)()>> inputs = {
+          {qzrycxForm->Edit7, &TqzrycxForm::Edit7Change},
+          {qzrycxForm->ComboBox4, &TqzrycxForm::ComboBox4Change},
+          {qzrycxForm->DateEdit6, &TqzrycxForm::DateEdit6Change}};
+      const QList<QCheckBox*> boxes = {qzrycxForm->CheckBox10, qzrycxForm->CheckBox14,
+                                       qzrycxForm->CheckBox19};
+      for (int i = 0; i < inputs.size(); ++i) {
+        QWidget* w = inputs[i].first;
+        {
+          QSignalBlocker quiet(w);
+          if (auto* e = qobject_cast<QLineEdit*>(w)) e->setText(QStringLiteral("x"));
+          if (auto* c = qobject_cast<QComboBox*>(w)) c->setEditText(QStringLiteral("x"));
+          if (auto* d = qobject_cast<DateEdit*>(w)) d->setText(QStringLiteral("2021-01-01"));
+        }
+        QVERIFY(!boxes[i]->isChecked());
+        (qzrycxForm->*inputs[i].second)();
+        for (int j = 0; j < boxes.size(); ++j) QCOMPARE(boxes[j]->isChecked(), j <= i);
+      }
+      ran = true;
+      qzrycxForm->BitBtn2->click();
+    };
+    qzrycxForm->OpenQuery();
+    QVERIFY(ran);
+  }
+
   // Typing ticks a box and emptying clears it; a range is ticked while either date holds text.
   // The rows line up in their columns: a range's bounds under the left and right inputs,
   // "至" between them with room on both sides; the boxes of a column share their left edge.
@@ -157,8 +187,8 @@ class TestSeekerQuery : public QObject {
         QCOMPARE(right(to), right(qzrycxForm->ComboBox1));
         QLabel* word = nullptr;
         for (QLabel* l : qzrycxForm->findChildren<QLabel*>())
-          if (l->text() == QStringLiteral("至") && qAbs(l->geometry().center().y() -
-                                                         from->geometry().center().y()) < 4)
+          if (l->text() == QStringLiteral("至") &&
+              qAbs(l->geometry().center().y() - from->geometry().center().y()) < 4)
             word = l;
         QVERIFY(word);
         const int ink = word->fontMetrics().horizontalAdvance(word->text());

@@ -1,16 +1,16 @@
 #pragma once
 // The comprehensive seeker query: nineteen criteria filtering the seeker list.
+#include <QComboBox>
 #include <QDialog>
-#include <functional>
+#include <QLineEdit>
 #include <QString>
+#include <functional>
 
 #include "platform/widgets/criteria.h"
+#include "platform/widgets/dateedit.h"
 
 class QCheckBox;
-class QComboBox;
-class QLineEdit;
 class QPushButton;
-class DateEdit;
 
 class TqzrycxForm : public QDialog {
   Q_OBJECT
@@ -73,6 +73,29 @@ class TqzrycxForm : public QDialog {
   void FormCreate();
   void BitBtn1Click();
   void BitBtn2Click();
+  // Each input's change handler ticks or clears its own criterion's box.
+  void Edit1Change() { criteria.Tick(Edit1); }
+  void Edit2Change() { criteria.Tick(Edit2); }
+  void Edit3Change() { criteria.Tick(Edit3); }
+  void Edit4Change() { criteria.Tick(Edit4); }
+  void Edit5Change() { criteria.Tick(Edit5); }
+  void Edit6Change() { criteria.Tick(Edit6); }
+  void Edit7Change() { criteria.Tick(Edit7); }
+  void Edit8Change() { criteria.Tick(Edit8); }
+  void Edit9Change() { criteria.Tick(Edit9); }
+  void Edit10Change() { criteria.Tick(Edit10); }
+  void Edit11Change() { criteria.Tick(Edit11); }
+  void Edit12Change() { criteria.Tick(Edit12); }
+  void ComboBox1Change() { criteria.Tick(ComboBox1); }
+  void ComboBox2Change() { criteria.Tick(ComboBox2); }
+  void ComboBox3Change() { criteria.Tick(ComboBox3); }
+  void ComboBox4Change() { criteria.Tick(ComboBox4); }
+  void DateEdit1Change() { criteria.Tick(DateEdit1); }
+  void DateEdit2Change() { criteria.Tick(DateEdit2); }
+  void DateEdit3Change() { criteria.Tick(DateEdit3); }
+  void DateEdit4Change() { criteria.Tick(DateEdit4); }
+  void DateEdit5Change() { criteria.Tick(DateEdit5); }
+  void DateEdit6Change() { criteria.Tick(DateEdit6); }
 
  private:
   // The nineteen criteria in the order they are applied; typing ticks a criterion's box.

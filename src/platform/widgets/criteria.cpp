@@ -22,6 +22,14 @@ QString InputText(const QWidget* input) {
   return QString();
 }
 
+// A text criterion is ticked while its trimmed input is not empty, a range while either
+// bound holds any text.
+void Retick(const CriteriaTable::Criterion& c) {
+  c.box->setChecked(c.to ? !static_cast<const DateEdit*>(c.input)->text().isEmpty() ||
+                               !c.to->text().isEmpty()
+                         : !InputText(c.input).isEmpty());
+}
+
 QString Bracketed(const QString& column) { return QLatin1Char('[') + column + QLatin1Char(']'); }
 
 QString DateLiteral(const DateEdit* e) {
@@ -41,9 +49,8 @@ void CriteriaTable::Add(QCheckBox*& box, const char* boxName, const QString& cap
                         CriterionMatch match) {
   QCheckBox* b = MakeBox(box, boxName, caption);
   edit = MakeNamed<QLineEdit>(owner_, editName);
-  QObject::connect(edit, &QLineEdit::textChanged, b,
-                   Guard([b, e = edit] { b->setChecked(!InputText(e).isEmpty()); }));
   criteria_.push_back({b, edit, nullptr, column, match});
+  QObject::connect(edit, &QLineEdit::textChanged, b, Guard([this, e = edit] { Tick(e); }));
 }
 
 void CriteriaTable::Add(QCheckBox*& box, const char* boxName, const QString& caption,
@@ -53,9 +60,8 @@ void CriteriaTable::Add(QCheckBox*& box, const char* boxName, const QString& cap
   combo = MakeNamed<QComboBox>(owner_, comboName);
   combo->setEditable(true);
   combo->setInsertPolicy(QComboBox::NoInsert);
-  QObject::connect(combo, &QComboBox::currentTextChanged, b,
-                   Guard([b, c = combo] { b->setChecked(!InputText(c).isEmpty()); }));
   criteria_.push_back({b, combo, nullptr, column, match});
+  QObject::connect(combo, &QComboBox::currentTextChanged, b, Guard([this, c = combo] { Tick(c); }));
 }
 
 void CriteriaTable::AddRange(QCheckBox*& box, const char* boxName, const QString& caption,
@@ -64,11 +70,15 @@ void CriteriaTable::AddRange(QCheckBox*& box, const char* boxName, const QString
   QCheckBox* b = MakeBox(box, boxName, caption);
   from = MakeNamed<DateEdit>(owner_, fromName);
   to = MakeNamed<DateEdit>(owner_, toName);
-  auto tick =
-      Guard([b, f = from, t = to] { b->setChecked(!f->text().isEmpty() || !t->text().isEmpty()); });
+  criteria_.push_back({b, from, to, column, CriterionMatch::Contains});
+  auto tick = Guard([this, f = from] { Tick(f); });
   QObject::connect(from, &DateEdit::textChanged, b, tick);
   QObject::connect(to, &DateEdit::textChanged, b, tick);
-  criteria_.push_back({b, from, to, column, CriterionMatch::Contains});
+}
+
+void CriteriaTable::Tick(const QWidget* input) const {
+  for (const Criterion& c : criteria_)
+    if (c.input == input || c.to == input) return Retick(c);
 }
 
 int CriteriaTable::LayOut(QGridLayout* grid, int row) const {

@@ -55,6 +55,9 @@ class CriteriaTable {
 
   const std::deque<Criterion>& criteria() const { return criteria_; }
 
+  // Ticks or clears the box of the criterion `input` belongs to, as typing into it does.
+  void Tick(const QWidget* input) const;
+
   // Text criteria two to a line (box, input, box, input), then each range on a line of its
   // own, its bounds in the two input columns with "至" between them. Returns the next row.
   int LayOut(QGridLayout* grid, int firstRow = 0) const;
