@@ -161,9 +161,10 @@ void CreateWindows() {
   // clang-format on
 }
 
-// The settings dialogs that show their result in the main window.
+// The windows that show their result in, or stand beside, the main window.
 void ConnectMainWindow() {
   BackSelectForm->SetMainWindow(mainForm);
+  dbtxForm->SetMainWindow(mainForm);
   QObject::connect(BackSelectForm, &TBackSelectForm::PicturePlaced, mainForm,
                    &TmainForm::ShowPictureAt);
   QObject::connect(userinfoForm, &TuserinfoForm::AgencyNameSaved, mainForm,
