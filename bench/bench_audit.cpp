@@ -101,18 +101,11 @@ void FillChain(const BenchEnv& env, int n) {
 
 }  // namespace
 
-void RunAuditBenchmarks(const BenchEnv& env) {
-  AddReferrals(env);
-  FillChain(env, kChainLines);
-
-  tessaryDMForm = new TtessaryDMForm;
+double LogWriteCost(int firstSeeker) {
   db::Connection& c = *tessaryDMForm->mainADOC;
-  c.open(env.dbFile, env.key);
-  operatorName = QStringLiteral("张丽");
-
-  // log_write_ms: a referral's two writes in the write guard, with and without its line
-  // (which reads the referral back and the chain's last line).
-  int seeker = 1;
+  // A referral's two writes in the write guard, with and without its line (which reads the
+  // referral back and the chain's last line).
+  int seeker = firstSeeker;
   auto referral = [&](bool logged) {
     tessaryDMForm->Write({}, [&] {
       db::Query* q = tessaryDMForm->ADOQ_change;
@@ -137,8 +130,8 @@ void RunAuditBenchmarks(const BenchEnv& env) {
     });
     ++seeker;
   };
-  // Alternating, so that the file's growth, the cache and the load of the machine weigh on
-  // both alike; the medians of each.
+  // Alternating, so that the database's growth, the cache and the load of the machine weigh
+  // on both alike; the medians of each.
   constexpr int kWriteRuns = 101;
   std::vector<double> plainMs, loggedMs;
   for (int i = 0; i < kWriteRuns; ++i) {
@@ -148,9 +141,22 @@ void RunAuditBenchmarks(const BenchEnv& env) {
   std::sort(plainMs.begin(), plainMs.end());
   std::sort(loggedMs.begin(), loggedMs.end());
   const double plain = plainMs[kWriteRuns / 2], logged = loggedMs[kWriteRuns / 2];
-  std::fprintf(stderr, "log write: referral %.2f ms without its line, %.2f ms with it (%d lines)\n",
-               plain, logged, kChainLines);
-  PrintFigure(QStringLiteral("log_write_ms"), std::max(0.0, logged - plain), QStringLiteral("ms"), 2);
+  std::fprintf(stderr, "log write: referral %.2f ms without its line, %.2f ms with it\n", plain,
+               logged);
+  return std::max(0.0, logged - plain);
+}
+
+void RunAuditBenchmarks(const BenchEnv& env) {
+  AddReferrals(env);
+  FillChain(env, kChainLines);
+
+  tessaryDMForm = new TtessaryDMForm;
+  db::Connection& c = *tessaryDMForm->mainADOC;
+  c.open(env.dbFile, env.key);
+  operatorName = QStringLiteral("张丽");
+
+  // log_write_ms: the extra cost of a referral's log line.
+  PrintFigure(QStringLiteral("log_write_ms"), LogWriteCost(1), QStringLiteral("ms"), 2);
 
   // log_verify_s: the whole chain checked.
   oplog::Verdict verdict;

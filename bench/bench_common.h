@@ -115,6 +115,9 @@ void RunStartupCheckBenchmark(const BenchEnv& env, const QString& name);
 void RunImportBenchmarks(const BenchEnv& env);
 // log_write_ms, log_verify_s and followup_ms (adds referrals and a long log).
 void RunAuditBenchmarks(const BenchEnv& env);
+// The extra milliseconds of a referral's log line in the write guard of the data module's
+// connection (either engine), from seeker `firstSeeker` on (202 seekers used).
+double LogWriteCost(int firstSeeker);
 // stats_ms: both statistics tables of a year by month; with `scale`, stats_1m_ms.
 void RunStatsBenchmarks(const BenchEnv& env, bool scale);
 // Adds the duplicate look-up's indexes to the database: run last.

@@ -22,7 +22,9 @@
 #include "platform/widgets/msgbox.h"
 #include "referrals/zjdj.h"
 #include "seekers/qzry.h"
+#include "store/oplog.h"
 #include "store/schema.h"
+#include "store/session.h"
 #include "store/tessaryDM.h"
 #include "store/transfer.h"
 
@@ -57,6 +59,55 @@ void CompleteSchema(const BenchEnv& env) {
     for (const schema::Column& col : t.columns) columns << u'[' + col.name + QStringLiteral("] ") + col.type;
     c.exec(QStringLiteral("create table if not exists [%1] (%2)").arg(t.name, columns.join(u',')));
   }
+}
+
+// Appends a valid chain of `n` lines after the server's last one, as the program writes them,
+// through COPY.
+bool FillServerChain(PGconn* conn, int n) {
+  PGresult* last = PQexec(conn, "select coalesce(max(\"ID\"), 0), "
+                                "coalesce((select \"校验\" from \"操作日志\" order by \"ID\" desc limit 1), '') "
+                                "from \"操作日志\"");
+  if (PQresultStatus(last) != PGRES_TUPLES_OK) {
+    std::fprintf(stderr, "server chain: %s", PQresultErrorMessage(last));
+    PQclear(last);
+    return false;
+  }
+  const qint64 first = QByteArray(PQgetvalue(last, 0, 0)).toLongLong() + 1;
+  QString previous = QString::fromUtf8(PQgetvalue(last, 0, 1));
+  PQclear(last);
+  PGresult* r = PQexec(conn, "copy \"操作日志\" from stdin");
+  const bool copying = PQresultStatus(r) == PGRES_COPY_IN;
+  PQclear(r);
+  if (!copying) return false;
+  const QString time = QStringLiteral("2026-01-05 09:30:00");
+  QByteArray buffer;
+  for (qint64 i = first; i < first + n; ++i) {
+    const QStringList f = {QString::number(i),
+                           time,
+                           QStringLiteral("张丽"),
+                           QStringLiteral("desk-1"),
+                           oplog::kModify,
+                           schema::kSeekers,
+                           QString::number(i % 100000),
+                           QStringLiteral("交费 %1.00 → %2.00；备注  → 老客户").arg(i % 500).arg(i % 500 + 30)};
+    previous = oplog::LineCheck(previous, f);
+    buffer += (f.join(u'\t') + u'\t' + previous + u'\n').toUtf8();
+    if (buffer.size() > (1 << 20)) {
+      PQputCopyData(conn, buffer.constData(), int(buffer.size()));
+      buffer.clear();
+    }
+  }
+  PQputCopyData(conn, buffer.constData(), int(buffer.size()));
+  PQputCopyEnd(conn, nullptr);
+  bool ok = true;
+  while (PGresult* done = PQgetResult(conn)) {
+    if (PQresultStatus(done) != PGRES_COMMAND_OK) {
+      std::fprintf(stderr, "server chain: %s", PQresultErrorMessage(done));
+      ok = false;
+    }
+    PQclear(done);
+  }
+  return ok;
 }
 
 }  // namespace
@@ -180,6 +231,23 @@ void RunServerBenchmarks(const BenchEnv& env, const QString& given) {
     std::fprintf(stderr, "list of %d seekers: another desk's seeker shown after %.0f ms (median)\n",
                  listed, Median(waits));
     PrintFigure(QStringLiteral("refresh_after_other_desk_ms"), Median(waits), QStringLiteral("ms"), 1000);
+  }
+
+  // server_log_write_ms and server_log_verify_s: the log line's cost in a referral over a
+  // chain of a million lines, and the whole chain checked.
+  constexpr int kChainLines = 1000000;
+  if (FillServerChain(bare.serverHandle(), kChainLines)) {
+    operatorName = QStringLiteral("张丽");
+    PrintFigure(QStringLiteral("server_log_write_ms"), LogWriteCost(1), QStringLiteral("ms"), 2);
+    oplog::Verdict verdict;
+    const double verifyMs =
+        MedianMs(3, [&] { verdict = oplog::Verify(*tessaryDMForm->mainADOC); });
+    if (!verdict.intact || verdict.lines < kChainLines)
+      std::fprintf(stderr, "server log verify: unexpected verdict: %s\n",
+                   qPrintable(oplog::VerdictText(verdict)));
+    std::fprintf(stderr, "server log verify: %lld lines\n", static_cast<long long>(verdict.lines));
+    PrintFigure(QStringLiteral("server_log_verify_s"), verifyMs / 1000, QStringLiteral("s"), 5);
+    operatorName.clear();
   }
 
   delete zjdjForm;

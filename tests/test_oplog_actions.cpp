@@ -508,9 +508,12 @@ void TestOplogActions::everyActionWritesItsLine() {
   for (const QString& part : c.absent) QVERIFY2(!content.contains(part), qPrintable(content));
 
   // The chain holds over every line written.
-  db::Connection file;
-  file.open(office.home.dbFile(), office.home.key());
-  QVERIFY(oplog::Verify(file).intact);
+  db::Connection log;
+  if (office.home.onServer())
+    log.openServer(office.home.serverConninfo(), QStringLiteral("quovant tests"));
+  else
+    log.open(office.home.dbFile(), office.home.key());
+  QVERIFY(oplog::Verify(log).intact);
 }
 
 void TestOplogActions::aWriteWhoseLineFailsCommitsNothing() {
@@ -518,8 +521,7 @@ void TestOplogActions::aWriteWhoseLineFailsCommitsNothing() {
   QVERIFY(office.start());
   office.loginAsSuperUser();
   // A log that takes no line: the fee, its total and the line go together or not at all.
-  office.home.exec(QStringLiteral("create trigger [x] before insert on [操作日志] "
-                                  "begin select raise(abort, '日志写不进去'); end"));
+  office.home.refuse(oplog::kTable, QStringLiteral("insert"), QStringLiteral("日志写不进去"));
   Screens screens;
   MessageRecorder messages;
   screens.on[qzryForm] = [] {
@@ -538,7 +540,7 @@ void TestOplogActions::aWriteWhoseLineFailsCommitsNothing() {
   QCOMPARE(office.home.scalar(QStringLiteral("select [交费] from [求职登记]")).toDouble(), 100.0);
 
   // The next write, once the log takes lines again, is written with its own line only.
-  office.home.exec(QStringLiteral("drop trigger [x]"));
+  office.home.allow(oplog::kTable, QStringLiteral("insert"));
   mainForm->N1->trigger();
   QCOMPARE(office.home.scalar(QStringLiteral("select count(*) from [收费登记]")).toInt(), 1);
   QCOMPARE(office.home.scalar(QStringLiteral("select count(*) from [操作日志] where [动作]=?"),

@@ -121,8 +121,12 @@ void TestOplogWindow::queryCheckAndExport() {
     QCOMPARE(messages.last().text, QStringLiteral("操作日志完整，共 5 条。"));
     QCOMPARE(messages.last().icon, MsgIcon::Information);
     // A changed line (the triggers dropped and put back, as someone with the key could).
-    tessaryDMForm->mainADOC->exec(QStringLiteral(
-        "drop trigger [操作日志_不能修改]; update [操作日志] set [操作员]='某人' where [ID]=3"));
+    tessaryDMForm->mainADOC->exec(
+        p.home.onServer()
+            ? QStringLiteral("alter table [操作日志] disable trigger user; "
+                             "update [操作日志] set [操作员]='某人' where [ID]=3")
+            : QStringLiteral("drop trigger [操作日志_不能修改]; "
+                             "update [操作日志] set [操作员]='某人' where [ID]=3"));
     czrzForm->BitBtn2->click();
     QCOMPARE(messages.last().text,
              QStringLiteral("第 3 条（2026-05-02 09:02:00）起的日志与校验不符，可能被改动过。"));

@@ -1,6 +1,5 @@
 #include "app/dbtx.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -126,10 +125,8 @@ bool TdbtxForm::ShowDue() {
     CheckBox1->setChecked(false);
   }
   // Beside the main window: at the right edge of its screen, below its menu and tool bar.
-  QWidget* main = nullptr;
-  for (QWidget* w : QApplication::topLevelWidgets())
-    if (w->objectName() == QLatin1String("mainForm") && w->isVisible()) main = w;
-  if (QScreen* s = main ? main->screen() : screen()) {
+  const bool beside = mainWindow_ && mainWindow_->isVisible();
+  if (QScreen* s = beside ? mainWindow_->screen() : screen()) {
     const QRect a = s->availableGeometry();
     move(a.right() - width() - 24, a.top() + 96);
   }

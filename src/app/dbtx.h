@@ -2,6 +2,7 @@
 // "待办提醒": after a login or a shift change, what needs following up, beside the main
 // window and without blocking it. Shown only when something is due.
 #include <QDialog>
+#include <QPointer>
 #include <QString>
 
 #include "store/followups.h"
@@ -32,6 +33,8 @@ class TdbtxForm : public QDialog {
   // never modal) when something is due and the operator has not muted today, else hides it.
   // True when shown.
   bool ShowDue();
+  // The window the reminders stand beside when it is shown (the main window).
+  void SetMainWindow(QWidget* window) { mainWindow_ = window; }
 
  public slots:
   void StringGrid1DblClick();
@@ -42,6 +45,7 @@ class TdbtxForm : public QDialog {
 
  private:
   void Fill();
+  QPointer<QWidget> mainWindow_;
 };
 
 extern TdbtxForm* dbtxForm;

@@ -161,9 +161,10 @@ void CreateWindows() {
   // clang-format on
 }
 
-// The settings dialogs that show their result in the main window.
+// The windows that show their result in, or stand beside, the main window.
 void ConnectMainWindow() {
   BackSelectForm->SetMainWindow(mainForm);
+  dbtxForm->SetMainWindow(mainForm);
   QObject::connect(BackSelectForm, &TBackSelectForm::PicturePlaced, mainForm,
                    &TmainForm::ShowPictureAt);
   QObject::connect(userinfoForm, &TuserinfoForm::AgencyNameSaved, mainForm,
@@ -289,9 +290,12 @@ bool StartUp(const QString& home) {
         return false;
       }
     }
+    // A newer database is refused before its objects are: this program does not know them.
+    if (const int v = schemaversion::DatabaseVersion(*c); v > schemaversion::kLatestVersion)
+      throw db::DbError(schemaversion::NewerVersionText(v));
     const QString refusal = server.isEmpty() ? Refusal(*c) : SchemaShortfall(*c);
     if (!refusal.isEmpty()) throw db::DbError(refusal);
-    if (server.isEmpty()) UpgradeOrRefuse(*c, home);  // versions are the file's so far
+    UpgradeOrRefuse(*c, home);
     CreateAllWindows();
     QObject::connect(mainForm, &TmainForm::systemExit, [] {
       ExitBackup();

@@ -3,15 +3,12 @@
 //
 // OpenPicker(receiver): a double-click on an employer hands its 单位名称 and 主营项目简介 to
 // `receiver` and closes the picker; closing it otherwise (close box) hands nothing over.
-#include <QDialog>
 #include <QString>
 #include <functional>
 
-class QLabel;
-class QLineEdit;
-class DBGrid;
+#include "platform/widgets/picker.h"
 
-class TdwmcxzForm : public QDialog {
+class TdwmcxzForm : public PickerForm {
   Q_OBJECT
  public:
   using Receiver = std::function<void(const QString& name, const QString& brief)>;
@@ -26,12 +23,14 @@ class TdwmcxzForm : public QDialog {
 
   // Opens ADODS_dwdj, lays the grid out, empties the search box and shows the picker.
   void OpenPicker(Receiver receiver);
-  void SetInputMethodName(const QString& name);
 
  public slots:
-  void Edit1Change();
-  void DBGrid1DblClick();
-  void FormClose();
+  void Edit1Change() { SearchChanged(); }
+  void DBGrid1DblClick() { RowDoubleClicked(); }
+  void FormClose() { Release(); }
+
+ protected:
+  void Picked(db::DataSet& row) override;
 
  private:
   Receiver receiver_;

@@ -62,9 +62,7 @@ bool HasRow(const db::DataSet* ds) { return ds->active() && ds->recordCount() > 
 TygdwForm::TygdwForm(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("ygdwForm"));
   setWindowTitle(QStringLiteral("用工单位"));
-  setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                 Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
-  setSizeGripEnabled(true);
+  MakeSizeableWindow(this);
 
   BitBtn1 = MakeButton(this, "BitBtn1", QStringLiteral("登记"), ButtonRole::Bar);
   BitBtn2 = MakeButton(this, "BitBtn2", QStringLiteral("修改"), ButtonRole::Bar);

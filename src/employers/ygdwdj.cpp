@@ -16,6 +16,7 @@
 #include "platform/widgets/formkit.h"
 #include "platform/widgets/modal.h"
 #include "store/oplog.h"
+#include "store/registration.h"
 #include "store/schema.h"
 #include "store/tessaryDM.h"
 #include "platform/os/clock.h"
@@ -26,10 +27,7 @@ const QString TygdwdjForm::DuplicateSql =
     QStringLiteral("select * from [单位登记] where [单位名称]=:dwmc");
 const QString TygdwdjForm::DuplicateText =
     QStringLiteral("用工单位列表已存在该单位名称，请输入其它名称！");
-const QString TygdwdjForm::InsertSql = QStringLiteral(
-    "insert into [单位登记] ([登记时间],[单位名称],[单位地址],[乘车路线],[联系人],[联系方式],"
-    "[执照注册号],[主营项目简介],[备注]) values(:djsj,:dwmc,:dwdz,:cclx,:lxr,:lxfs,:zzzch,"
-    ":zyxmjj,:bz)");
+const QString TygdwdjForm::InsertSql = registration::EmployerInsertSql();
 const QString TygdwdjForm::UpdateSql = QStringLiteral(
     "update [单位登记] set [单位名称]=:dwmc,[单位地址]=:dwdz,[乘车路线]=:cclx,[联系人]=:lxr,"
     "[联系方式]=:lxfs,[执照注册号]=:zzzch,[主营项目简介]=:zyxmjj,[备注]=:bz where [编号]=:bh");

@@ -8,15 +8,12 @@
 //                the opening dialog and the picker stays open (`receiver` is not used);
 //   any other value — a double-click does nothing.
 // Closing the picker otherwise (close box) hands nothing over.
-#include <QDialog>
 #include <QString>
 #include <functional>
 
-class QLabel;
-class QLineEdit;
-class DBGrid;
+#include "platform/widgets/picker.h"
 
-class TygdwxzForm : public QDialog {
+class TygdwxzForm : public PickerForm {
   Q_OBJECT
  public:
   using Receiver = std::function<void(const QString& employer, const QString& job)>;
@@ -24,24 +21,26 @@ class TygdwxzForm : public QDialog {
   explicit TygdwxzForm(QWidget* parent = nullptr);
   ~TygdwxzForm() override;
 
-  QLabel* Label4;   // 快速搜索：
+  QLabel* Label4;    // 快速搜索：
   QLineEdit* Edit1;  // 用工单位
   QLineEdit* Edit2;  // 用工工种
   DBGrid* DBGrid1;   // ADODS_ygdjyx1
-  QLabel* Label3;   // the double-click note
+  QLabel* Label3;    // the double-click note
 
   int pickMode = 0;
 
   // Opens ADODS_ygdjyx1, lays the grid out, empties both search boxes, sets `pickMode` and
   // shows the picker modally.
   void OpenPicker(int pickMode, Receiver receiver = {});
-  void SetInputMethodName(const QString& name);
 
  public slots:
-  void Edit1Change();
-  void Edit2Change() { Edit1Change(); }
-  void DBGrid1DblClick();
-  void FormClose();
+  void Edit1Change() { SearchChanged(); }
+  void Edit2Change() { SearchChanged(); }
+  void DBGrid1DblClick() { RowDoubleClicked(); }
+  void FormClose() { Release(); }
+
+ protected:
+  void Picked(db::DataSet& row) override;
 
  private:
   Receiver receiver_;

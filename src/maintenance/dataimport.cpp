@@ -12,7 +12,6 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "employers/ygdwdj.h"
 #include "platform/db/dataset.h"
 #include "platform/db/error.h"
 #include "platform/os/clock.h"
@@ -22,8 +21,8 @@
 #include "platform/widgets/modal.h"
 #include "platform/widgets/msgbox.h"
 #include "platform/widgets/stringgrid.h"
-#include "seekers/qzdj.h"
 #include "store/oplog.h"
+#include "store/registration.h"
 #include "store/schema.h"
 #include "store/tessaryDM.h"
 
@@ -104,9 +103,7 @@ class ImportPreviewModel : public QAbstractTableModel {
 TimportForm::TimportForm(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("importForm"));
   setWindowTitle(QStringLiteral("导入数据"));
-  setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                 Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
-  setSizeGripEnabled(true);
+  MakeSizeableWindow(this);
 
   Edit1 = MakeNamed<QLineEdit>(this, "Edit1");
   Edit1->setReadOnly(true);
@@ -303,8 +300,7 @@ void TimportForm::FillMapping() {
     for (const Target& t : targets) box->addItem(t.column);
     box->setCurrentIndex(mapping_[size_t(c)] + 1);
     StringGrid1->setCellWidget(c, 1, box);
-    QObject::connect(box, &QComboBox::currentIndexChanged, this,
-                     Guard([this, c] { MappingChanged(c); }));
+    Connect(box, &QComboBox::currentIndexChanged, this, [this, c] { MappingChanged(c); });
   }
 }
 
@@ -387,7 +383,8 @@ int TimportForm::Import() {
   const std::vector<Target>& targets = importcheck::Targets(kind);
   const bool seekers = kind == Kind::Seekers;
   db::DataSet* list = seekers ? tessaryDMForm->ADODS_qzdj : tessaryDMForm->ADODS_dwdjds;
-  const QString& sql = seekers ? TqzdjForm::InsertSql : TygdwdjForm::InsertSql;
+  const QString& sql =
+      seekers ? registration::SeekerInsertSql() : registration::EmployerInsertSql();
   const QDate today = os::Today();
   int written = 0;
   tessaryDMForm->Write({list}, [&] {

@@ -81,8 +81,7 @@ void TrestoreForm::BitBtn1Click() {
   }
   // A copy from before an upgrade is brought to this program's version at once.
   db::Connection& c = *tessaryDMForm->mainADOC;
-  if (!c.isServer() &&
-      schemaversion::Upgrade(c, home, key, os::Now(), &why) == schemaversion::Outcome::Refused) {
+  if (schemaversion::Upgrade(c, home, key, os::Now(), &why) == schemaversion::Outcome::Refused) {
     ShowErrorBox(why);
     return;
   }

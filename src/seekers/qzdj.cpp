@@ -20,6 +20,7 @@
 #include "seekers/gzxz.h"
 #include "store/idcard.h"
 #include "store/oplog.h"
+#include "store/registration.h"
 #include "store/schema.h"
 #include "store/seekercheck.h"
 #include "store/tessaryDM.h"
@@ -27,12 +28,7 @@
 
 TqzdjForm* qzdjForm = nullptr;
 
-const QString TqzdjForm::InsertSql = QStringLiteral(
-    "insert into [求职登记] ([姓名],[状态],[性别],[交费],[身份证号],[出生日期],[身高],[专业],"
-    "[学历],[毕业时间],[固话],[手机],[QQ],[电子邮箱],[登记时间],[欲从事岗位],[家庭住址],"
-    "[待遇要求],[求职区域意向],[工作经历],[备注],[照片])"
-    " values(:xm,:zt,:xb,:jf,:sfzh,:csrq,:sg,:zy,:xl,:bysj,:gh,:sj,:qq,:dzyx,:djsj,:ycsgw,"
-    ":jtzz,:dyyq,:qzqyyx,:gzjl,:bz,:zp)");
+const QString TqzdjForm::InsertSql = registration::SeekerInsertSql();
 
 // A modification keeps the stored registration date, so 登记时间 is not written here.
 const QString TqzdjForm::UpdateSql = QStringLiteral(

@@ -60,9 +60,7 @@ QFrame* TitledPanel(const QString& title, QWidget* grid, QWidget* parent) {
 TqzryForm::TqzryForm(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("qzryForm"));
   setWindowTitle(QStringLiteral("求职人员列表"));
-  setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                 Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
-  setSizeGripEnabled(true);
+  MakeSizeableWindow(this);
 
   BitBtn1 = MakeButton(this, "BitBtn1", QStringLiteral("登记"), ButtonRole::Bar);
   BitBtn2 = MakeButton(this, "BitBtn2", QStringLiteral("修改"), ButtonRole::Bar);

@@ -7,31 +7,28 @@
 // The receiver runs once per double-click, before the picker closes, with the fields of
 // the mode's row: mode 1 (fee dialog) 姓名 and 编号; mode 2 (referral dialog) 姓名, 编号
 // and 手机. Any other mode, or closing without a double-click, hands nothing over.
-#include <QDialog>
 #include <QString>
 #include <functional>
 
-class QLabel;
-class QLineEdit;
-class DBGrid;
+#include "platform/widgets/picker.h"
 
 struct SeekerPick {
-  int seekerNo = 0;     // 编号
-  QString name;         // 姓名
-  QString mobile;       // 手机 (mode 2 only)
+  int seekerNo = 0;  // 编号
+  QString name;      // 姓名
+  QString mobile;    // 手机 (mode 2 only)
 };
 
-class TqzryxzForm : public QDialog {
+class TqzryxzForm : public PickerForm {
   Q_OBJECT
  public:
   explicit TqzryxzForm(QWidget* parent = nullptr);
   ~TqzryxzForm() override;
 
-  QLabel* Label1;     // 快速搜索：
-  QLineEdit* Edit1;   // 姓名
-  QLineEdit* Edit2;   // 求职内容
-  DBGrid* DBGrid1;    // ADODS_qzry
-  QLabel* Label4;     // the note under the grid
+  QLabel* Label1;    // 快速搜索：
+  QLineEdit* Edit1;  // 姓名
+  QLineEdit* Edit2;  // 求职内容
+  DBGrid* DBGrid1;   // ADODS_qzry
+  QLabel* Label4;    // the note under the grid
 
   int pickMode = 0;
 
@@ -39,14 +36,16 @@ class TqzryxzForm : public QDialog {
   // modally; a double-click hands the seeker to `receiver` as the mode says.
   void OpenPicker(int pickMode, std::function<void(const SeekerPick&)> receiver);
   void LayoutSeekerGrid();
-  void SetInputMethodName(const QString& name);
 
  public slots:
   void FormCreate();
-  void FormClose();
-  void Edit1Change();
-  void Edit2Change() { Edit1Change(); }
-  void DBGrid1DblClick();
+  void FormClose() { Release(); }
+  void Edit1Change() { SearchChanged(); }
+  void Edit2Change() { SearchChanged(); }
+  void DBGrid1DblClick() { RowDoubleClicked(); }
+
+ protected:
+  void Picked(db::DataSet& row) override;
 
  private:
   std::function<void(const SeekerPick&)> receiver_;

@@ -46,7 +46,7 @@ TqtszForm::TqtszForm(QWidget* parent) : QDialog(parent) {
     const QByteArray name = "DBGrid" + QByteArray::number(i + 1);
     DBGrid* g = MakeGrid(PageControl1, name.constData());
     g->setEditable(true);
-    db::DataSet* ds = tessaryDMForm->findChild<db::DataSet*>(tables[i].dataSetName);
+    db::DataSet* ds = tessaryDMForm->LookupLists().value(i);
     // Posted rows wait for the close, which writes them all.
     if (ds) ds->setBatchMode(true);
     g->setDataSet(ds);

@@ -22,8 +22,8 @@
 #include "platform/widgets/modal.h"
 #include "platform/widgets/stringgrid.h"
 #include "printing/mypreview.h"
-#include "settings/userinfo.h"
 #include "stats/charts.h"
+#include "store/session.h"
 #include "store/tessaryDM.h"
 
 TtjfxForm* tjfxForm = nullptr;

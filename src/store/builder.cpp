@@ -10,7 +10,6 @@
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
 #include "platform/db/error.h"
-#include "store/notify.h"
 #include "store/password.h"
 #include "store/schema.h"
 #include "store/schemaversion.h"
@@ -145,8 +144,8 @@ void FillRows(Builder& b, int version) {
     b.insert(QStringLiteral("INSERT INTO [工种设置] ([工种名称],[工种简介]) VALUES (?,?)"),
              {job[0], job[1]});
 
-  // The objects of the later versions; the server has the first version's only so far.
-  if (version > schemaversion::kFirstVersion && !b.server())
+  // The objects of the later versions.
+  if (version > schemaversion::kFirstVersion)
     schemaversion::ApplyVersions(b.connection(), schemaversion::kFirstVersion);
 }
 
@@ -213,13 +212,16 @@ QStringList ExistingServerTables(db::Connection& c) {
 }
 
 void BuildServerDatabase(db::Connection& c) {
+  BuildServerDatabaseOfVersion(c, schemaversion::kLatestVersion);
+}
+
+void BuildServerDatabaseOfVersion(db::Connection& c, int version) {
   if (!c.isServer()) throw db::DbError(QStringLiteral("不是数据库服务器的连接"));
   const QStringList found = ExistingServerTables(c);
   if (!found.isEmpty())
     throw db::DbError(QStringLiteral("数据库中已有本系统的表（%1），不能重建").arg(found.join(u'、')));
   db::Transaction t(c);
   Builder b(c);
-  Fill(b, schemaversion::kFirstVersion);
-  for (const QString& sql : notify::AllTriggerStatements()) c.exec(sql);
+  Fill(b, version);
   t.commit();
 }

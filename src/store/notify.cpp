@@ -2,8 +2,6 @@
 
 #include <QHash>
 
-#include "store/schema.h"
-
 namespace notify {
 
 namespace {
@@ -68,19 +66,17 @@ QStringList Channels(const QStringList& tables) {
 
 QString TriggerName(const QString& table) { return table + QStringLiteral("_通知"); }
 
-QStringList TriggerStatements(const QString& table) {
-  const QString channel = Channel(table);
-  if (channel.isEmpty()) return {};
-  return {kFunction,
-          QStringLiteral("create or replace trigger %1 after insert or update or delete or "
-                         "truncate on %2 for each statement execute function quovant_notify('%3')")
-              .arg(Bracket(TriggerName(table)), Bracket(table), channel)};
-}
+QString FunctionName() { return QStringLiteral("quovant_notify"); }
 
-QStringList AllTriggerStatements() {
-  QStringList out{kFunction};
-  for (const schema::Table& t : schema::Tables()) out << TriggerStatements(t.name).mid(1);
-  return out;
+QString FunctionStatement() { return kFunction; }
+
+QString TriggerStatement(const QString& table) {
+  const QString channel = Channel(table);
+  if (channel.isEmpty()) return QString();
+  return QStringLiteral(
+             "create or replace trigger %1 after insert or update or delete or "
+             "truncate on %2 for each statement execute function quovant_notify('%3')")
+      .arg(Bracket(TriggerName(table)), Bracket(table), channel);
 }
 
 }  // namespace notify

@@ -13,12 +13,13 @@ QString Channel(const QString& table);
 // The channels of these tables, in order (unknown tables left out).
 QStringList Channels(const QStringList& tables);
 
-// The server statements that make every committed change of `table` notify its channel: the
-// shared trigger function and a statement-level trigger "{table}_通知". They replace what is
-// there, so an older server database can run them again.
-QStringList TriggerStatements(const QString& table);
-// The same for every table of the program's schema (the function once, then each table).
-QStringList AllTriggerStatements();
+// The server objects that make every committed change of a table notify its channel: one
+// shared trigger function, and a statement-level trigger "{table}_通知" on each table
+// (empty statement for a table the program does not know). They belong to the server's
+// second schema version.
+QString FunctionName();
+QString FunctionStatement();
+QString TriggerStatement(const QString& table);
 // The trigger's name on `table`.
 QString TriggerName(const QString& table);
 

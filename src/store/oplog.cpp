@@ -10,8 +10,8 @@
 
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
-#include "platform/db/engine.h"
 #include "platform/db/error.h"
+#include "platform/db/rowstream.h"
 #include "platform/os/clock.h"
 #include "store/session.h"
 
@@ -25,6 +25,8 @@ std::vector<Entry>& Pending() {
 }
 
 const QString kPasswordColumn = QStringLiteral("操作密码");
+// The server's advisory lock that orders the desks' appends to the chain.
+constexpr qint64 kChainLock = 7239001;
 
 // The first record's fields but the key and the password.
 Fields FieldsOf(const db::Query& q, const QString& keyColumn) {
@@ -60,7 +62,6 @@ void AddToNoted(const QString& text) {
 void Flush(db::Connection& c) {
   std::vector<Entry> lines;
   lines.swap(Pending());
-  if (c.isServer()) return;  // the server database has no log table yet
   for (const Entry& e : lines) Append(c, e);
 }
 
@@ -81,14 +82,20 @@ QString LineCheck(const QString& previous, const QStringList& fields) {
 
 void Append(db::Connection& c, const Entry& entry) {
   db::Transaction t(c);
-  db::Query q(&c);
+  // Desks on the server append one after the other: the lock is held until this
+  // transaction ends, so the line read next is the last committed one.
+  if (c.isServer()) c.exec(QStringLiteral("select pg_advisory_xact_lock(%1)").arg(kChainLock));
   // The ID is given, not drawn from a sequence, so the chain has no gaps and two desks
-  // writing at once cannot both take the same predecessor.
-  q.setSQL(QStringLiteral("select [ID],[校验] from [操作日志] order by [ID] desc limit 1"));
-  q.open();
-  const std::int64_t id = q.recordCount() > 0 ? q.value(0, 0).toInt() + 1 : 1;
-  const QString previous = q.recordCount() > 0 ? q.value(0, 1).toString() : QString();
-  q.close();
+  // writing at once cannot both take the same predecessor. Read as a stream: one round trip
+  // to the server.
+  std::int64_t id = 1;
+  QString previous;
+  db::ForEachRow(c, QStringLiteral("select [ID],[校验] from [操作日志] order by [ID] desc limit 1"),
+                 [&](const db::RowView& row) {
+                   id = QByteArray(row.cell(0).data(), row.cell(0).size()).toLongLong() + 1;
+                   previous = QString::fromUtf8(row.cell(1));
+                 });
+  db::Query q(&c);
 
   const QString time = os::Now().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
   const QString host = QSysInfo::machineHostName();
@@ -111,7 +118,7 @@ void Append(db::Connection& c, const Entry& entry) {
 }
 
 void Record(db::Connection& c, const Entry& entry) {
-  if (!c.isOpen() || c.isServer()) return;
+  if (!c.isOpen()) return;
   try {
     Append(c, entry);
   } catch (const db::DbError&) {
@@ -218,42 +225,45 @@ void NoteNamesChanged(db::Connection& c, const QString& table, const Names& befo
 }
 
 Verdict Verify(db::Connection& c) {
-  // Streamed through the engine in ID order, each field hashed from the engine's own UTF-8
-  // bytes: the same bytes LineCheck hashes, with no decoding on the way.
+  // Streamed in ID order, each field hashed from the engine's own UTF-8 text: the same
+  // bytes LineCheck hashes, with no decoding on the way, on either engine.
   Verdict v;
-  db::engine::Statement st(
-      c.handle(), QStringLiteral("select [ID],[时间],[操作员],[工作站],[动作],[对象],[编号],[内容],"
-                                 "[校验] from [操作日志] order by [ID]"));
   const std::unique_ptr<EVP_MD_CTX, void (*)(EVP_MD_CTX*)> hash(EVP_MD_CTX_new(), EVP_MD_CTX_free);
-  QByteArray previous, stored;
+  // Fetched once: looking the digest up for every line costs more than hashing the line.
+  const std::unique_ptr<EVP_MD, void (*)(EVP_MD*)> sha256(EVP_MD_fetch(nullptr, "SHA256", nullptr),
+                                                          EVP_MD_free);
+  QByteArray previous;
   const unsigned char separator = 0x1f;
   unsigned char digest[SHA256_DIGEST_LENGTH];
   char hex[2 * SHA256_DIGEST_LENGTH];
   static const char kHex[] = "0123456789abcdef";
-  while (st.step()) {
-    ++v.lines;
-    EVP_DigestInit_ex(hash.get(), EVP_sha256(), nullptr);
-    EVP_DigestUpdate(hash.get(), previous.constData(), size_t(previous.size()));
-    EVP_DigestUpdate(hash.get(), &separator, 1);
-    for (int i = 0; i < 8; ++i) {
-      const void* p = sqlite3_column_text(st.get(), i);
-      EVP_DigestUpdate(hash.get(), p, p ? size_t(sqlite3_column_bytes(st.get(), i)) : 0);
-      EVP_DigestUpdate(hash.get(), &separator, 1);
-    }
-    EVP_DigestFinal_ex(hash.get(), digest, nullptr);
-    for (int i = 0; i < SHA256_DIGEST_LENGTH; ++i) {
-      hex[2 * i] = kHex[digest[i] >> 4];
-      hex[2 * i + 1] = kHex[digest[i] & 15];
-    }
-    const char* p = reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 8));
-    stored.setRawData(p ? p : "", p ? sqlite3_column_bytes(st.get(), 8) : 0);
-    if (v.intact && QByteArrayView(hex, sizeof hex) != QByteArrayView(stored)) {
-      v.intact = false;
-      v.place = v.lines;
-      v.time = db::engine::ColumnText(st.get(), 1);
-    }
-    previous = QByteArray(stored.constData(), stored.size());
-  }
+  db::ForEachRow(
+      c,
+      QStringLiteral("select [ID],[时间],[操作员],[工作站],[动作],[对象],[编号],[内容],[校验] "
+                     "from [操作日志] order by [ID]"),
+      [&](const db::RowView& row) {
+        ++v.lines;
+        EVP_DigestInit_ex(hash.get(), sha256.get(), nullptr);
+        EVP_DigestUpdate(hash.get(), previous.constData(), size_t(previous.size()));
+        EVP_DigestUpdate(hash.get(), &separator, 1);
+        for (int i = 0; i < 8; ++i) {
+          const QByteArrayView cell = row.cell(i);
+          EVP_DigestUpdate(hash.get(), cell.data(), size_t(cell.size()));
+          EVP_DigestUpdate(hash.get(), &separator, 1);
+        }
+        EVP_DigestFinal_ex(hash.get(), digest, nullptr);
+        for (int i = 0; i < SHA256_DIGEST_LENGTH; ++i) {
+          hex[2 * i] = kHex[digest[i] >> 4];
+          hex[2 * i + 1] = kHex[digest[i] & 15];
+        }
+        const QByteArrayView stored = row.cell(8);
+        if (v.intact && QByteArrayView(hex, sizeof hex) != stored) {
+          v.intact = false;
+          v.place = v.lines;
+          v.time = QString::fromUtf8(row.cell(1));
+        }
+        previous = stored.toByteArray();
+      });
   return v;
 }
 

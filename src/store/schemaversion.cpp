@@ -9,6 +9,10 @@
 #include "platform/db/error.h"
 #include "store/dbfiles.h"
 #include "store/maintenance.h"
+#include "store/notify.h"
+#include "store/schema.h"
+#include "store/server.h"
+#include "store/transfer.h"
 
 namespace schemaversion {
 
@@ -33,8 +37,9 @@ QList<Object> BuildObjects() {
                       "([介绍结果],[介绍时间],[编号],[求职人员],[招工单位],[招工工种]) "
                       "WHERE [介绍结果]='介绍中'")},
       {2, QStringLiteral("index"), QStringLiteral("求职登记_介绍中"), QStringLiteral("求职登记"),
-       QStringLiteral("CREATE INDEX [求职登记_介绍中] ON [求职登记] ([状态],[编号],[姓名],[登记时间]) "
-                      "WHERE [状态]='介绍中'")},
+       QStringLiteral(
+           "CREATE INDEX [求职登记_介绍中] ON [求职登记] ([状态],[编号],[姓名],[登记时间]) "
+           "WHERE [状态]='介绍中'")},
       {2, QStringLiteral("trigger"), QStringLiteral("操作日志_不能修改"), log,
        QStringLiteral("CREATE TRIGGER [操作日志_不能修改] BEFORE UPDATE ON [操作日志] "
                       "BEGIN SELECT RAISE(ABORT, '操作日志不能修改'); END")},
@@ -44,6 +49,72 @@ QList<Object> BuildObjects() {
   };
 }
 
+// The server's version 2. The version table holds one row (its unique index on a constant);
+// the log's trigger function refuses every change but an insert, TRUNCATE included.
+QList<Object> BuildServerObjects() {
+  const QString log = QStringLiteral("操作日志");
+  const QString version = QStringLiteral("数据库版本");
+  QStringList columns;
+  for (const LogColumn& c : LogColumns())
+    columns << QStringLiteral("[%1] %2").arg(c.name, c.serverType);
+  QList<Object> list = {
+      {2, QStringLiteral("table"), version, version,
+       QStringLiteral("CREATE TABLE [数据库版本] ([版本] integer NOT NULL)")},
+      {2, QStringLiteral("index"), QStringLiteral("数据库版本_一行"), version,
+       QStringLiteral("CREATE UNIQUE INDEX [数据库版本_一行] ON [数据库版本] ((true))")},
+      {2, QStringLiteral("table"), log, log,
+       QStringLiteral("CREATE TABLE [操作日志] (%1)").arg(columns.join(QStringLiteral(", ")))},
+  };
+  // The indexes read the same on both engines.
+  for (const Object& o : AddedObjects())
+    if (o.type == QLatin1String("index")) list.append(o);
+  list.append(
+      {2, QStringLiteral("function"), QStringLiteral("操作日志_拒绝改动"), log,
+       QStringLiteral(
+           "CREATE FUNCTION [操作日志_拒绝改动]() RETURNS trigger LANGUAGE plpgsql AS "
+           "'BEGIN IF TG_OP = ''UPDATE'' THEN RAISE EXCEPTION ''操作日志不能修改''; END IF; "
+           "RAISE EXCEPTION ''操作日志不能删除''; END'")});
+  const struct {
+    const char* name;
+    const char* when;
+  } triggers[] = {{"操作日志_不能修改", "BEFORE UPDATE ON [操作日志] FOR EACH ROW"},
+                  {"操作日志_不能删除", "BEFORE DELETE ON [操作日志] FOR EACH ROW"},
+                  {"操作日志_不能清空", "BEFORE TRUNCATE ON [操作日志] FOR EACH STATEMENT"}};
+  for (const auto& t : triggers)
+    list.append({2, QStringLiteral("trigger"), QString::fromUtf8(t.name), log,
+                 QStringLiteral("CREATE TRIGGER [%1] %2 EXECUTE FUNCTION [操作日志_拒绝改动]()")
+                     .arg(QString::fromUtf8(t.name), QString::fromUtf8(t.when))});
+  // Every table of the first version announces its committed changes (store/notify).
+  list.append({2, QStringLiteral("function"), notify::FunctionName(), QString(),
+               notify::FunctionStatement()});
+  for (const schema::Table& t : schema::Tables())
+    list.append({2, QStringLiteral("trigger"), notify::TriggerName(t.name), t.name,
+                 notify::TriggerStatement(t.name)});
+  return list;
+}
+
+// The server's version row, if the table is there. Throws db::DbError.
+int ServerVersion(db::Connection& c) {
+  db::Query q(&c);
+  // Read from the catalogue table itself, not through a name lookup that may answer from a
+  // cache older than another desk's upgrade just committed.
+  q.setSQL(
+      QStringLiteral("select count(*) from pg_class where relname = '数据库版本' "
+                     "and relnamespace = current_schema()::regnamespace"));
+  q.open();
+  const bool present = q.value(0, 0).toInt() != 0;
+  q.close();
+  if (!present) return kFirstVersion;
+  q.setSQL(QStringLiteral("select max([版本]) from [数据库版本]"));
+  q.open();
+  const int v = q.recordCount() > 0 ? int(q.value(0, 0).toInt()) : 0;
+  q.close();
+  return v;
+}
+
+// The same lock for every desk's upgrade: one upgrades, the others find it done.
+constexpr qint64 kUpgradeLock = 7239002;
+
 }  // namespace
 
 const QList<Object>& AddedObjects() {
@@ -51,7 +122,32 @@ const QList<Object>& AddedObjects() {
   return objects;
 }
 
+const QList<Object>& ServerAddedObjects() {
+  static const QList<Object> objects = BuildServerObjects();
+  return objects;
+}
+
+const QList<Object>& AddedObjectsOf(const db::Connection& c) {
+  return c.isServer() ? ServerAddedObjects() : AddedObjects();
+}
+
+const QList<LogColumn>& LogColumns() {
+  static const QList<LogColumn> columns = {
+      {QStringLiteral("ID"), QStringLiteral("INTEGER"), QStringLiteral("bigint PRIMARY KEY")},
+      {QStringLiteral("时间"), QStringLiteral("TEXT"), QStringLiteral("text")},
+      {QStringLiteral("操作员"), QStringLiteral("TEXT"), QStringLiteral("text")},
+      {QStringLiteral("工作站"), QStringLiteral("TEXT"), QStringLiteral("text")},
+      {QStringLiteral("动作"), QStringLiteral("TEXT"), QStringLiteral("text")},
+      {QStringLiteral("对象"), QStringLiteral("TEXT"), QStringLiteral("text")},
+      {QStringLiteral("编号"), QStringLiteral("TEXT"), QStringLiteral("text")},
+      {QStringLiteral("内容"), QStringLiteral("TEXT"), QStringLiteral("text")},
+      {QStringLiteral("校验"), QStringLiteral("TEXT"), QStringLiteral("text")},
+  };
+  return columns;
+}
+
 int DatabaseVersion(db::Connection& c) {
+  if (c.isServer()) return ServerVersion(c);
   db::Query q(&c);
   q.setSQL(QStringLiteral("PRAGMA user_version"));
   q.open();
@@ -74,9 +170,16 @@ int FileVersion(const QString& file, const QString& key) {
 
 void ApplyVersions(db::Connection& c, int from) {
   db::Transaction t(c);
-  for (const Object& o : AddedObjects())
+  for (const Object& o : AddedObjectsOf(c))
     if (o.version > from && o.version <= kLatestVersion) c.exec(o.sql);
-  c.exec(QStringLiteral("PRAGMA user_version = %1").arg(kLatestVersion));
+  if (c.isServer()) {
+    // The number last, in the objects' transaction: a failure above leaves no number.
+    if (c.run(QStringLiteral("update [数据库版本] set [版本]=?"), {db::Value(kLatestVersion)}) == 0)
+      c.run(QStringLiteral("insert into [数据库版本] ([版本]) values (?)"),
+            {db::Value(kLatestVersion)});
+  } else {
+    c.exec(QStringLiteral("PRAGMA user_version = %1").arg(kLatestVersion));
+  }
   t.commit();
 }
 
@@ -109,22 +212,37 @@ Outcome Upgrade(db::Connection& c, const QString& home, const QString& key, cons
   if (version > kLatestVersion) return refuse(NewerVersionText(version));
   if (version == kLatestVersion) return Outcome::Current;
 
-  const QString failed = QStringLiteral("数据库从版本%1升级到版本%2没有成功，数据库未作任何改动。\n原因：%3");
+  const QString failed =
+      QStringLiteral("数据库从版本%1升级到版本%2没有成功，数据库未作任何改动。\n原因：%3");
   const QString folder = maintenance::DefaultBackupFolder(home);
   if (!QFileInfo(folder).isDir() && !QDir().mkpath(folder))
-    return refuse(failed.arg(version).arg(kLatestVersion)
+    return refuse(failed.arg(version)
+                      .arg(kLatestVersion)
                       .arg(QStringLiteral("不能创建文件夹%1").arg(Native(folder))));
   const QString copy = BeforeUpgradeFile(home, now);
   QString reason;
-  if (!CopyDatabaseConsistent(c.fileName(), copy, key, &reason))
-    return refuse(failed.arg(version).arg(kLatestVersion).arg(reason));
+  const bool copied = c.isServer() ? CopyServerToFile(c, copy, key, &reason)
+                                   : CopyDatabaseConsistent(c.fileName(), copy, key, &reason);
+  if (!copied) return refuse(failed.arg(version).arg(kLatestVersion).arg(reason));
   if (!VerifyDatabaseFile(copy, key, &reason))
-    return refuse(failed.arg(version).arg(kLatestVersion)
-                      .arg(QStringLiteral("升级前的安全备份未通过检查：%1（%2）")
-                               .arg(Native(copy), reason)));
+    return refuse(
+        failed.arg(version)
+            .arg(kLatestVersion)
+            .arg(QStringLiteral("升级前的安全备份未通过检查：%1（%2）").arg(Native(copy), reason)));
   if (savedCopy) *savedCopy = copy;
   try {
-    ApplyVersions(c, version);
+    if (!c.isServer()) {
+      ApplyVersions(c, version);
+    } else {
+      // Another desk may be upgrading at the same moment: under the lock, the version is
+      // read again and only what is still missing is made.
+      db::Transaction t(c);
+      c.exec(QStringLiteral("select pg_advisory_xact_lock(%1)").arg(kUpgradeLock));
+      const int current = DatabaseVersion(c);
+      if (current > kLatestVersion) return refuse(NewerVersionText(current));
+      if (current < kLatestVersion) ApplyVersions(c, current);
+      t.commit();
+    }
   } catch (const db::DbError& e) {
     return refuse(failed.arg(version).arg(kLatestVersion).arg(e.message()));
   }
@@ -133,6 +251,13 @@ Outcome Upgrade(db::Connection& c, const QString& home, const QString& key, cons
 
 QString AddedObjectShortfall(db::Connection& c) {
   const int version = DatabaseVersion(c);
+  if (c.isServer()) {
+    const QSet<QString> present = ServerObjectsPresent(c);
+    for (const Object& o : ServerAddedObjects())
+      if (o.version <= version && !present.contains(o.type + QLatin1Char('/') + o.name))
+        return QStringLiteral("数据库结构不完整：缺少%1").arg(o.name);
+    return QString();
+  }
   db::Query q(&c);
   q.setSQL(QStringLiteral("select [type],[name] from [sqlite_master]"));
   q.open();

@@ -28,8 +28,20 @@ struct Object {
 };
 // Every object added after version 1, in creation order.
 const QList<Object>& AddedObjects();
+// The same on the server, in its own statements: the one-row version table 数据库版本 first,
+// and "function" objects (the log's trigger function) beside the engine's types.
+const QList<Object>& ServerAddedObjects();
+// The added objects of the connection's engine.
+const QList<Object>& AddedObjectsOf(const db::Connection& c);
 
-// The version the open database carries (0 read as version 1). Throws db::DbError.
+// The operation log's columns, for copying its lines between the engines (the ID kept).
+struct LogColumn {
+  QString name, fileType, serverType;
+};
+const QList<LogColumn>& LogColumns();
+
+// The version the open database carries: PRAGMA user_version on the file (0 read as 1),
+// the row of 数据库版本 on the server (no such table: 1). Throws db::DbError.
 int DatabaseVersion(db::Connection& c);
 // The version of the database in `file`, opened with `key`; 0 when it cannot be read.
 int FileVersion(const QString& file, const QString& key);
@@ -45,9 +57,10 @@ QString BeforeUpgradeFile(const QString& home, const QDateTime& when);
 QString NewerVersionText(int version);
 
 enum class Outcome { Current, Upgraded, Refused };
-// Brings the open database `c` (the file of `home`, encrypted with `key`) to the newest
-// version. An older one gets its safety copy, checked, then the new objects and the number
-// in one transaction; any failure leaves it as it was. A newer one is refused untouched.
+// Brings the open database `c` (the file of `home`, encrypted with `key`, or a server) to
+// the newest version. An older one gets its safety copy, checked (the server's as a .zrb
+// snapshot in <home>/backup), then the new objects and the number in one transaction; any
+// failure leaves it as it was. A newer one is refused untouched.
 // Refused comes with `why` in the operator's words; `savedCopy` receives the copy's name.
 Outcome Upgrade(db::Connection& c, const QString& home, const QString& key, const QDateTime& now,
                 QString* why, QString* savedCopy = nullptr);

@@ -99,6 +99,7 @@ TtessaryDMForm::TtessaryDMForm(QObject* parent) : QObject(parent) {
     ds->setObjectName(tables[i].dataSetName);
     ds->setCommandText(QStringLiteral("select * from [%1]").arg(tables[i].table));
     *lookups[i] = ds;
+    lookupLists_ << ds;
   }
 
   ADOQ_findkey = MakeQuery(this, "ADOQ_findkey",

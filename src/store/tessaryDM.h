@@ -48,6 +48,8 @@ class TtessaryDMForm : public QObject {
   db::DataSet* ADODS_syqsj;
   db::DataSet* ADODS_ss;
   db::DataSet* ADODS_jt;
+  // The same, in the order of schema::LookupTables().
+  const QList<db::DataSet*>& LookupLists() const { return lookupLists_; }
 
   // Shared parameterised queries.
   db::Query* ADOQ_findkey;
@@ -91,6 +93,9 @@ class TtessaryDMForm : public QObject {
  signals:
   // A list reopened by the write guard: the window showing it lays it out again.
   void Reopened(db::DataSet* list);
+
+ private:
+  QList<db::DataSet*> lookupLists_;
 };
 
 extern TtessaryDMForm* tessaryDMForm;

@@ -14,7 +14,6 @@
 #include "platform/db/error.h"
 #include "store/builder.h"
 #include "store/dbfiles.h"
-#include "store/notify.h"
 #include "store/schema.h"
 #include "store/schemaversion.h"
 
@@ -123,6 +122,34 @@ void CopyAll(db::Connection& from, db::Connection& to) {
   for (const schema::Table& table : schema::Tables()) CopyTable(from, to, table);
 }
 
+// The operation log as a table to copy: its lines go over with their IDs, and every byte the
+// chain hashes stays as it was.
+const schema::Table& LogTable() {
+  static const schema::Table table = [] {
+    schema::Table t{QStringLiteral("操作日志"), {}};
+    for (const schemaversion::LogColumn& c : schemaversion::LogColumns())
+      t.columns.append({c.name, c.fileType});
+    return t;
+  }();
+  return table;
+}
+
+qint64 LogLines(db::Connection& c) {
+  db::Query q(&c);
+  q.setSQL(QStringLiteral("select count(*) from [操作日志]"));
+  q.open();
+  return q.value(0, 0).toInt();
+}
+
+// The log's lines from `from` into `to` (which has the table, empty), when `from` has a log;
+// their count compared. Throws DbError.
+void CopyLog(db::Connection& from, db::Connection& to) {
+  if (schemaversion::DatabaseVersion(from) < 2) return;
+  const qint64 copied = CopyTable(from, to, LogTable());
+  if (LogLines(to) != copied)
+    throw db::DbError(QStringLiteral("操作日志的记录数不同（%1 / %2）").arg(copied).arg(LogLines(to)));
+}
+
 void SetError(QString* error, const QString& text) {
   if (error) *error = text;
 }
@@ -140,9 +167,11 @@ MoveReport MoveFileToServer(const QString& file, const QString& key, db::Connect
   source.open(file, key);
   db::Transaction t(server);
   CreateSchema(server);
+  // The rows before the later versions' objects, so the change notices do not fire per row.
   CopyAll(source, server);
+  schemaversion::ApplyVersions(server, schemaversion::kFirstVersion);
+  CopyLog(source, server);
   ResetSequences(server);
-  for (const QString& sql : notify::AllTriggerStatements()) server.exec(sql);
   const QString difference = Difference(source, server);
   if (!difference.isEmpty())
     throw db::DbError(QStringLiteral("迁移结果与文件不一致，已全部撤销：%1").arg(difference));
@@ -180,10 +209,13 @@ bool CopyServerToFile(db::Connection& server, const QString& target, const QStri
     copy.create(temp, key);
     QFile::setPermissions(temp, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     copy.exec(QStringLiteral("begin"));
+    // The copy is a file of this program's version.
     CreateSchema(copy);
+    schemaversion::ApplyVersions(copy, schemaversion::kFirstVersion);
     server.exec(QStringLiteral("begin transaction isolation level repeatable read read only"));
     try {
       CopyAll(server, copy);
+      CopyLog(server, copy);
       const QString difference = Difference(server, copy);
       server.exec(QStringLiteral("commit"));
       if (!difference.isEmpty()) throw db::DbError(difference);
@@ -192,8 +224,6 @@ bool CopyServerToFile(db::Connection& server, const QString& target, const QStri
       throw;
     }
     copy.exec(QStringLiteral("commit"));
-    // The copy is a file of this program's version (its later objects empty).
-    schemaversion::ApplyVersions(copy, schemaversion::kFirstVersion);
     copy.close();
   } catch (const db::DbError& e) {
     return fail(e.message());

@@ -222,6 +222,13 @@ void MakeFixedDialog(QDialog* window) {
   new FixedDialog(window);
 }
 
+void MakeSizeableWindow(QDialog* window) {
+  if (!window) return;
+  window->setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                         Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
+  window->setSizeGripEnabled(true);
+}
+
 void CentreOnScreen(QWidget* window) {
   if (!window) return;
   QScreen* screen = window->screen();

@@ -25,6 +25,8 @@ void OnWindowClosed(QDialog* window, std::function<void()> release);
 // Common window set-up: fixed-size single border with only the close box, centred on show.
 void MakeFixedDialog(QDialog* window);
 void CentreOnScreen(QWidget* window);
+// A sizeable window with its own minimise and maximise boxes and a size grip (the list windows).
+void MakeSizeableWindow(QDialog* window);
 
 // Input-method name of a text field: on focus-in of a field with a non-empty name the
 // framework switches to that engine (or the default keyboard), on focus-out back.

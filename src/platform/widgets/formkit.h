@@ -121,6 +121,14 @@ void Connect(Sender* sender, Signal signal, Receiver* receiver,
   });
 }
 
+// A handler that is not a member (a lambda that binds the row it belongs to, say), guarded;
+// the connection ends with `context`.
+template <class Sender, class Signal, class Handler>
+  requires std::is_invocable_v<Handler&>
+void Connect(Sender* sender, Signal signal, QObject* context, Handler handler) {
+  QObject::connect(sender, signal, context, Guard(std::move(handler)));
+}
+
 // The "…" button beside a field that opens a picker: auto-raised, never taking the focus, with
 // its hint; with a handler, a click runs it, guarded.
 QToolButton* MakePickerButton(QWidget* parent, const char* name, const QString& hint);
