@@ -75,6 +75,10 @@ Cell TextCell(const char* p, int n, Oid type, ColumnKind kind, TextStore& store,
       }
       break;
     case ColumnKind::Real: {
+      if (detail::ParseShortDecimal(p, n, cell.real)) {
+        cell.type = ValueType::Real;
+        return cell;
+      }
       char* end = nullptr;
       const double d = std::strtod(p, &end);  // the server's values end in a zero byte
       if (end == p + n) {
