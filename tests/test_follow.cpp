@@ -244,39 +244,39 @@ class TestFollow : public QObject {
     home->exec(QStringLiteral("insert into [单位登记] ([单位名称]) values ('老单位')"));
     QTest::qWait(300);
     TtessaryDMForm* dm = tessaryDMForm;
-    std::unique_ptr<QDialog> shown;
+    QDialog* shown = nullptr;
     db::DataSet* list = nullptr;
     std::function<void()> open;
     if (window == u"gzry") {
-      auto* w = new TgzryForm;
-      shown.reset(w);
+      auto* w = gzryForm;
+      shown = w;
       list = dm->ADODS_gzry;
       open = [w] { w->OpenList(); };
     } else if (window == u"gzsz") {
-      auto* w = new TgzszForm;
-      shown.reset(w);
+      auto* w = gzszForm;
+      shown = w;
       list = dm->ADODS_gzsz;
       open = [w] { w->OpenList(); };
     } else if (window == u"zjlb") {
-      auto* w = new TzjlbForm;
-      shown.reset(w);
+      auto* w = zjlbForm;
+      shown = w;
       list = dm->ADODS_zjlb;
       open = [w] { w->OpenList(); };
     } else if (window == u"qtsz") {
-      auto* w = new TqtszForm;
-      shown.reset(w);
+      auto* w = qtszForm;
+      shown = w;
       list = dm->ADODS_xl;
       open = [w] { w->OpenLists(); };
     } else {
-      auto* w = new TygdwForm;
-      shown.reset(w);
+      auto* w = ygdwForm;
+      shown = w;
       // The openings are those of the current employer, the only one.
       list = insert.contains(QStringLiteral("用工登记")) ? dm->ADOQ_zgxx : dm->ADODS_dwdjds;
       open = [w] { w->OpenList(); };
     }
     Screens screens;
     int before = -1, after = -1;
-    screens.on[shown.get()] = [&] {
+    screens.on[shown] = [&] {
       before = list->recordCount();
       home->exec(insert);
       QTRY_COMPARE_WITH_TIMEOUT(list->recordCount(), before + 1, 1000);
