@@ -18,6 +18,7 @@
 #include "platform/widgets/dbgrid.h"
 #include "app/gzry.h"
 #include "employers/ygdw.h"
+#include "fees/sfjllb.h"
 #include "referrals/zjlb.h"
 #include "settings/gzsz.h"
 #include "settings/qtsz.h"
@@ -284,6 +285,37 @@ class TestFollow : public QObject {
     };
     open();
     QCOMPARE(after, before + 1);
+  }
+
+  // The fee records of a period follow another desk's fee, their statistics with them.
+  void feeRecordsFollowWithTheirTotals() {
+    if (!TestHome::ServerEngine()) QSKIP("lists follow other desks on the server");
+    os::SetClockForTests(kNow);
+    const int no = AddSeeker(*home, QStringLiteral("甲"), QStringLiteral("电工"));
+    auto fee = [&](const char* way, double amount) {
+      home->exec(QStringLiteral("insert into [收费登记] ([编号],[求职人员],[收退],[金额],[发生时间]) "
+                                "values (?,'甲',?,?,'2021-06-01')"),
+                 {no, QString::fromUtf8(way), amount});
+    };
+    fee("收", 100);
+    QTest::qWait(300);
+    Screens screens;
+    bool ran = false;
+    screens.on[sfjllbForm] = [&] {
+      QCOMPARE(tessaryDMForm->ADOQ_sfdjxx->recordCount(), 1);
+      fee("收", 50.5);
+      fee("退", 20);
+      QTRY_COMPARE_WITH_TIMEOUT(tessaryDMForm->ADOQ_sfdjxx->recordCount(), 3, 3000);
+      QTRY_COMPARE_WITH_TIMEOUT(sfjllbForm->Label15->text(), QStringLiteral("130.50"), 1000);
+      QCOMPARE(sfjllbForm->Label10->text(), QStringLiteral("2"));
+      QCOMPARE(sfjllbForm->Label11->text(), QStringLiteral("150.50"));
+      QCOMPARE(sfjllbForm->Label12->text(), QStringLiteral("1"));
+      QCOMPARE(sfjllbForm->Label14->text(), QStringLiteral("3"));
+      ran = true;
+      sfjllbForm->BitBtn2->click();
+    };
+    sfjllbForm->OpenToday();
+    QVERIFY(ran);
   }
 
   // Rows typed into a lookup list wait for its close: another desk's change does not read the
