@@ -88,16 +88,8 @@ class TestFees : public QObject {
  private slots:
   void initTestCase() {
     home = OpenSeekerWindows();
-    qzryxzForm = new TqzryxzForm;
-    sfdjForm = new TsfdjForm;
-    sfjllbForm = new TsfjllbForm;
-    sftjreportForm = new TsftjreportForm;
   }
   void cleanupTestCase() {
-    delete sftjreportForm;
-    delete sfjllbForm;
-    delete sfdjForm;
-    delete qzryxzForm;
     CloseSeekerWindows(home);
   }
   void init() { StartOnFreshHome(home); }

@@ -18,6 +18,7 @@
 #include "platform/widgets/dbgrid.h"
 #include "app/gzry.h"
 #include "employers/ygdw.h"
+#include "fees/sfjllb.h"
 #include "referrals/zjlb.h"
 #include "settings/gzsz.h"
 #include "settings/qtsz.h"
@@ -244,39 +245,39 @@ class TestFollow : public QObject {
     home->exec(QStringLiteral("insert into [单位登记] ([单位名称]) values ('老单位')"));
     QTest::qWait(300);
     TtessaryDMForm* dm = tessaryDMForm;
-    std::unique_ptr<QDialog> shown;
+    QDialog* shown = nullptr;
     db::DataSet* list = nullptr;
     std::function<void()> open;
     if (window == u"gzry") {
-      auto* w = new TgzryForm;
-      shown.reset(w);
+      auto* w = gzryForm;
+      shown = w;
       list = dm->ADODS_gzry;
       open = [w] { w->OpenList(); };
     } else if (window == u"gzsz") {
-      auto* w = new TgzszForm;
-      shown.reset(w);
+      auto* w = gzszForm;
+      shown = w;
       list = dm->ADODS_gzsz;
       open = [w] { w->OpenList(); };
     } else if (window == u"zjlb") {
-      auto* w = new TzjlbForm;
-      shown.reset(w);
+      auto* w = zjlbForm;
+      shown = w;
       list = dm->ADODS_zjlb;
       open = [w] { w->OpenList(); };
     } else if (window == u"qtsz") {
-      auto* w = new TqtszForm;
-      shown.reset(w);
+      auto* w = qtszForm;
+      shown = w;
       list = dm->ADODS_xl;
       open = [w] { w->OpenLists(); };
     } else {
-      auto* w = new TygdwForm;
-      shown.reset(w);
+      auto* w = ygdwForm;
+      shown = w;
       // The openings are those of the current employer, the only one.
       list = insert.contains(QStringLiteral("用工登记")) ? dm->ADOQ_zgxx : dm->ADODS_dwdjds;
       open = [w] { w->OpenList(); };
     }
     Screens screens;
     int before = -1, after = -1;
-    screens.on[shown.get()] = [&] {
+    screens.on[shown] = [&] {
       before = list->recordCount();
       home->exec(insert);
       QTRY_COMPARE_WITH_TIMEOUT(list->recordCount(), before + 1, 1000);
@@ -284,6 +285,37 @@ class TestFollow : public QObject {
     };
     open();
     QCOMPARE(after, before + 1);
+  }
+
+  // The fee records of a period follow another desk's fee, their statistics with them.
+  void feeRecordsFollowWithTheirTotals() {
+    if (!TestHome::ServerEngine()) QSKIP("lists follow other desks on the server");
+    os::SetClockForTests(kNow);
+    const int no = AddSeeker(*home, QStringLiteral("甲"), QStringLiteral("电工"));
+    auto fee = [&](const char* way, double amount) {
+      home->exec(QStringLiteral("insert into [收费登记] ([编号],[求职人员],[收退],[金额],[发生时间]) "
+                                "values (?,'甲',?,?,'2021-06-01')"),
+                 {no, QString::fromUtf8(way), amount});
+    };
+    fee("收", 100);
+    QTest::qWait(300);
+    Screens screens;
+    bool ran = false;
+    screens.on[sfjllbForm] = [&] {
+      QCOMPARE(tessaryDMForm->ADOQ_sfdjxx->recordCount(), 1);
+      fee("收", 50.5);
+      fee("退", 20);
+      QTRY_COMPARE_WITH_TIMEOUT(tessaryDMForm->ADOQ_sfdjxx->recordCount(), 3, 3000);
+      QTRY_COMPARE_WITH_TIMEOUT(sfjllbForm->Label15->text(), QStringLiteral("130.50"), 1000);
+      QCOMPARE(sfjllbForm->Label10->text(), QStringLiteral("2"));
+      QCOMPARE(sfjllbForm->Label11->text(), QStringLiteral("150.50"));
+      QCOMPARE(sfjllbForm->Label12->text(), QStringLiteral("1"));
+      QCOMPARE(sfjllbForm->Label14->text(), QStringLiteral("3"));
+      ran = true;
+      sfjllbForm->BitBtn2->click();
+    };
+    sfjllbForm->OpenToday();
+    QVERIFY(ran);
   }
 
   // Rows typed into a lookup list wait for its close: another desk's change does not read the

@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 
+#include "app/startup.h"
 #include "platform/db/dataset.h"
 #include "platform/widgets/dateedit.h"
 #include "platform/widgets/dbgrid.h"
@@ -67,9 +68,7 @@ class TestReferralRecords : public QObject {
     });
     home = std::make_unique<TestHome>();
     home->openDataModule();
-    zjlbForm = new TzjlbForm;
-    jgsdForm = new TjgsdForm;
-    zjcxForm = new TzjcxForm;
+    CreateAllWindows();
     seekerA = AddSeeker(*home, QStringLiteral("甲"), QStringLiteral("介绍中"), QStringLiteral("电工"));
     seekerB = AddSeeker(*home, QStringLiteral("乙"), QStringLiteral("介绍中"), QStringLiteral("焊工"));
     seekerC = AddSeeker(*home, QStringLiteral("丙"), QStringLiteral("成功"), QStringLiteral("厨师"));
@@ -85,11 +84,7 @@ class TestReferralRecords : public QObject {
   }
   void cleanup() {
     SetMessageResponder({});
-    delete zjcxForm;
-    delete jgsdForm;
-    delete zjlbForm;
-    tessaryDMForm->CloseAll();
-    home->closeDataModule();
+    ShutDown();
     home.reset();
   }
 

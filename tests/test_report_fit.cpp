@@ -65,11 +65,6 @@ class TestReportFit : public QObject {
  private slots:
   void initTestCase() {
     home = OpenSeekerWindows();
-    qzryreportForm = new TqzryreportForm;
-    ygdwreportForm = new TygdwreportForm;
-    sftjreportForm = new TsftjreportForm;
-    tjxreportForm = new TtjxreportForm;
-    gglreportForm = new TgglreportForm;
     const QString day = QStringLiteral("2026-03-04");
     home->exec(QStringLiteral(
                    "insert into [求职登记] ([姓名],[状态],[性别],[交费],[身高],[身份证号],"
@@ -90,11 +85,6 @@ class TestReportFit : public QObject {
                {kLongEmployer, kPhone});
   }
   void cleanupTestCase() {
-    delete gglreportForm;
-    delete tjxreportForm;
-    delete sftjreportForm;
-    delete ygdwreportForm;
-    delete qzryreportForm;
     CloseSeekerWindows(home);
   }
 

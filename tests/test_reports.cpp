@@ -95,16 +95,8 @@ class TestReports : public QObject {
  private slots:
   void initTestCase() {
     home = OpenSeekerWindows();
-    qzryreportForm = new TqzryreportForm;
-    ygdwreportForm = new TygdwreportForm;
-    gglreportForm = new TgglreportForm;
-    gglszForm = new TgglszForm;
   }
   void cleanupTestCase() {
-    delete gglszForm;
-    delete gglreportForm;
-    delete ygdwreportForm;
-    delete qzryreportForm;
     CloseSeekerWindows(home);
   }
   void init() { StartOnFreshHome(home); }

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 
+#include "app/startup.h"
 #include "platform/db/dataset.h"
 #include "platform/widgets/dbgrid.h"
 #include "platform/widgets/modal.h"
@@ -32,7 +33,7 @@ class TestSeekerPicker : public QObject {
   void init() {
     home = std::make_unique<TestHome>();
     home->openDataModule();
-    qzryxzForm = new TqzryxzForm;
+    CreateAllWindows();
     AddSeeker(*home, QStringLiteral("张三"), QStringLiteral("待介绍"), QStringLiteral("电工、焊工"),
               QStringLiteral("13900000001"));
     AddSeeker(*home, QStringLiteral("李四"), QStringLiteral("介绍中"), QStringLiteral("电工"));
@@ -41,9 +42,7 @@ class TestSeekerPicker : public QObject {
     AddSeeker(*home, QStringLiteral("赵七"), QStringLiteral("成功"), QStringLiteral("厨师"));
   }
   void cleanup() {
-    delete qzryxzForm;
-    tessaryDMForm->CloseAll();
-    home->closeDataModule();
+    ShutDown();
     home.reset();
   }
 

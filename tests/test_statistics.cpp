@@ -161,10 +161,8 @@ class TestStatistics : public QObject {
  private slots:
   void initTestCase() {
     home = OpenSeekerWindows();
-    tjfxForm = new TtjfxForm;
   }
   void cleanupTestCase() {
-    delete tjfxForm;
     CloseSeekerWindows(home);
     os::SetClockForTests(QDateTime());
   }

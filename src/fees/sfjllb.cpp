@@ -10,14 +10,17 @@
 #include "fees/money.h"
 #include "fees/sftjreport.h"
 #include "platform/db/dataset.h"
+#include "platform/os/clock.h"
 #include "platform/widgets/behaviours.h"
 #include "platform/widgets/dateedit.h"
 #include "platform/widgets/dbgrid.h"
 #include "platform/widgets/export.h"
+#include "platform/widgets/follow.h"
 #include "platform/widgets/formkit.h"
 #include "platform/widgets/modal.h"
+#include "store/notify.h"
+#include "store/schema.h"
 #include "store/tessaryDM.h"
-#include "platform/os/clock.h"
 
 TsfjllbForm* sfjllbForm = nullptr;
 
@@ -84,8 +87,8 @@ TsfjllbForm::TsfjllbForm(QWidget* parent) : QDialog(parent) {
   bar->addWidget(BitBtn3);
   bar->addWidget(BitBtn1);
   bar->addWidget(BitBtn2);
-  ExportButton =
-      MakeExportButton(this, "ExportButton", [this] { return DBGrid1; }, ButtonRole::Dialog);
+  ExportButton = MakeExportButton(
+      this, "ExportButton", [this] { return DBGrid1; }, ButtonRole::Dialog);
   bar->addWidget(ExportButton);
   bar->addStretch(1);
 
@@ -125,6 +128,10 @@ TsfjllbForm::TsfjllbForm(QWidget* parent) : QDialog(parent) {
   Connect(BitBtn2, this, &TsfjllbForm::BitBtn2Click);
   Connect(BitBtn3, this, &TsfjllbForm::BitBtn3Click);
   ConnectClose(this, this, &TsfjllbForm::FormClose);
+  if (tessaryDMForm)
+    FollowOtherDesks(this, nullptr, notify::Channels({schema::kFees}),
+                     {{tessaryDMForm->ADOQ_sfdjxx, {DBGrid1}, QString()}},
+                     [this](db::DataSet*) { ListRewritten(); });
   InstallEnterNavigation(this, EnterVariant::ButtonsOnly);
   IgnoreEscape(this);
 
@@ -147,21 +154,31 @@ void TsfjllbForm::OpenToday() {
 }
 
 void TsfjllbForm::ShowPeriod(const QDate& first, const QDate& last) {
-  const PeriodTotal in = ReadTotal(ReceivedSql, first, last);
-  const PeriodTotal out = ReadTotal(RefundedSql, first, last);
-  Label10->setText(QString::number(in.count));
-  Label11->setText(db::FormatMoney(fees::FromFen(in.fen)));
-  Label12->setText(QString::number(out.count));
-  Label13->setText(db::FormatMoney(fees::FromFen(out.fen)));
-  Label14->setText(QString::number(in.count + out.count));
-  Label15->setText(db::FormatMoney(fees::FromFen(in.fen - out.fen)));
-
+  first_ = first;
+  last_ = last;
+  ShowTotals();
   db::Query* list = tessaryDMForm->ADOQ_sfdjxx;
   list->close();
   list->setParam(QStringLiteral("time1"), first);
   list->setParam(QStringLiteral("time2"), last);
   list->open();
   LayoutFeeGrid();
+}
+
+void TsfjllbForm::ListRewritten() {
+  ShowTotals();
+  LayoutFeeGrid();
+}
+
+void TsfjllbForm::ShowTotals() {
+  const PeriodTotal in = ReadTotal(ReceivedSql, first_, last_);
+  const PeriodTotal out = ReadTotal(RefundedSql, first_, last_);
+  Label10->setText(QString::number(in.count));
+  Label11->setText(db::FormatMoney(fees::FromFen(in.fen)));
+  Label12->setText(QString::number(out.count));
+  Label13->setText(db::FormatMoney(fees::FromFen(out.fen)));
+  Label14->setText(QString::number(in.count + out.count));
+  Label15->setText(db::FormatMoney(fees::FromFen(in.fen - out.fen)));
 }
 
 void TsfjllbForm::LayoutFeeGrid() {

@@ -15,25 +15,27 @@ class TsfjllbForm : public QDialog {
   explicit TsfjllbForm(QWidget* parent = nullptr);
   ~TsfjllbForm() override;
 
-  DateEdit* DateEdit1;   // first day
-  DateEdit* DateEdit2;   // last day
-  QPushButton* BitBtn3;  // 查询
-  QPushButton* BitBtn1;  // 打印
-  QPushButton* BitBtn2;  // 退出
+  DateEdit* DateEdit1;        // first day
+  DateEdit* DateEdit2;        // last day
+  QPushButton* BitBtn3;       // 查询
+  QPushButton* BitBtn1;       // 打印
+  QPushButton* BitBtn2;       // 退出
   QPushButton* ExportButton;  // 导出
-  DBGrid* DBGrid1;       // the period's movements
-  QLabel* Label10;       // 收费次数
-  QLabel* Label11;       // 收费总额
-  QLabel* Label12;       // 退费次数
-  QLabel* Label13;       // 退费总额
-  QLabel* Label14;       // 交易次数
-  QLabel* Label15;       // 借贷差额
+  DBGrid* DBGrid1;            // the period's movements
+  QLabel* Label10;            // 收费次数
+  QLabel* Label11;            // 收费总额
+  QLabel* Label12;            // 退费次数
+  QLabel* Label13;            // 退费总额
+  QLabel* Label14;            // 交易次数
+  QLabel* Label15;            // 借贷差额
 
   // Opens the window on today's movements.
   void OpenToday();
   // The statistics and the list of the period from `first` to `last`, both inclusive.
   void ShowPeriod(const QDate& first, const QDate& last);
   void LayoutFeeGrid();
+  // The statistics of the period shown, read again; the grid laid out (after a reopen).
+  void ListRewritten();
 
   // The two statistics statements.
   static const QString ReceivedSql;
@@ -44,6 +46,10 @@ class TsfjllbForm : public QDialog {
   void BitBtn2Click();
   void BitBtn3Click();
   void FormClose();
+
+ private:
+  void ShowTotals();
+  QDate first_, last_;  // the period shown
 };
 
 extern TsfjllbForm* sfjllbForm;

@@ -3,11 +3,9 @@
 #include <QStringList>
 #include <QtTest>
 
+#include "app/startup.h"
 #include "platform/db/dataset.h"
-#include "seekers/gzxz.h"
-#include "seekers/qzdj.h"
 #include "seekers/qzry.h"
-#include "seekers/qzrycx.h"
 #include "store/tessaryDM.h"
 
 Screens::Screens()
@@ -20,20 +18,12 @@ Screens::Screens()
 std::unique_ptr<TestHome> OpenSeekerWindows() {
   auto home = std::make_unique<TestHome>();
   home->openDataModule();
-  qzryForm = new TqzryForm;
-  qzdjForm = new TqzdjForm;
-  gzxzForm = new TgzxzForm;
-  qzrycxForm = new TqzrycxForm;
+  CreateAllWindows();
   return home;
 }
 
 void CloseSeekerWindows(std::unique_ptr<TestHome>& home) {
-  delete qzrycxForm;
-  delete gzxzForm;
-  delete qzdjForm;
-  delete qzryForm;
-  tessaryDMForm->CloseAll();
-  home->closeDataModule();
+  ShutDown();
   home.reset();
 }
 
