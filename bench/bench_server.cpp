@@ -30,26 +30,23 @@
 
 namespace {
 
-// Every row and column through libpq, a cursor fetched 4000 rows a time as the data layer
-// reads, touching each value.
+// Every row and column through libpq in single-row mode, as the data layer reads, touching
+// each value.
 std::uint64_t BareServerRead(PGconn* conn, const QString& sql) {
   const auto t = db::engine::TranslateForServer(sql);
-  PQclear(PQexec(conn, "begin"));
-  PQclear(PQexec(conn, ("declare bare no scroll cursor for " + t->statements[0].sql).constData()));
+  PQsendQueryParams(conn, t->statements[0].sql.constData(), 0, nullptr, nullptr, nullptr, nullptr, 0);
+  PQsetSingleRowMode(conn);
   std::uint64_t sum = 0;
-  for (;;) {
-    PGresult* r = PQexec(conn, "fetch 4000 from bare");
-    const int n = PQnfields(r), rows = PQntuples(r);
-    for (int row = 0; row < rows; ++row)
+  while (PGresult* r = PQgetResult(conn)) {
+    const int n = PQnfields(r);
+    for (int row = 0; row < PQntuples(r); ++row)
       for (int c = 0; c < n; ++c)
         if (!PQgetisnull(r, row, c)) {
           const int bytes = PQgetlength(r, row, c);
           sum += std::uint64_t(bytes) + (bytes ? std::uint8_t(PQgetvalue(r, row, c)[0]) : 0);
         }
     PQclear(r);
-    if (rows < 4000) break;
   }
-  PQclear(PQexec(conn, "commit"));
   return sum;
 }
 

@@ -3,10 +3,13 @@
 #include <sqlite3.h>
 
 #include <QtTest>
+#include <cstdlib>
+#include <cstring>
 
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
 #include "platform/db/error.h"
+#include "platform/db/textcells.h"
 
 using namespace db;
 
@@ -42,6 +45,8 @@ class TestDataSet : public QObject {
   void init();
   void cleanup();
   void readsTypedValuesAndNavigates();
+  void shortDecimals_data();
+  void shortDecimals();
   void textsReadBackExactly();
   void manyRepeatedTextsReadBackExactly();
   void editPostWritesOnlyChangedColumns();
@@ -761,6 +766,30 @@ void TestDataSet::valuesKeepKindAndContentThroughCopies() {
   QCOMPARE(Value(QString::fromUtf8("张三").mid(1)).toString(), QStringLiteral("三"));
   QVERIFY(!(Value(1) == Value(1.0)));
   QVERIFY(!(Value(QStringLiteral("1")) == Value(1)));
+}
+
+// The short decimals of the server's text form read exactly as strtod reads them; what they
+// cannot read is left to strtod.
+void TestDataSet::shortDecimals_data() {
+  QTest::addColumn<QByteArray>("text");
+  QTest::addColumn<bool>("read");
+  for (const char* t : {"0", "-0", "-0.0", "0.1", "0.30", "1.15", "-50", "171.5", "00012.50", ".5",
+                        "999999999999.99", "123456789012345", "0.00000000000001", "99999999.99"})
+    QTest::newRow(t) << QByteArray(t) << true;
+  for (const char* t : {"", "-", ".", "1.", "1234567890123456", "0.1234567890123456", "1.5e3",
+                        "1e-7", "NaN", "Infinity", "-Infinity", "1.2.3", "+5", " 5", "5 "})
+    QTest::newRow(t[0] ? t : "(empty)") << QByteArray(t) << false;
+}
+
+void TestDataSet::shortDecimals() {
+  QFETCH(QByteArray, text);
+  QFETCH(bool, read);
+  double v = 12345;
+  QCOMPARE(db::detail::ParseShortDecimal(text.constData(), int(text.size()), v), read);
+  if (!read) return;
+  const double expected = std::strtod(text.constData(), nullptr);
+  QVERIFY2(std::memcmp(&v, &expected, sizeof v) == 0,  // the same bits, sign of zero included
+           qPrintable(QStringLiteral("%1 vs %2").arg(v, 0, 'g', 17).arg(expected, 0, 'g', 17)));
 }
 
 QTEST_GUILESS_MAIN(TestDataSet)

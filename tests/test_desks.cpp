@@ -1,6 +1,6 @@
-// Two connections on one file: another desk changes a row between the list opening and the
-// operator's button press. The write refuses with the message, rolls back and reopens the list;
-// fees add up; names stay unique whichever connection saves them.
+// Two connections on one database, on either engine: another desk changes a row between the
+// list opening and the operator's button press. The write refuses with the message, rolls back
+// and reopens the list; fees add up; names stay unique whichever connection saves them.
 #include <sqlite3.h>
 
 #include <QComboBox>
@@ -14,6 +14,7 @@
 
 #include "app/gzry.h"
 #include "app/gzrysingle.h"
+#include "app/startup.h"
 #include "employers/ygdw.h"
 #include "employers/ygdwdj.h"
 #include "fees/sfdj.h"
@@ -78,6 +79,13 @@ class TestDesks : public QObject {
 
   // Runs a statement on the other desk's connection, committed at once.
   void Elsewhere(const QString& sql) { other.exec(sql); }
+  // The other desk's own connection to the database the data module uses.
+  void OpenOther() {
+    if (home->onServer())
+      other.openServer(home->serverConninfo(), QStringLiteral("quovant tests, other desk"));
+    else
+      other.open(home->dbFile(), home->key());
+  }
 
   QStringList Texts() const {
     QStringList out;
@@ -105,39 +113,20 @@ class TestDesks : public QObject {
     });
     home = std::make_unique<TestHome>();
     home->openDataModule();
-    other.open(home->dbFile(), home->key());
-    qzryForm = new TqzryForm;
-    qzdjForm = new TqzdjForm;
-    sfdjForm = new TsfdjForm;
-    zjdjForm = new TzjdjForm;
-    zjlbForm = new TzjlbForm;
-    jgsdForm = new TjgsdForm;
-    ygdwForm = new TygdwForm;
-    ygdwdjForm = new TygdwdjForm;
-    gzryForm = new TgzryForm;
-    gzrysingleForm = new TgzrysingleForm;
+    OpenOther();
+    CreateAllWindows();
   }
   void cleanup() {
     SetMessageResponder({});
-    delete gzrysingleForm;
-    delete gzryForm;
-    delete ygdwdjForm;
-    delete ygdwForm;
-    delete jgsdForm;
-    delete zjlbForm;
-    delete zjdjForm;
-    delete sfdjForm;
-    delete qzdjForm;
-    delete qzryForm;
     other.close();
-    tessaryDMForm->CloseAll();
-    home->closeDataModule();
+    ShutDown();
     home.reset();
   }
 
   // A write transaction holds the file's write lock from its start, so another connection
   // cannot slip a write in between what it reads and what it writes.
   void writeLockFromTheStart() {
+    FILE_ENGINE_ONLY();
     sqlite3_busy_timeout(other.handle(), 0);
     {
       db::Transaction t(*tessaryDMForm->mainADOC);
@@ -493,13 +482,14 @@ class TestDesks : public QObject {
 
   // A file written before the unique indexes opens and registers as before.
   void fileWithoutUniqueIndexes() {
+    FILE_ENGINE_ONLY();
     other.close();
     tessaryDMForm->CloseAll();
     home->closeDataModule();
     home->exec(QStringLiteral("drop index [单位登记_单位名称]"));
     home->exec(QStringLiteral("drop index [工作人员_职员姓名]"));
     home->openDataModule();
-    other.open(home->dbFile(), home->key());
+    OpenOther();
     Scripts s;
     s.on[ygdwdjForm] = [&] {
       SaveEmployer(QStringLiteral("某厂"));

@@ -416,13 +416,12 @@ class TestImport : public QObject {
              before);
   }
 
-  // An engine refusal in the middle of the import writes nothing, says why, and the list
-  // is open again.
+  // A statement refused in the middle of the import (the third row breaks a unique index
+  // the test adds) writes nothing, says why, and the list is open again.
   void oneTransaction() {
-    home->exec(QStringLiteral("create trigger refuse before insert on [求职登记] when new.[姓名]='坏'"
-                              " begin select raise(abort, 'refused by the test'); end"));
+    home->exec(QStringLiteral("create unique index [求职登记_唯一姓名] on [求职登记] ([姓名])"));
     const QString path = Path(QStringLiteral("tx.csv"));
-    WriteTable(path, {{"姓名", "欲从事岗位"}, {"甲", "电工"}, {"乙", "电工"}, {"坏", "电工"}, {"丁", "电工"}});
+    WriteTable(path, {{"姓名", "欲从事岗位"}, {"甲", "电工"}, {"乙", "电工"}, {"甲", "电工"}, {"丁", "电工"}});
     MessageRecorder messages;
     Screens screens;
     screens.on[qzryForm] = [&] { qzryForm->ImportButton->click(); };
@@ -433,7 +432,7 @@ class TestImport : public QObject {
       QCOMPARE(messages.count(), 1);
       QVERIFY2(messages.last().text.startsWith(QStringLiteral("导入失败，没有导入任何记录：")),
                qPrintable(messages.last().text));
-      QVERIFY(messages.last().text.contains(QStringLiteral("refused by the test")));
+      QVERIFY(messages.last().text.contains(QStringLiteral("姓名")));  // the engine's reason
       QVERIFY(tessaryDMForm->ADODS_qzdj->active());
       QVERIFY(importForm->BitBtn2->isEnabled());  // the preview stays for another try
       importForm->BitBtn3->click();

@@ -2,6 +2,7 @@
 // API, the schema, moving a file onto the server, and copies both ways.
 #include <QTemporaryDir>
 #include <QTest>
+#include <optional>
 
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
@@ -61,6 +62,7 @@ class TestServer : public QObject {
   void initTestCase();
   void loginFailuresSayWhich();
   void readsAndWritesThroughTheDataSet();
+  void longReadsAndFailedReads();
   void moneyIsExactAndTypesAreTheServers();
   void errorsRollBackAndTellTheServersText();
   void schemaIsRefusedOverExistingTables();
@@ -143,6 +145,48 @@ void TestServer::readsAndWritesThroughTheDataSet() {
   q.setParam(QStringLiteral("xm"), QStringLiteral("李四"));
   QCOMPARE(q.execSQL(), 1);
   QCOMPARE(Scalar(*c, QStringLiteral("select [登记时间] from [求职登记]")).toDate(), QDate(2024, 5, 6));
+}
+
+// A read of many rows gets every row, first to last; a parameter the server cannot type
+// from where it stands goes as text; a read failing after rows came leaves no rows and the
+// connection ready for the next, inside a transaction too.
+void TestServer::longReadsAndFailedReads() {
+  ServerDb s;
+  auto c = s.connect();
+  db::Query q(c.get());
+  q.setSQL(QStringLiteral("select g as [n], '第' || g || '行' as [t], date '2020-01-01' + g as [d],"
+                          " g / 4.0 as [r] from generate_series(1, 25000) g order by g desc"));
+  q.open();
+  QCOMPARE(q.recordCount(), 25000);
+  QCOMPARE(q.value(0, 0).toInt(), 25000);
+  QCOMPARE(q.value(24999, 1).toString(), QStringLiteral("第1行"));
+  QCOMPARE(q.value(24999, 2).toDate(), QDate(2020, 1, 2));
+  double sum = 0;
+  for (int r = 0; r < q.recordCount(); ++r) sum += q.value(r, 3).toDouble();
+  QCOMPARE(sum, 25000.0 * 25001 / 8);
+
+  q.close();
+  q.setSQL(QStringLiteral("select :v as [值], :v is null as [空]"));
+  q.setParam(QStringLiteral("v"), QStringLiteral("甲"));
+  q.open();
+  QCOMPARE(q.value(0, 0).toString(), QStringLiteral("甲"));
+  QCOMPARE(q.value(0, 1).toInt(), 0);
+
+  for (const bool inTransaction : {false, true}) {
+    std::optional<db::Transaction> t;
+    if (inTransaction) t.emplace(*c);
+    q.close();
+    q.setSQL(QStringLiteral("select 1 / (3000 - g) from generate_series(1, 5000) g"));
+    try {
+      q.open();
+      QFAIL("read");
+    } catch (const db::DbError& e) {
+      QVERIFY2(e.message().contains(QLatin1String("division by zero")), qPrintable(e.message()));
+    }
+    QVERIFY(!q.active());
+    t.reset();
+    QCOMPARE(Scalar(*c, QStringLiteral("select count(*) from generate_series(1, 7)")).toInt(), 7);
+  }
 }
 
 void TestServer::moneyIsExactAndTypesAreTheServers() {

@@ -42,6 +42,7 @@
 #include <functional>
 #include <map>
 
+#include "app/startup.h"
 #include "employers/ygdwdj.h"
 #include "fees/money.h"
 #include "fees/sfdj.h"
@@ -120,14 +121,9 @@ class Desk {
     tessaryDMForm->mainADOC->open();
   }
 
+  // Every window of the program, from its window list, on the open data module.
   void CreateWindows() {
-    qzryForm = new TqzryForm;
-    qzdjForm = new TqzdjForm;
-    sfdjForm = new TsfdjForm;
-    zjdjForm = new TzjdjForm;
-    zjlbForm = new TzjlbForm;
-    jgsdForm = new TjgsdForm;
-    ygdwdjForm = new TygdwdjForm;
+    CreateAllWindows();
     SetModalHandler([this](QDialog* w) {
       auto it = on_.find(w);
       if (it != on_.end() && it->second) it->second();

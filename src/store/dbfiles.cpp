@@ -10,7 +10,8 @@
 #include <unistd.h>
 
 #include "platform/db/connection.h"
-#include "platform/db/engine.h"
+#include "platform/db/dataset.h"
+#include "platform/db/wholefile.h"
 #include "platform/os/files.h"
 #include "store/leftovers.h"
 #include "store/schema.h"
@@ -29,43 +30,19 @@ void SetError(QString* error, const QString& text) {
   if (error) *error = text;
 }
 
-// A handle closed on scope exit.
-struct Handle {
-  sqlite3* h = nullptr;
-  ~Handle() { sqlite3_close_v2(h); }
-  bool exec(const char* sql, QString* message) {
-    char* err = nullptr;
-    if (sqlite3_exec(h, sql, nullptr, nullptr, &err) == SQLITE_OK) return true;
-    *message = err ? QString::fromUtf8(err) : QString::fromUtf8(sqlite3_errmsg(h));
-    sqlite3_free(err);
-    return false;
-  }
-};
-
-// The engine's quick check: empty when it says "ok", else what it found.
-QString QuickCheck(sqlite3* h) {
-  try {
-    db::engine::Statement st(h, QStringLiteral("PRAGMA quick_check"));
-    QStringList found;
-    while (st.step() && found.size() < 5) found.append(db::engine::ColumnText(st.get(), 0));
-    if (found.size() == 1 && found.first() == QLatin1String("ok")) return QString();
-    return found.isEmpty() ? QStringLiteral("no result") : found.join(QStringLiteral("; "));
-  } catch (const db::DbError& e) {
-    return e.message();
-  }
-}
-
 const QString kForeignObject = QStringLiteral("数据库中含有本系统不使用的对象：");
 
 // The first object of the file that is not one of the program's own, as the refusal.
 // The engine's bookkeeping tables and the automatic indexes of our tables are its own.
-QString ForeignObject(sqlite3* h) {
-  db::engine::Statement st(h, QStringLiteral("SELECT type, name, tbl_name, sql FROM sqlite_master"));
-  while (st.step()) {
-    const QString type = db::engine::ColumnText(st.get(), 0);
-    const QString name = db::engine::ColumnText(st.get(), 1);
-    const QString table = db::engine::ColumnText(st.get(), 2);
-    const QString sql = db::engine::ColumnText(st.get(), 3);
+QString ForeignObject(db::Connection& c) {
+  db::Query q(&c);
+  q.setSQL(QStringLiteral("SELECT type, name, tbl_name, sql FROM sqlite_master"));
+  q.open();
+  for (int r = 0; r < q.recordCount(); ++r) {
+    const QString type = q.value(r, 0).toString();
+    const QString name = q.value(r, 1).toString();
+    const QString table = q.value(r, 2).toString();
+    const QString sql = q.value(r, 3).toString();
     schema::ObjectType kind = schema::ObjectType::Table;
     if (type == QLatin1String("index")) kind = schema::ObjectType::Index;
     else if (type == QLatin1String("trigger")) kind = schema::ObjectType::Trigger;
@@ -90,14 +67,21 @@ QString ForeignObject(sqlite3* h) {
   return QString();
 }
 
-QString Shortfall(sqlite3* h) {
-  const QString foreign = ForeignObject(h);
+// "[name]" with any ']' doubled.
+QString QuoteName(const QString& name) {
+  return u'[' + QString(name).replace(u']', QStringLiteral("]]")) + u']';
+}
+
+QString Shortfall(db::Connection& c) {
+  const QString foreign = ForeignObject(c);
   if (!foreign.isEmpty()) return foreign;
+  db::Query q(&c);
   for (const schema::Table& table : schema::Tables()) {
-    db::engine::Statement st(
-        h, QStringLiteral("PRAGMA table_info(%1)").arg(db::engine::QuoteName(table.name)));
+    q.close();
+    q.setSQL(QStringLiteral("PRAGMA table_info(%1)").arg(QuoteName(table.name)));
+    q.open();
     QStringList present;
-    while (st.step()) present.append(db::engine::ColumnText(st.get(), 1));
+    for (int r = 0; r < q.recordCount(); ++r) present.append(q.value(r, 1).toString());
     if (present.isEmpty()) return QStringLiteral("数据库结构不完整：缺少%1表").arg(table.name);
     for (const schema::Column& column : table.columns)
       if (!present.contains(column.name, Qt::CaseInsensitive))
@@ -128,21 +112,21 @@ QString Busy(const QString& file, const QString& engineMessage) {
 
 // Opens read-only and runs the quick check; `withSchema` also compares the schema.
 bool Check(const QString& file, const QString& key, bool withSchema, QString* error) {
-  Handle db;
+  db::Connection db;
   try {
-    db.h = db::engine::OpenFile(file, key, true);
+    db.openReadOnly(file, key);
   } catch (const db::DbError& e) {
     SetError(error, OpenFailure(file, e.message()));
     return false;
   }
-  const QString damage = QuickCheck(db.h);
+  const QString damage = db::QuickCheck(db);
   if (!damage.isEmpty()) {
     SetError(error, QStringLiteral("数据库文件已损坏：%1（%2）").arg(Native(file), damage));
     return false;
   }
   if (!withSchema) return true;
   try {
-    const QString missing = Shortfall(db.h);
+    const QString missing = Shortfall(db);
     if (missing.isEmpty()) return true;
     SetError(error, missing);
   } catch (const db::DbError& e) {
@@ -217,63 +201,38 @@ bool CopyDatabaseConsistent(const QString& source, const QString& target, const 
     SetError(error, QStringLiteral("不能把数据库文件复制到它自己：%1").arg(Native(target)));
     return false;
   }
-  Handle db;
+  db::Connection db;
   try {
-    db.h = db::engine::OpenFile(source, key, true);
+    db.openReadOnly(source, key);
   } catch (const db::DbError& e) {
     SetError(error, e.message().contains(QLatin1String("database is locked"))
                         ? Busy(source, e.message())
                         : OpenFailure(source, e.message()));
     return false;
   }
-  // The read transaction: no writer can commit or spill pages into the file until it ends.
-  QString message;
-  if (!db.exec("BEGIN; SELECT count(*) FROM sqlite_master", &message)) {
-    SetError(error, sqlite3_errcode(db.h) == SQLITE_BUSY
-                        ? Busy(source, message)
-                        : QStringLiteral("不能读取数据库文件%1（%2）").arg(Native(source), message));
-    return false;
-  }
-
   std::unique_ptr<QTemporaryFile> temp = Temporary(target, error);
   if (!temp) return false;
-
-  // The bytes are read through the engine's own open file: a second descriptor of ours,
-  // once closed, would drop the process's locks on the file.
-  sqlite3_file* file = nullptr;
-  if (sqlite3_file_control(db.h, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file ||
-      !file->pMethods) {
-    SetError(error, QStringLiteral("不能读取数据库文件：%1").arg(Native(source)));
-    return false;
-  }
-  sqlite3_int64 size = 0;
-  if (file->pMethods->xFileSize(file, &size) != SQLITE_OK) {
-    SetError(error, QStringLiteral("不能读取数据库文件：%1").arg(Native(source)));
-    return false;
-  }
-  QByteArray buffer(1 << 16, Qt::Uninitialized);
-  for (sqlite3_int64 at = 0; at < size;) {
-    const int n = int(std::min<sqlite3_int64>(buffer.size(), size - at));
-    if (file->pMethods->xRead(file, buffer.data(), n, at) != SQLITE_OK) {
-      SetError(error, QStringLiteral("读取数据库文件%1时出错").arg(Native(source)));
+  const QString folder = Native(QFileInfo(target).absolutePath());
+  bool first = true;
+  try {
+    const bool written = db::ReadFileBytes(db, [&](const char* data, int n) {
+      if (temp->write(data, n) != n) return false;
+      if (first && CopyPause()) CopyPause()();
+      first = false;
+      return true;
+    });
+    if (!written || !temp->flush() || ::fsync(temp->handle()) != 0) {
+      SetError(error, QStringLiteral("写入文件夹%1时出错（%2）").arg(folder, temp->errorString()));
       return false;
     }
-    if (temp->write(buffer.constData(), n) != n) {
-      SetError(error, QStringLiteral("写入文件夹%1时出错（%2）")
-                          .arg(Native(QFileInfo(target).absolutePath()), temp->errorString()));
-      return false;
-    }
-    if (at == 0 && CopyPause()) CopyPause()();
-    at += n;
-  }
-  if (!temp->flush() || ::fsync(temp->handle()) != 0) {
-    SetError(error, QStringLiteral("写入文件夹%1时出错（%2）")
-                        .arg(Native(QFileInfo(target).absolutePath()), temp->errorString()));
+  } catch (const db::FileBusy& e) {
+    SetError(error, Busy(source, e.message()));
+    return false;
+  } catch (const db::DbError& e) {
+    SetError(error, QStringLiteral("不能读取数据库文件%1（%2）").arg(Native(source), e.message()));
     return false;
   }
-  db.exec("COMMIT", &message);
-  sqlite3_close_v2(db.h);
-  db.h = nullptr;
+  db.close();
   return Install(*temp, target, key, error);
 }
 
@@ -298,9 +257,9 @@ bool CompactDatabaseFile(const QString& source, const QString& target, const QSt
     return false;
   }
   // Read-write: the attached copy shares the connection's mode. The source is only read.
-  Handle db;
+  db::Connection db;
   try {
-    db.h = db::engine::OpenFile(source, key, false);
+    db.open(source, key);
   } catch (const db::DbError& e) {
     SetError(error, OpenFailure(source, e.message()));
     return false;
@@ -310,35 +269,14 @@ bool CompactDatabaseFile(const QString& source, const QString& target, const QSt
   temp->close();  // an empty file: the engine writes it as a new database
 
   QString message;
-  bool ok = false;
+  bool ok = true;
   try {
-    {
-      db::engine::Statement attach(db.h, QStringLiteral("ATTACH DATABASE ?1 AS compact KEY ?2"));
-      attach.bind(1, db::Value(temp->fileName()));
-      attach.bind(2, db::Value(key));
-      attach.step();
-    }
-    const QByteArray pageSize =
-        "PRAGMA compact.cipher_page_size = " + QByteArray::number(db::engine::kPageSize);
-    ok = db.exec(pageSize.constData(), &message) &&
-         db.exec("SELECT sqlcipher_export('compact')", &message);
-    // The export leaves the schema version behind: carried over by hand.
-    if (ok) {
-      int version = 0;
-      {
-        db::engine::Statement read(db.h, QStringLiteral("PRAGMA main.user_version"));
-        if (read.step()) version = sqlite3_column_int(read.get(), 0);
-      }
-      const QByteArray set = "PRAGMA compact.user_version = " + QByteArray::number(version);
-      ok = db.exec(set.constData(), &message);
-    }
-    QString ignored;
-    db.exec("DETACH DATABASE compact", &ignored);
+    db::ExportFile(db, temp->fileName(), key);
   } catch (const db::DbError& e) {
+    ok = false;
     message = e.message();
   }
-  sqlite3_close_v2(db.h);
-  db.h = nullptr;
+  db.close();
   QFile::remove(temp->fileName() + QStringLiteral("-journal"));
   if (!ok) {
     SetError(error, QStringLiteral("压缩数据库文件%1失败（%2）").arg(Native(source), message));
@@ -350,7 +288,7 @@ bool CompactDatabaseFile(const QString& source, const QString& target, const QSt
 QString SchemaShortfall(db::Connection& connection) {
   if (!connection.isOpen()) return QString();
   if (connection.isServer()) return ServerSchemaShortfall(connection);
-  return Shortfall(connection.handle());
+  return Shortfall(connection);
 }
 
 bool IsForeignObjectRefusal(const QString& message) {
@@ -359,5 +297,5 @@ bool IsForeignObjectRefusal(const QString& message) {
 
 QString QuickCheckDamage(db::Connection& connection) {
   if (!connection.isOpen()) return QString();
-  return QuickCheck(connection.handle());
+  return db::QuickCheck(connection);
 }

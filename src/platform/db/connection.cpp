@@ -41,6 +41,13 @@ void Connection::open(const QString& file, const QString& key) {
   emit opened();
 }
 
+void Connection::openReadOnly(const QString& file, const QString& key) {
+  close();
+  handle_ = engine::OpenFile(file, key, true, &pageSize_);
+  file_ = file;
+  emit opened();
+}
+
 void Connection::create(const QString& file, const QString& key) {
   close();
   handle_ = engine::CreateFile(file, key);

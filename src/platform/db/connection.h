@@ -40,6 +40,8 @@ class Connection : public QObject {
   // runs at once, so a wrong key, a non-database file or a missing file throw DbError.
   void open();
   void open(const QString& file, const QString& key);
+  // The same, read-only: nothing this connection does can change the file.
+  void openReadOnly(const QString& file, const QString& key);
   // Create mode: a new, missing or empty file written from nothing with the key and the
   // program's cipher page size (for the delivered-database builder).
   void create(const QString& file, const QString& key);

@@ -75,6 +75,10 @@ Cell TextCell(const char* p, int n, Oid type, ColumnKind kind, TextStore& store,
       }
       break;
     case ColumnKind::Real: {
+      if (detail::ParseShortDecimal(p, n, cell.real)) {
+        cell.type = ValueType::Real;
+        return cell;
+      }
       char* end = nullptr;
       const double d = std::strtod(p, &end);  // the server's values end in a zero byte
       if (end == p + n) {
@@ -122,6 +126,42 @@ QString QuoteLiteralName(const QString& name) {
   s.replace(u'"', QStringLiteral("\"\""));
   return u'"' + s + u'"';
 }
+
+// One statement read row by row (single-row mode): one round trip, bounded memory, and the
+// server sends the next rows while this side decodes. The connection is left with nothing
+// pending.
+class RowReader {
+ public:
+  // Sends the statement; throws DbError when it cannot be sent.
+  RowReader(PGconn* conn, const ServerStatement& st, const ServerParams& params) : conn_(conn) {
+    if (!PQsendQueryParams(conn, st.sql.constData(), params.count(), params.types(),
+                           params.values(), nullptr, nullptr, 0) ||
+        !PQsetSingleRowMode(conn)) {
+      const QString message = ServerMessage(conn);
+      drain();
+      throw DbError(message);
+    }
+  }
+  ~RowReader() { drain(); }
+  RowReader(const RowReader&) = delete;
+  RowReader& operator=(const RowReader&) = delete;
+
+  // The next result: a row, the empty one after the last row, or the failure; an empty
+  // result at the end.
+  ServerResult next() {
+    ServerResult r(ended_ ? nullptr : PQgetResult(conn_));
+    ended_ = !r.get();
+    return r;
+  }
+
+ private:
+  void drain() {
+    while (!ended_) ended_ = !next().get();
+  }
+
+  PGconn* conn_;
+  bool ended_ = false;
+};
 
 }  // namespace
 
@@ -174,49 +214,44 @@ void DataSet::readFromServer() {
     setUp = true;
   };
 
-  // Read through a cursor, a few thousand rows a time: as fast as one result, in bounded
-  // memory. Outside a transaction the cursor gets one of its own.
-  const bool own = PQtransactionStatus(conn) == PQTRANS_IDLE;
-  static const ServerStatement begin{"begin", {}}, commit{"commit", {}}, rollback{"rollback", {}};
-  static const ServerStatement fetch{"fetch 4000 from qv_read", {}}, close{"close qv_read", {}};
-  const ServerStatement declare{"declare qv_read no scroll cursor for " + st.sql, st.params};
-  const std::vector<Value> args =
-      ParamValues(st, [this](const QString& name) { return paramValue(name); });
-  try {
-    if (own) RunOnServer(conn, begin, {});
-    try {
-      RunOnServer(conn, declare, args);
-    } catch (const DbError& e) {
-      // A parameter the server cannot type from where it stands goes again as text.
-      if (!own || !e.message().contains(QLatin1String("could not determine data type"))) throw;
-      RunOnServer(conn, rollback, {});
-      RunOnServer(conn, begin, {});
-      RunOnServer(conn, declare, args, true);
-    }
-    for (;;) {
-      const ServerResult r = RunOnServer(conn, fetch, {});
-      PGresult* raw = r.get();
-      if (!setUp) setUpFields(raw);
-      const int rows = PQntuples(raw);
-      for (int row = 0; row < rows; ++row)
-        for (int c = 0; c < n; ++c)
-          cols_[size_t(c)].push_back(
-              PQgetisnull(raw, row, c)
-                  ? Cell()
-                  : TextCell(PQgetvalue(raw, row, c), PQgetlength(raw, row, c), types[size_t(c)],
-                             kinds[size_t(c)], text_, &texts[size_t(c)]));
-      if (rows < 4000) break;
-    }
-    RunOnServer(conn, close, {});
-    if (own) RunOnServer(conn, commit, {});
-  } catch (...) {
-    if (own && PQtransactionStatus(conn) != PQTRANS_IDLE) {
-      try {
-        RunOnServer(conn, rollback, {});
-      } catch (const DbError&) {
+  auto decode = [&](const PGresult* raw) {
+    const int rows = PQntuples(raw);
+    for (int row = 0; row < rows; ++row)
+      for (int c = 0; c < n; ++c)
+        cols_[size_t(c)].push_back(
+            PQgetisnull(raw, row, c)
+                ? Cell()
+                : TextCell(PQgetvalue(raw, row, c), PQgetlength(raw, row, c), types[size_t(c)],
+                           kinds[size_t(c)], text_, &texts[size_t(c)]));
+  };
+  // One statement, row by row: a short read is one round trip, a long one decoded while the
+  // server still sends.
+  ServerParams params(ParamValues(st, [this](const QString& name) { return paramValue(name); }));
+  for (int attempt = 0;; ++attempt) {
+    QString error;
+    bool untyped = false;
+    {
+      RowReader reader(conn, st, params);
+      for (ServerResult r = reader.next(); r.get(); r = reader.next()) {
+        const ExecStatusType status = PQresultStatus(r.get());
+        if (status == PGRES_SINGLE_TUPLE || status == PGRES_TUPLES_OK) {
+          if (!error.isEmpty()) continue;
+          if (!setUp) setUpFields(r.get());
+          decode(r.get());
+        } else if (error.isEmpty()) {
+          untyped = !setUp && UntypedParameter(r.get());
+          error = ResultMessage(r.get());
+        }
       }
     }
-    throw;
+    // A parameter the server cannot type from where it stands goes again as text, unless
+    // the failure spoilt a transaction.
+    if (untyped && attempt == 0 && PQtransactionStatus(conn) == PQTRANS_IDLE) {
+      params.untyped();
+      continue;
+    }
+    if (!error.isEmpty()) throw DbError(error);
+    break;
   }
 
   // The catalogue names behind the columns, asked once per connection.

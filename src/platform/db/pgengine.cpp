@@ -74,13 +74,20 @@ bool Failed(const PGresult* r) {
   return s != PGRES_COMMAND_OK && s != PGRES_TUPLES_OK && s != PGRES_SINGLE_TUPLE;
 }
 
-// The server could not type a parameter from where it stands: sent again as text.
-bool UntypedParameter(const PGresult* r) {
+// A failed statement's error: a unique index refusal as its own kind, as the file gives it.
+[[noreturn]] void FailWith(const PGresult* r) {
   const char* state = PQresultErrorField(r, PG_DIAG_SQLSTATE);
-  return state && (qstrcmp(state, "42P18") == 0 || qstrcmp(state, "42725") == 0);
+  if (state && qstrcmp(state, "23505") == 0) throw UniqueViolation(ResultMessage(r));
+  throw DbError(ResultMessage(r));
 }
 
 }  // namespace
+
+bool UntypedParameter(const PGresult* r) {
+  const char* state = PQresultErrorField(r, PG_DIAG_SQLSTATE);
+  return state && (qstrcmp(state, "42P18") == 0 || qstrcmp(state, "42P08") == 0 ||
+                   qstrcmp(state, "42725") == 0);
+}
 
 ServerResult RunOnServer(PGconn* conn, const ServerStatement& statement,
                          const std::vector<Value>& values, bool asText) {
@@ -96,7 +103,7 @@ ServerResult RunOnServer(PGconn* conn, const ServerStatement& statement,
       params.untyped();
       continue;
     }
-    throw DbError(ResultMessage(r.get()));
+    FailWith(r.get());
   }
 }
 

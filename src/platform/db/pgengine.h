@@ -77,6 +77,9 @@ void PrepareOnServer(PGconn* conn, const ServerStatement& statement);
 // Runs a text of statements without parameters.
 int ExecOnServer(PGconn* conn, const QString& sql);
 
+// The server could not type a parameter from where it stands (to be sent again as text).
+bool UntypedParameter(const PGresult* r);
+
 // The text of a failed result, trimmed.
 QString ResultMessage(const PGresult* r);
 

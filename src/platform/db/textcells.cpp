@@ -1,6 +1,7 @@
 #include "platform/db/textcells.h"
 
 #include <QString>
+#include <cstdint>
 
 namespace db::detail {
 
@@ -53,6 +54,29 @@ std::ptrdiff_t DecodeUtf8Into(const char* p, int n, char16_t* out) {
     }
   }
   return d - out;
+}
+
+bool ParseShortDecimal(const char* p, int n, double& out) {
+  static constexpr double kPowers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                       1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+  int i = 0;
+  const bool negative = n > 0 && p[0] == '-';
+  if (negative) ++i;
+  std::int64_t digits = 0;
+  int count = 0, fraction = -1;
+  for (; i < n; ++i) {
+    if (p[i] == '.' && fraction < 0) {
+      fraction = 0;
+      continue;
+    }
+    if (!Digit(p[i]) || ++count > 15) return false;
+    digits = digits * 10 + (p[i] - '0');
+    if (fraction >= 0) ++fraction;
+  }
+  if (count == 0 || fraction == 0) return false;
+  const double v = double(digits) / kPowers[fraction < 0 ? 0 : fraction];
+  out = negative ? -v : v;
+  return true;
 }
 
 bool ParseDateBytes(const char* p, int n, QDate& out) {

@@ -13,6 +13,11 @@ namespace db::detail {
 // anything malformed, which only Qt's decoder then takes.
 std::ptrdiff_t DecodeUtf8Into(const char* p, int n, char16_t* out);
 
+// A plain decimal ("-12", "171.5", "0.10") of at most 15 digits, exactly as strtod reads it
+// (the digits over a power of ten: both exact, so the one division rounds correctly). False
+// for anything else (exponents, more digits, NaN ...), which strtod then reads.
+bool ParseShortDecimal(const char* p, int n, double& out);
+
 // "yyyy-mm-dd" (a time of day after it is ignored).
 bool ParseDateBytes(const char* p, int n, QDate& out);
 
