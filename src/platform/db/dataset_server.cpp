@@ -1,6 +1,12 @@
 // The data set's reading and writing on the server engine.
 #include <QRegularExpression>
+#include <condition_variable>
 #include <cstdlib>
+#include <exception>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <utility>
 
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
@@ -57,46 +63,42 @@ bool ParseInteger(const char* p, int n, std::int64_t& out) {
   return true;
 }
 
-// A value in the server's text form, decoded into a cell of `kind`.
-Cell TextCell(const char* p, int n, Oid type, ColumnKind kind, TextStore& store,
+// A value in the server's text form, decoded into `cell` (a Null one) as a cell of `kind`.
+void TextCell(Cell& cell, const char* p, int n, Oid type, ColumnKind kind, TextStore& store,
               ColumnTexts* texts) {
-  Cell cell;
   switch (kind) {
     case ColumnKind::Integer:
     case ColumnKind::AutoNumber:
       if (type == kBoolOid) {
         cell.type = ValueType::Integer;
         cell.integer = (n > 0 && p[0] == 't') ? 1 : 0;
-        return cell;
+        return;
       }
       if (ParseInteger(p, n, cell.integer)) {
         cell.type = ValueType::Integer;
-        return cell;
+        return;
       }
       break;
     case ColumnKind::Real: {
       if (detail::ParseShortDecimal(p, n, cell.real)) {
         cell.type = ValueType::Real;
-        return cell;
+        return;
       }
       char* end = nullptr;
       const double d = std::strtod(p, &end);  // the server's values end in a zero byte
       if (end == p + n) {
         cell.type = ValueType::Real;
         cell.real = d;
-        return cell;
+        return;
       }
       break;
     }
-    case ColumnKind::Date: {
-      QDate d;
-      if (detail::ParseDateBytes(p, n, d)) {
+    case ColumnKind::Date:
+      if (detail::ParseDateDay(p, n, cell.integer)) {
         cell.type = ValueType::Date;
-        cell.integer = d.toJulianDay();
-        return cell;
+        return;
       }
       break;
-    }
     case ColumnKind::Text:
       break;
   }
@@ -104,7 +106,6 @@ Cell TextCell(const char* p, int n, Oid type, ColumnKind kind, TextStore& store,
     texts->read(cell, p, n, store);
   else
     detail::StoreText(cell, p, n, store);
-  return cell;
 }
 
 ServerStatement OneStatement(const QString& sql) {
@@ -163,6 +164,94 @@ class RowReader {
   bool ended_ = false;
 };
 
+// Rows decoded on a second thread while this one reads the next ones from the server, in
+// the order they came. Nothing is started for a read that never hands any over.
+class BackgroundDecode {
+ public:
+  explicit BackgroundDecode(std::function<void(const PGresult*)> decode)
+      : decode_(std::move(decode)) {}
+  ~BackgroundDecode() {
+    stop();
+    for (PGresult* r : batch_) PQclear(r);
+    for (PGresult* r : queue_) PQclear(r);
+    for (PGresult* r : decoded_) PQclear(r);
+  }
+  BackgroundDecode(const BackgroundDecode&) = delete;
+  BackgroundDecode& operator=(const BackgroundDecode&) = delete;
+
+  // Takes `r` over.
+  void add(PGresult* r) {
+    batch_.push_back(r);
+    if (batch_.size() >= kBatch) hand();
+  }
+  // Waits until every row handed over is decoded; rethrows what decoding threw.
+  void finish() {
+    if (!batch_.empty()) hand();
+    stop();
+    if (failure_) std::rethrow_exception(std::exchange(failure_, nullptr));
+  }
+
+ private:
+  // Rows go over in batches, so that the threads meet once per batch, not once per row.
+  static constexpr size_t kBatch = 64;
+
+  void hand() {
+    if (!worker_.joinable()) worker_ = std::thread([this] { run(); });
+    bool idle;
+    {
+      const std::lock_guard lock(mutex_);
+      idle = queue_.empty();
+      queue_.insert(queue_.end(), batch_.begin(), batch_.end());
+      batch_.clear();
+      batch_.swap(decoded_);
+    }
+    // Freed on the thread that made them: the allocator then needs no lock of another's.
+    for (PGresult* r : batch_) PQclear(r);
+    batch_.clear();
+    if (idle) wake_.notify_one();
+  }
+  void stop() {
+    if (!worker_.joinable()) return;
+    {
+      const std::lock_guard lock(mutex_);
+      done_ = true;
+    }
+    wake_.notify_one();
+    worker_.join();
+  }
+  void run() {
+    std::vector<PGresult*> mine;
+    for (;;) {
+      {
+        std::unique_lock lock(mutex_);
+        wake_.wait(lock, [this] { return done_ || !queue_.empty(); });
+        if (queue_.empty()) return;
+        mine.swap(queue_);
+      }
+      for (PGresult* r : mine) {
+        if (!failure_) try {
+            decode_(r);
+          } catch (...) {
+            failure_ = std::current_exception();
+          }
+      }
+      const std::lock_guard lock(mutex_);
+      decoded_.insert(decoded_.end(), mine.begin(), mine.end());
+      mine.clear();
+    }
+  }
+
+  std::function<void(const PGresult*)> decode_;
+  std::vector<PGresult*> batch_;  // this thread's, not yet handed over
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::vector<PGresult*> queue_;  // handed over, not yet taken
+  std::vector<PGresult*> decoded_;  // decoded, to be freed here
+  bool done_ = false;
+  std::exception_ptr failure_;  // the decoding thread's until it is joined
+  std::thread worker_;
+};
+
 }  // namespace
 
 Value DataSet::paramValue(const QString& name) const { return params_.value(name); }
@@ -217,18 +306,22 @@ void DataSet::readFromServer() {
   auto decode = [&](const PGresult* raw) {
     const int rows = PQntuples(raw);
     for (int row = 0; row < rows; ++row)
-      for (int c = 0; c < n; ++c)
-        cols_[size_t(c)].push_back(
-            PQgetisnull(raw, row, c)
-                ? Cell()
-                : TextCell(PQgetvalue(raw, row, c), PQgetlength(raw, row, c), types[size_t(c)],
-                           kinds[size_t(c)], text_, &texts[size_t(c)]));
+      for (int c = 0; c < n; ++c) {
+        Cell& cell = cols_[size_t(c)].emplace_back();
+        if (!PQgetisnull(raw, row, c))
+          TextCell(cell, PQgetvalue(raw, row, c), PQgetlength(raw, row, c), types[size_t(c)],
+                   kinds[size_t(c)], text_, &texts[size_t(c)]);
+      }
   };
   // One statement, row by row: a short read is one round trip, a long one decoded while the
-  // server still sends.
+  // server still sends, past its first rows on a second thread.
+  constexpr int kDecodedHere = 512;
+  int rowsRead = 0;
+  BackgroundDecode background(decode);
   ServerParams params(ParamValues(st, [this](const QString& name) { return paramValue(name); }));
+  QString error;
   for (int attempt = 0;; ++attempt) {
-    QString error;
+    error.clear();
     bool untyped = false;
     {
       RowReader reader(conn, st, params);
@@ -237,7 +330,12 @@ void DataSet::readFromServer() {
         if (status == PGRES_SINGLE_TUPLE || status == PGRES_TUPLES_OK) {
           if (!error.isEmpty()) continue;
           if (!setUp) setUpFields(r.get());
-          decode(r.get());
+          if (rowsRead < kDecodedHere) {
+            rowsRead += PQntuples(r.get());
+            decode(r.get());
+          } else {
+            background.add(r.release());
+          }
         } else if (error.isEmpty()) {
           untyped = !setUp && UntypedParameter(r.get());
           error = ResultMessage(r.get());
@@ -250,9 +348,10 @@ void DataSet::readFromServer() {
       params.untyped();
       continue;
     }
-    if (!error.isEmpty()) throw DbError(error);
     break;
   }
+  background.finish();
+  if (!error.isEmpty()) throw DbError(error);
 
   // The catalogue names behind the columns, asked once per connection.
   for (int c = 0; c < n; ++c) {
@@ -332,11 +431,11 @@ bool DataSet::serverReread(const QString& sql, int slot, std::int64_t key,
   if (r.rows() == 0) return false;
   for (size_t i = 0; i < cols.size(); ++i) {
     const int c = int(i);
-    at(slot, cols[i]) = PQgetisnull(r.get(), 0, c)
-                            ? Cell()
-                            : TextCell(PQgetvalue(r.get(), 0, c), PQgetlength(r.get(), 0, c),
-                                       PQftype(r.get(), c), fields_[size_t(cols[i])].kind, text_,
-                                       nullptr);
+    Cell cell;
+    if (!PQgetisnull(r.get(), 0, c))
+      TextCell(cell, PQgetvalue(r.get(), 0, c), PQgetlength(r.get(), 0, c), PQftype(r.get(), c),
+               fields_[size_t(cols[i])].kind, text_, nullptr);
+    at(slot, cols[i]) = cell;
   }
   return true;
 }

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QString>
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "platform/db/error.h"
@@ -34,6 +35,7 @@ class ServerResult {
     return *this;
   }
   PGresult* get() const { return r_; }
+  PGresult* release() { return std::exchange(r_, nullptr); }
   int rows() const { return PQntuples(r_); }
   // Rows a change touched (0 for anything else).
   int changes() const;
