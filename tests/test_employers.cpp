@@ -2,15 +2,14 @@
 // two pickers, driven through the modal and message seams by pressing their buttons and
 // clicking their grids.
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QToolButton>
-#include <QLabel>
 #include <QtTest>
 #include <memory>
 
-#include "platform/os/clock.h"
 #include "employers/dwmcxz.h"
 #include "employers/ygdj.h"
 #include "employers/ygdw.h"
@@ -18,6 +17,7 @@
 #include "employers/ygdwreport.h"
 #include "employers/ygdwxz.h"
 #include "platform/db/dataset.h"
+#include "platform/os/clock.h"
 #include "platform/report/report.h"
 #include "platform/widgets/dbgrid.h"
 #include "referrals/zjdj.h"
@@ -87,14 +87,42 @@ class TestEmployers : public QObject {
     QTest::addColumn<QString>("phone");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("focus");
-    QTest::newRow("all empty") << " " << "" << "" << "" << "请输入用工单位名称！" << "Edit1";
-    QTest::newRow("no address") << "乙厂" << "  " << "" << "" << "请输入用工单位地址！" << "Edit2";
-    QTest::newRow("no contact") << "乙厂" << "路" << "" << "1" << "请输入用工单位联系人！" << "Edit4";
-    QTest::newRow("no phone") << "乙厂" << "路" << "张" << " " << "请输入用工单位联系方式！" << "Edit5";
-    QTest::newRow("duplicate") << "甲厂" << "路" << "张" << "1"
-                               << "用工单位列表已存在该单位名称，请输入其它名称！" << "Edit1";
-    QTest::newRow("duplicate with blanks") << "  甲厂 " << "路" << "张" << "1"
-                                           << "用工单位列表已存在该单位名称，请输入其它名称！" << "Edit1";
+    QTest::newRow("all empty") << " "
+                               << ""
+                               << ""
+                               << ""
+                               << "请输入用工单位名称！"
+                               << "Edit1";
+    QTest::newRow("no address") << "乙厂"
+                                << "  "
+                                << ""
+                                << ""
+                                << "请输入用工单位地址！"
+                                << "Edit2";
+    QTest::newRow("no contact") << "乙厂"
+                                << "路"
+                                << ""
+                                << "1"
+                                << "请输入用工单位联系人！"
+                                << "Edit4";
+    QTest::newRow("no phone") << "乙厂"
+                              << "路"
+                              << "张"
+                              << " "
+                              << "请输入用工单位联系方式！"
+                              << "Edit5";
+    QTest::newRow("duplicate") << "甲厂"
+                               << "路"
+                               << "张"
+                               << "1"
+                               << "用工单位列表已存在该单位名称，请输入其它名称！"
+                               << "Edit1";
+    QTest::newRow("duplicate with blanks") << "  甲厂 "
+                                           << "路"
+                                           << "张"
+                                           << "1"
+                                           << "用工单位列表已存在该单位名称，请输入其它名称！"
+                                           << "Edit1";
   }
   void employerRefusals() {
     QFETCH(QString, name);
@@ -183,13 +211,13 @@ class TestEmployers : public QObject {
     QCOMPARE(step, 3);
     QCOMPARE(messages.count(), 0);
     const int bh = home->scalar(QStringLiteral("select max([编号]) from [单位登记]")).toInt();
-    QCOMPARE(Row(*home, QStringLiteral("单位登记"),
-                 QStringLiteral("[登记时间],[单位名称],[单位地址],[乘车路线],[联系方式],"
-                                "[执照注册号],[主营项目简介],[备注]"),
-                 bh),
-             (QVariantList{kToday, QStringLiteral("丙厂"), QStringLiteral("北路"), QString(),
-                           QStringLiteral("123"), QString(), QStringLiteral("做 \n 鞋"),
-                           QString()}));
+    QCOMPARE(
+        Row(*home, QStringLiteral("单位登记"),
+            QStringLiteral("[登记时间],[单位名称],[单位地址],[乘车路线],[联系方式],"
+                           "[执照注册号],[主营项目简介],[备注]"),
+            bh),
+        (QVariantList{kToday, QStringLiteral("丙厂"), QStringLiteral("北路"), QString(),
+                      QStringLiteral("123"), QString(), QStringLiteral("做 \n 鞋"), QString()}));
     QCOMPARE(Row(*home, QStringLiteral("单位登记"),
                  QStringLiteral("[单位名称],[主营项目简介],[备注],[登记时间]"), old),
              (QVariantList{QStringLiteral("甲厂"), QStringLiteral("新简介"), QStringLiteral("备"),
@@ -236,18 +264,19 @@ class TestEmployers : public QObject {
         QComboBox* box;
         const char* table;
         const char* column;
-      } lists[] = {{ygdjForm->ComboBox1, "工种设置", "工种名称"},
-                   {ygdjForm->ComboBox3, "年龄要求", "名称"},  {ygdjForm->ComboBox4, "学历", "名称"},
-                   {ygdjForm->ComboBox5, "外语要求", "名称"},  {ygdjForm->ComboBox6, "工作经验", "名称"},
-                   {ygdjForm->ComboBox7, "工资", "名称"},      {ygdjForm->ComboBox8, "提成", "名称"},
-                   {ygdjForm->ComboBox9, "休息日", "名称"},    {ygdjForm->ComboBox10, "保险", "名称"},
-                   {ygdjForm->ComboBox11, "公积金", "名称"},   {ygdjForm->ComboBox12, "试用期时间", "名称"},
-                   {ygdjForm->ComboBox13, "食宿", "名称"},     {ygdjForm->ComboBox14, "交通", "名称"}};
+      } lists[] = {
+          {ygdjForm->ComboBox1, "工种设置", "工种名称"}, {ygdjForm->ComboBox3, "年龄要求", "名称"},
+          {ygdjForm->ComboBox4, "学历", "名称"},         {ygdjForm->ComboBox5, "外语要求", "名称"},
+          {ygdjForm->ComboBox6, "工作经验", "名称"},     {ygdjForm->ComboBox7, "工资", "名称"},
+          {ygdjForm->ComboBox8, "提成", "名称"},         {ygdjForm->ComboBox9, "休息日", "名称"},
+          {ygdjForm->ComboBox10, "保险", "名称"},        {ygdjForm->ComboBox11, "公积金", "名称"},
+          {ygdjForm->ComboBox12, "试用期时间", "名称"},  {ygdjForm->ComboBox13, "食宿", "名称"},
+          {ygdjForm->ComboBox14, "交通", "名称"}};
       for (const auto& l : lists) {
         QStringList expected;
-        for (const QVariantList& r : home->rows(QStringLiteral("select [%1] from [%2]")
-                                                    .arg(QString::fromUtf8(l.column),
-                                                         QString::fromUtf8(l.table))))
+        for (const QVariantList& r :
+             home->rows(QStringLiteral("select [%1] from [%2]")
+                            .arg(QString::fromUtf8(l.column), QString::fromUtf8(l.table))))
           expected << r.first().toString();
         QStringList items;
         for (int i = 0; i < l.box->count(); ++i) items << l.box->itemText(i);
@@ -338,8 +367,8 @@ class TestEmployers : public QObject {
   void openingCorrection() {
     AddEmployer(*home, QStringLiteral("乙厂"), QStringLiteral("乙简介"));
     AddEmployer(*home, QStringLiteral("甲厂"), QStringLiteral("甲简介"));
-    const int bh = AddOpening(*home, QStringLiteral("甲厂"), QStringLiteral("电工"),
-                              QStringLiteral("失效"));
+    const int bh =
+        AddOpening(*home, QStringLiteral("甲厂"), QStringLiteral("电工"), QStringLiteral("失效"));
     home->exec(QStringLiteral("update [用工登记] set [学历]='不存在的学历' where [编号]=?"), {bh});
     MessageRecorder messages;
     Screens screens;
@@ -373,7 +402,8 @@ class TestEmployers : public QObject {
     ygdwForm->OpenList();
     QCOMPARE(notice, QStringLiteral("乙厂|乙简介|电工||"));
     QCOMPARE(messages.last().text, QStringLiteral("需要打印公告栏吗？"));
-    QCOMPARE(Row(*home, QStringLiteral("用工登记"), QStringLiteral("[工作地点],[学历],[状态],[登记时间]"), bh),
+    QCOMPARE(Row(*home, QStringLiteral("用工登记"),
+                 QStringLiteral("[工作地点],[学历],[状态],[登记时间]"), bh),
              (QVariantList{QStringLiteral("乙厂"), QString(), QStringLiteral("失效"),
                            QDate(2021, 3, 5)}));
   }
@@ -445,7 +475,9 @@ class TestEmployers : public QObject {
       QVERIFY(!ygdwxzForm->isVisible());
     };
     QString got;
-    auto receiver = [&](const QString& employer, const QString& job) { got = employer + "/" + job; };
+    auto receiver = [&](const QString& employer, const QString& job) {
+      got = employer + "/" + job;
+    };
     ygdwxzForm->OpenPicker(1, receiver);
     QCOMPARE(got, QStringLiteral("乙厂/焊工"));
     QVERIFY(!tessaryDMForm->ADODS_ygdjyx1->active());
@@ -484,7 +516,8 @@ class TestEmployers : public QObject {
       QCOMPARE(ygdwForm->Memo1->toPlainText(), QStringLiteral("乙简介"));
       QVERIFY(ClickRow(ygdwForm->DBGrid1, 1));
       QCOMPARE(ygdwForm->Memo1->toPlainText(), QStringLiteral("甲简介"));
-      QCOMPARE(Column(ygdwForm->DBGrid2, QStringLiteral("岗位名称")), QStringLiteral("电工 电工 焊工"));
+      QCOMPARE(Column(ygdwForm->DBGrid2, QStringLiteral("岗位名称")),
+               QStringLiteral("电工 电工 焊工"));
       QCOMPARE(ygdwForm->BitBtn4->text(), QStringLiteral("有效"));  // the first is 失效
       QCOMPARE(Column(ygdwForm->DBGrid3, QStringLiteral("求职人员")), QStringLiteral("张三 李四"));
 
@@ -504,6 +537,47 @@ class TestEmployers : public QObject {
     QVERIFY(!tessaryDMForm->ADODS_dwdjds->active());
     QVERIFY(!tessaryDMForm->ADOQ_zgxx->active());
     QVERIFY(!tessaryDMForm->ADOQ_zjdjdwgz->active());
+  }
+
+  // Both registration dialogs: Enter moves on from a field (the employer's memo takes a new
+  // line instead), the last field's Tab goes to 确定 and on to 取消, Escape leaves them open.
+  void registrationDialogKeys() {
+    Screens screens;
+    bool employer = false, opening = false;
+    screens.on[ygdwdjForm] = [&] {
+      ygdwdjForm->Memo1->setFocus();
+      QTest::keyClick(ygdwdjForm->Memo1, Qt::Key_Return);
+      QCOMPARE(ygdwdjForm->Memo1->toPlainText(), QStringLiteral("\n"));
+      QCOMPARE(ygdwdjForm->focusWidget(), ygdwdjForm->Memo1);
+      ygdwdjForm->Edit6->setFocus();
+      QTest::keyClick(ygdwdjForm->Edit6, Qt::Key_Return);
+      QCOMPARE(ygdwdjForm->focusWidget(), ygdwdjForm->Memo1);
+      ygdwdjForm->Edit7->setFocus();
+      QTest::keyClick(ygdwdjForm->Edit7, Qt::Key_Tab);
+      QCOMPARE(ygdwdjForm->focusWidget(), ygdwdjForm->BitBtn1);
+      QTest::keyClick(ygdwdjForm->BitBtn1, Qt::Key_Tab);
+      QCOMPARE(ygdwdjForm->focusWidget(), ygdwdjForm->BitBtn2);
+      QTest::keyClick(ygdwdjForm->BitBtn2, Qt::Key_Escape);
+      QVERIFY(ygdwdjForm->isVisible());
+      employer = true;
+      ygdwdjForm->BitBtn2->click();
+    };
+    screens.on[ygdjForm] = [&] {
+      ygdjForm->Edit2->setFocus();
+      QTest::keyClick(ygdjForm->Edit2, Qt::Key_Return);
+      QCOMPARE(ygdjForm->focusWidget(), ygdjForm->ComboBox5);
+      ygdjForm->Edit6->setFocus();
+      QTest::keyClick(ygdjForm->Edit6, Qt::Key_Tab);
+      QCOMPARE(ygdjForm->focusWidget(), ygdjForm->BitBtn1);
+      QTest::keyClick(ygdjForm->BitBtn1, Qt::Key_Escape);
+      QVERIFY(ygdjForm->isVisible());
+      opening = true;
+      ygdjForm->BitBtn2->click();
+    };
+    ygdwdjForm->OpenNew(true);
+    ygdjForm->OpenNew(QStringLiteral("甲厂"), QString(), true);
+    QVERIFY(employer);
+    QVERIFY(opening);
   }
 
   // The status button asks by the stored status, not by its caption: after "失效" the
@@ -563,7 +637,8 @@ class TestEmployers : public QObject {
       QCOMPARE(Count(*home, QStringLiteral("单位登记")), 2);
 
       // A trigger makes the employer's row undeletable: its openings stay as well.
-      home->refuse(QStringLiteral("单位登记"), QStringLiteral("delete"), QStringLiteral("不能删除"));
+      home->refuse(QStringLiteral("单位登记"), QStringLiteral("delete"),
+                   QStringLiteral("不能删除"));
       ygdwForm->BitBtn3->click();
       QVERIFY(messages.last().text.contains(QStringLiteral("不能删除")));
       QCOMPARE(Count(*home, QStringLiteral("用工登记"), QStringLiteral("[工作地点]='乙厂'")), 2);
@@ -588,9 +663,10 @@ class TestEmployers : public QObject {
   void matchingAndReferralPick() {
     AddEmployer(*home, QStringLiteral("甲厂"));
     AddOpening(*home, QStringLiteral("甲厂"), QStringLiteral("电工"));
-    home->exec(QStringLiteral("insert into [求职登记] ([姓名],[状态],[交费],[身高],[欲从事岗位]) "
-                              "values (?,?,?,?,?)"),
-               {QStringLiteral("张三"), QStringLiteral("待介绍"), 0.0, 0.0, QStringLiteral("电工、焊工")});
+    home->exec(
+        QStringLiteral("insert into [求职登记] ([姓名],[状态],[交费],[身高],[欲从事岗位]) "
+                       "values (?,?,?,?,?)"),
+        {QStringLiteral("张三"), QStringLiteral("待介绍"), 0.0, 0.0, QStringLiteral("电工、焊工")});
     Screens screens;
     int matched = -1;
     screens.on[ygdwForm] = [&] { ygdwForm->BitBtn6->click(); };
@@ -633,13 +709,13 @@ class TestEmployers : public QObject {
       QCOMPARE(tessaryDMForm->ADOQ_zjdjdwgz->param(QStringLiteral("zgdw")).toString(),
                QStringLiteral("XXXYYYZZZ"));
       QCOMPARE(ygdwForm->BitBtn4->text(), QStringLiteral("有效"));
-      for (QPushButton* b : {ygdwForm->BitBtn2, ygdwForm->BitBtn3, ygdwForm->BitBtn4})
-        b->click();
+      for (QPushButton* b : {ygdwForm->BitBtn2, ygdwForm->BitBtn3, ygdwForm->BitBtn4}) b->click();
       ygdwForm->DBGrid2DblClick();
       QCOMPARE(messages.count(), 0);
       ygdwForm->BitBtn5->click();
       QCOMPARE(messages.count(), 1);
-      QCOMPARE(messages.last().text, QStringLiteral("请首先登记用工单位，然后再录入该单位招工信息！"));
+      QCOMPARE(messages.last().text,
+               QStringLiteral("请首先登记用工单位，然后再录入该单位招工信息！"));
       QVERIFY(FocusIn(ygdwForm, "BitBtn1"));
       ygdwForm->BitBtn8->click();
       QVERIFY(!ygdwForm->isVisible());

@@ -12,6 +12,7 @@
 
 #include "employers/dwmcxz.h"
 #include "platform/db/dataset.h"
+#include "platform/os/clock.h"
 #include "platform/widgets/behaviours.h"
 #include "platform/widgets/formkit.h"
 #include "platform/widgets/modal.h"
@@ -20,7 +21,6 @@
 #include "store/oplog.h"
 #include "store/schema.h"
 #include "store/tessaryDM.h"
-#include "platform/os/clock.h"
 
 TygdjForm* ygdjForm = nullptr;
 
@@ -97,18 +97,9 @@ TygdjForm::TygdjForm(QWidget* parent) : QDialog(parent) {
   for (QWidget* w : fields.FocusOrder()) w->setMinimumWidth(120);
   Edit1->setMinimumWidth(170);  // room for a whole employer name
 
-  QHBoxLayout* buttons = CenteredButtons(BitBtn1, BitBtn2, 24);
-
-  auto* top = new QVBoxLayout(this);
-  top->setContentsMargins(8, 8, 8, 8);
-  top->addWidget(panel, 1);
-  top->addLayout(buttons);
-
-  SetTabOrder(fields.FocusOrder() << BitBtn1 << BitBtn2);
+  FrameRecordDialog(this, panel, fields.FocusOrder(), BitBtn1, BitBtn2, EnterVariant::AlwaysMoves);
   Connect(BitBtn1, this, &TygdjForm::BitBtn1Click);
   Connect(BitBtn2, this, &TygdjForm::BitBtn2Click);
-  InstallEnterNavigation(this, EnterVariant::AlwaysMoves);
-  IgnoreEscape(this);
   FormCreate();
   resize(sizeHint().expandedTo(QSize(460, 446)));
   MakeFixedDialog(this);
@@ -136,18 +127,17 @@ void TygdjForm::FillChoiceLists() {
     const char* table;
     const char* column;
   };
-  const Source sources[] = {
-      {ComboBox1, "工种设置", "工种名称"}, {ComboBox3, "年龄要求", "名称"},
-      {ComboBox4, "学历", "名称"},         {ComboBox5, "外语要求", "名称"},
-      {ComboBox6, "工作经验", "名称"},     {ComboBox7, "工资", "名称"},
-      {ComboBox8, "提成", "名称"},         {ComboBox9, "休息日", "名称"},
-      {ComboBox10, "保险", "名称"},        {ComboBox11, "公积金", "名称"},
-      {ComboBox12, "试用期时间", "名称"},  {ComboBox13, "食宿", "名称"},
-      {ComboBox14, "交通", "名称"}};
+  const Source sources[] = {{ComboBox1, "工种设置", "工种名称"}, {ComboBox3, "年龄要求", "名称"},
+                            {ComboBox4, "学历", "名称"},         {ComboBox5, "外语要求", "名称"},
+                            {ComboBox6, "工作经验", "名称"},     {ComboBox7, "工资", "名称"},
+                            {ComboBox8, "提成", "名称"},         {ComboBox9, "休息日", "名称"},
+                            {ComboBox10, "保险", "名称"},        {ComboBox11, "公积金", "名称"},
+                            {ComboBox12, "试用期时间", "名称"},  {ComboBox13, "食宿", "名称"},
+                            {ComboBox14, "交通", "名称"}};
   for (const Source& s : sources) {
     s.list->clear();
-    s.list->addItems(tessaryDMForm->ReadList(QString::fromUtf8(s.table),
-                                             QString::fromUtf8(s.column)));
+    s.list->addItems(
+        tessaryDMForm->ReadList(QString::fromUtf8(s.table), QString::fromUtf8(s.column)));
     s.list->setCurrentIndex(-1);
   }
 }
@@ -227,9 +217,9 @@ void TygdjForm::BitBtn1Click() {
     if (!standalone) {
       db::DataSet* employers = tessaryDMForm->ADODS_dwdjds;
       const bool any = employers->active() && employers->recordCount() > 0;
-      openings->setParam(QStringLiteral("ygdw"),
-                         any ? employers->field(QStringLiteral("单位名称")).toString()
-                             : schema::kPlaceholder);
+      openings->setParam(
+          QStringLiteral("ygdw"),
+          any ? employers->field(QStringLiteral("单位名称")).toString() : schema::kPlaceholder);
     }
   });
   if (ShowMessage(kPromptCaption, QStringLiteral("需要打印公告栏吗？"), MsgIcon::Question,

@@ -12,6 +12,7 @@
 
 #include "platform/db/dataset.h"
 #include "platform/db/error.h"
+#include "platform/os/clock.h"
 #include "platform/widgets/behaviours.h"
 #include "platform/widgets/formkit.h"
 #include "platform/widgets/modal.h"
@@ -19,7 +20,6 @@
 #include "store/registration.h"
 #include "store/schema.h"
 #include "store/tessaryDM.h"
-#include "platform/os/clock.h"
 
 TygdwdjForm* ygdwdjForm = nullptr;
 
@@ -82,18 +82,9 @@ TygdwdjForm::TygdwdjForm(QWidget* parent) : QDialog(parent) {
   fields.LayOut(grid, 1);
   grid->setColumnStretch(1, 1);
 
-  QHBoxLayout* buttons = CenteredButtons(BitBtn1, BitBtn2, 24);
-
-  auto* top = new QVBoxLayout(this);
-  top->setContentsMargins(8, 8, 8, 8);
-  top->addWidget(panel, 1);
-  top->addLayout(buttons);
-
-  SetTabOrder(fields.FocusOrder() << BitBtn1 << BitBtn2);
+  FrameRecordDialog(this, panel, fields.FocusOrder(), BitBtn1, BitBtn2, EnterVariant::MemoNewLine);
   Connect(BitBtn1, this, &TygdwdjForm::BitBtn1Click);
   Connect(BitBtn2, this, &TygdwdjForm::BitBtn2Click);
-  InstallEnterNavigation(this, EnterVariant::MemoNewLine);
-  IgnoreEscape(this);
   FormCreate();
   resize(sizeHint().expandedTo(QSize(330, 396)));
   MakeFixedDialog(this);
@@ -160,9 +151,10 @@ void TygdwdjForm::BitBtn1Click() {
         q->setParam(QStringLiteral("bh"), recordNo);
       }
       fields.Bind(*q);
-      oplog::NoteSave(*tessaryDMForm->mainADOC, newMode, schema::kEmployers,
-                      QStringLiteral("编号"), recordNo, [q] {
-                        tessaryDMForm->WriteOne(q, tessaryDMForm->ADODS_dwdjds);  // removed elsewhere
+      oplog::NoteSave(*tessaryDMForm->mainADOC, newMode, schema::kEmployers, QStringLiteral("编号"),
+                      recordNo, [q] {
+                        tessaryDMForm->WriteOne(q,
+                                                tessaryDMForm->ADODS_dwdjds);  // removed elsewhere
                       });
     });
   } catch (const db::UniqueViolation&) {

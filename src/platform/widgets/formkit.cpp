@@ -1,27 +1,26 @@
 #include "platform/widgets/formkit.h"
 
-#include "platform/db/value.h"
-#include <QLineEdit>
-
-#include "platform/widgets/dateedit.h"
-
 #include <QCoreApplication>
 #include <QFile>
 #include <QHBoxLayout>
 #include <QImageReader>
-#include <QPixmap>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QPixmap>
 #include <QToolBar>
 #include <QToolButton>
+#include <QVBoxLayout>
 #include <QWidget>
 
+#include "platform/db/value.h"
 #include "platform/widgets/behaviours.h"
 #include "platform/widgets/choosers.h"
+#include "platform/widgets/dateedit.h"
 #include "platform/widgets/dbgrid.h"
 #include "platform/widgets/glyphs.h"
 #include "platform/widgets/msgbox.h"
@@ -62,6 +61,17 @@ QHBoxLayout* CenteredButtons(QPushButton* first, QPushButton* second, int spacin
   return row;
 }
 
+void FrameRecordDialog(QDialog* dialog, QWidget* panel, const QList<QWidget*>& fields,
+                       QPushButton* ok, QPushButton* cancel, EnterVariant enter) {
+  auto* top = new QVBoxLayout(dialog);
+  top->setContentsMargins(8, 8, 8, 8);
+  top->addWidget(panel, 1);
+  top->addLayout(CenteredButtons(ok, cancel, 24));
+  SetTabOrder(QList<QWidget*>(fields) << ok << cancel);
+  InstallEnterNavigation(dialog, enter);
+  IgnoreEscape(dialog);
+}
+
 void SetTabOrder(const QList<QWidget*>& widgets) {
   for (int i = 1; i < widgets.size(); ++i) QWidget::setTabOrder(widgets[i - 1], widgets[i]);
 }
@@ -88,8 +98,8 @@ QAction* MakeSubmenu(QMenuBar* bar, const char* name, const QString& caption, QM
   return Named((*menu)->menuAction(), name);
 }
 
-QToolButton* MakeToolButton(QToolBar* bar, const char* name, const QString& hint,
-                            const QIcon& icon, const QSize& iconSize) {
+QToolButton* MakeToolButton(QToolBar* bar, const char* name, const QString& hint, const QIcon& icon,
+                            const QSize& iconSize) {
   auto* b = MakeNamed<QToolButton>(bar, name);
   b->setToolTip(hint);
   b->setIcon(icon);
@@ -150,8 +160,7 @@ class KeyFilter : public QObject {
       auto* ke = static_cast<QKeyEvent*>(event);
       const QString text = ke->text();
       // Control keys (Enter, Tab, Esc, arrows, Delete) are not character keys; backspace is.
-      if (text.isEmpty() || ke->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
-        return false;
+      if (text.isEmpty() || ke->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) return false;
       QChar key = text.at(0);
       if (key.category() == QChar::Other_Control && key != QChar(0x08)) return false;
       keyPress_(key);

@@ -13,12 +13,13 @@
 #include <QList>
 #include <QPushButton>
 #include <QSize>
-#include <QToolButton>
 #include <QString>
+#include <QToolButton>
 #include <functional>
 #include <type_traits>
 #include <utility>
 
+#include "platform/widgets/behaviours.h"
 #include "platform/widgets/guard.h"
 #include "platform/widgets/msgbox.h"
 
@@ -61,15 +62,15 @@ QAction* MakeAction(QMenu* menu, const char* name, const QString& caption);
 // A drop-down menu on a menu bar: its action is `name`, the menu itself `name` + "Menu".
 QAction* MakeSubmenu(QMenuBar* bar, const char* name, const QString& caption, QMenu** menu);
 // An auto-raised, icon-only tool button on a tool bar; `hint` is its tool tip.
-QToolButton* MakeToolButton(QToolBar* bar, const char* name, const QString& hint,
-                            const QIcon& icon, const QSize& iconSize);
+QToolButton* MakeToolButton(QToolBar* bar, const char* name, const QString& hint, const QIcon& icon,
+                            const QSize& iconSize);
 
 // Sizes of the push buttons, one per role (pixels at 96 dpi).
 enum class ButtonRole {
   Dialog,  // 确定, 取消, 关闭 … of dialogs: at least 88 × 30
   Bar,     // the large buttons of a list window's button bar: 76 × 40
   Small,   // the small buttons of a filter bar: 100 × 25
-  Plain,   // the style's own size, at least 75 × 25; 确定, 取消, 关闭, 返回, 退出 are Dialog
+  Plain,  // the style's own size, at least 75 × 25; 确定, 取消, 关闭, 返回, 退出 are Dialog
 };
 
 // A push button that never becomes the dialog's default button (Enter stays with the
@@ -85,6 +86,11 @@ void SetTabOrder(const QList<QWidget*>& widgets);
 // Two buttons centred in a row, `spacing` pixels apart.
 class QHBoxLayout;
 QHBoxLayout* CenteredButtons(QPushButton* first, QPushButton* second, int spacing);
+
+// A record dialog's frame: its field panel above the centred 确定/取消 row, the tab order of
+// `fields` then the two buttons, Enter moving on as `enter` says, Escape ignored.
+void FrameRecordDialog(QDialog* dialog, QWidget* panel, const QList<QWidget*>& fields,
+                       QPushButton* ok, QPushButton* cancel, EnterVariant enter);
 
 // A read-only data grid with the given name.
 DBGrid* MakeGrid(QWidget* parent, const char* name);
@@ -124,7 +130,7 @@ void Connect(Sender* sender, Signal signal, Receiver* receiver,
 // A handler that is not a member (a lambda that binds the row it belongs to, say), guarded;
 // the connection ends with `context`.
 template <class Sender, class Signal, class Handler>
-  requires std::is_invocable_v<Handler&>
+requires std::is_invocable_v<Handler&>
 void Connect(Sender* sender, Signal signal, QObject* context, Handler handler) {
   QObject::connect(sender, signal, context, Guard(std::move(handler)));
 }
