@@ -1,12 +1,6 @@
 // The data set's reading and writing on the server engine.
 #include <QRegularExpression>
-#include <condition_variable>
 #include <cstdlib>
-#include <exception>
-#include <functional>
-#include <mutex>
-#include <thread>
-#include <utility>
 
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
@@ -164,94 +158,6 @@ class RowReader {
   bool ended_ = false;
 };
 
-// Rows decoded on a second thread while this one reads the next ones from the server, in
-// the order they came. Nothing is started for a read that never hands any over.
-class BackgroundDecode {
- public:
-  explicit BackgroundDecode(std::function<void(const PGresult*)> decode)
-      : decode_(std::move(decode)) {}
-  ~BackgroundDecode() {
-    stop();
-    for (PGresult* r : batch_) PQclear(r);
-    for (PGresult* r : queue_) PQclear(r);
-    for (PGresult* r : decoded_) PQclear(r);
-  }
-  BackgroundDecode(const BackgroundDecode&) = delete;
-  BackgroundDecode& operator=(const BackgroundDecode&) = delete;
-
-  // Takes `r` over.
-  void add(PGresult* r) {
-    batch_.push_back(r);
-    if (batch_.size() >= kBatch) hand();
-  }
-  // Waits until every row handed over is decoded; rethrows what decoding threw.
-  void finish() {
-    if (!batch_.empty()) hand();
-    stop();
-    if (failure_) std::rethrow_exception(std::exchange(failure_, nullptr));
-  }
-
- private:
-  // Rows go over in batches, so that the threads meet once per batch, not once per row.
-  static constexpr size_t kBatch = 64;
-
-  void hand() {
-    if (!worker_.joinable()) worker_ = std::thread([this] { run(); });
-    bool idle;
-    {
-      const std::lock_guard lock(mutex_);
-      idle = queue_.empty();
-      queue_.insert(queue_.end(), batch_.begin(), batch_.end());
-      batch_.clear();
-      batch_.swap(decoded_);
-    }
-    // Freed on the thread that made them: the allocator then needs no lock of another's.
-    for (PGresult* r : batch_) PQclear(r);
-    batch_.clear();
-    if (idle) wake_.notify_one();
-  }
-  void stop() {
-    if (!worker_.joinable()) return;
-    {
-      const std::lock_guard lock(mutex_);
-      done_ = true;
-    }
-    wake_.notify_one();
-    worker_.join();
-  }
-  void run() {
-    std::vector<PGresult*> mine;
-    for (;;) {
-      {
-        std::unique_lock lock(mutex_);
-        wake_.wait(lock, [this] { return done_ || !queue_.empty(); });
-        if (queue_.empty()) return;
-        mine.swap(queue_);
-      }
-      for (PGresult* r : mine) {
-        if (!failure_) try {
-            decode_(r);
-          } catch (...) {
-            failure_ = std::current_exception();
-          }
-      }
-      const std::lock_guard lock(mutex_);
-      decoded_.insert(decoded_.end(), mine.begin(), mine.end());
-      mine.clear();
-    }
-  }
-
-  std::function<void(const PGresult*)> decode_;
-  std::vector<PGresult*> batch_;  // this thread's, not yet handed over
-  std::mutex mutex_;
-  std::condition_variable wake_;
-  std::vector<PGresult*> queue_;  // handed over, not yet taken
-  std::vector<PGresult*> decoded_;  // decoded, to be freed here
-  bool done_ = false;
-  std::exception_ptr failure_;  // the decoding thread's until it is joined
-  std::thread worker_;
-};
-
 }  // namespace
 
 Value DataSet::paramValue(const QString& name) const { return params_.value(name); }
@@ -314,10 +220,7 @@ void DataSet::readFromServer() {
       }
   };
   // One statement, row by row: a short read is one round trip, a long one decoded while the
-  // server still sends, past its first rows on a second thread.
-  constexpr int kDecodedHere = 512;
-  int rowsRead = 0;
-  BackgroundDecode background(decode);
+  // server still sends.
   ServerParams params(ParamValues(st, [this](const QString& name) { return paramValue(name); }));
   QString error;
   for (int attempt = 0;; ++attempt) {
@@ -330,12 +233,7 @@ void DataSet::readFromServer() {
         if (status == PGRES_SINGLE_TUPLE || status == PGRES_TUPLES_OK) {
           if (!error.isEmpty()) continue;
           if (!setUp) setUpFields(r.get());
-          if (rowsRead < kDecodedHere) {
-            rowsRead += PQntuples(r.get());
-            decode(r.get());
-          } else {
-            background.add(r.release());
-          }
+          decode(r.get());
         } else if (error.isEmpty()) {
           untyped = !setUp && UntypedParameter(r.get());
           error = ResultMessage(r.get());
@@ -350,7 +248,6 @@ void DataSet::readFromServer() {
     }
     break;
   }
-  background.finish();
   if (!error.isEmpty()) throw DbError(error);
 
   // The catalogue names behind the columns, asked once per connection.

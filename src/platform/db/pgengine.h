@@ -5,7 +5,6 @@
 #include <QByteArray>
 #include <QString>
 #include <functional>
-#include <utility>
 #include <vector>
 
 #include "platform/db/error.h"
@@ -35,7 +34,6 @@ class ServerResult {
     return *this;
   }
   PGresult* get() const { return r_; }
-  PGresult* release() { return std::exchange(r_, nullptr); }
   int rows() const { return PQntuples(r_); }
   // Rows a change touched (0 for anything else).
   int changes() const;
