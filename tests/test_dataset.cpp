@@ -47,6 +47,9 @@ class TestDataSet : public QObject {
   void readsTypedValuesAndNavigates();
   void shortDecimals_data();
   void shortDecimals();
+  void dateDays_data();
+  void dateDays();
+  void everyDateDay();
   void textsReadBackExactly();
   void manyRepeatedTextsReadBackExactly();
   void editPostWritesOnlyChangedColumns();
@@ -790,6 +793,52 @@ void TestDataSet::shortDecimals() {
   const double expected = std::strtod(text.constData(), nullptr);
   QVERIFY2(std::memcmp(&v, &expected, sizeof v) == 0,  // the same bits, sign of zero included
            qPrintable(QStringLiteral("%1 vs %2").arg(v, 0, 'g', 17).arg(expected, 0, 'g', 17)));
+}
+
+// Dates in the engines' text form read as the Julian day QDate gives, and only real dates.
+void TestDataSet::dateDays_data() {
+  QTest::addColumn<QByteArray>("text");
+  QTest::addColumn<QDate>("date");  // invalid: not read
+  const std::pair<const char*, QDate> cases[] = {
+      {"2024-02-29", QDate(2024, 2, 29)},
+      {"2000-02-29", QDate(2000, 2, 29)},
+      {"0001-01-01", QDate(1, 1, 1)},
+      {"9999-12-31", QDate(9999, 12, 31)},
+      {"1582-10-10", QDate(1582, 10, 10)},
+      {"2021-06-01 09:30:00", QDate(2021, 6, 1)},
+      {"2021-06-01T09:30", QDate(2021, 6, 1)},
+      {"2023-02-29", {}},
+      {"1900-02-29", {}},
+      {"0000-01-01", {}},
+      {"2021-04-31", {}},
+      {"2021-00-10", {}},
+      {"2021-13-01", {}},
+      {"2021-06-00", {}},
+      {"2021-06-32", {}},
+      {"2021-6-1", {}},
+      {"2021-06-01x", {}},
+      {"2021/06/01", {}},
+      {"", {}},
+  };
+  for (const auto& [text, date] : cases) QTest::newRow(text[0] ? text : "(empty)") << QByteArray(text) << date;
+}
+
+void TestDataSet::dateDays() {
+  QFETCH(QByteArray, text);
+  QFETCH(QDate, date);
+  std::int64_t day = -1;
+  QCOMPARE(db::detail::ParseDateDay(text.constData(), int(text.size()), day), date.isValid());
+  if (date.isValid()) QCOMPARE(day, date.toJulianDay());
+}
+
+// Every day of three centuries, leap days and month ends included.
+void TestDataSet::everyDateDay() {
+  for (QDate d(1899, 1, 1); d.year() < 2200; d = d.addDays(1)) {
+    const QByteArray t = d.toString(Qt::ISODate).toLatin1();
+    std::int64_t day = -1;
+    QVERIFY(db::detail::ParseDateDay(t.constData(), int(t.size()), day));
+    QCOMPARE(day, d.toJulianDay());
+  }
 }
 
 QTEST_GUILESS_MAIN(TestDataSet)

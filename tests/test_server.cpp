@@ -158,11 +158,17 @@ void TestServer::longReadsAndFailedReads() {
                           " g / 4.0 as [r] from generate_series(1, 25000) g order by g desc"));
   q.open();
   QCOMPARE(q.recordCount(), 25000);
-  QCOMPARE(q.value(0, 0).toInt(), 25000);
   QCOMPARE(q.value(24999, 1).toString(), QStringLiteral("第1行"));
   QCOMPARE(q.value(24999, 2).toDate(), QDate(2020, 1, 2));
   double sum = 0;
-  for (int r = 0; r < q.recordCount(); ++r) sum += q.value(r, 3).toDouble();
+  for (int r = 0; r < q.recordCount(); ++r) {
+    const int g = 25000 - r;
+    if (q.value(r, 0).toInt() != g ||
+        q.value(r, 1).toString() != QStringLiteral("第%1行").arg(g) ||
+        q.value(r, 2).toDate() != QDate(2020, 1, 1).addDays(g))
+      QFAIL(qPrintable(QStringLiteral("row %1 out of place").arg(r)));
+    sum += q.value(r, 3).toDouble();
+  }
   QCOMPARE(sum, 25000.0 * 25001 / 8);
 
   q.close();

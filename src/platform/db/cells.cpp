@@ -10,8 +10,7 @@ namespace {
 const char16_t kNoText[1] = {0};
 }
 
-char16_t* TextStore::reserve(std::size_t units) {
-  if (units <= left_) return free_;
+char16_t* TextStore::reserveBlock(std::size_t units) {
   if (units > kBlockUnits / 4) {
     big_.reset(new char16_t[units]);
     return big_.get();
@@ -25,21 +24,15 @@ char16_t* TextStore::reserve(std::size_t units) {
   return free_;
 }
 
-const char16_t* TextStore::commit(std::size_t used) {
+const char16_t* TextStore::commitOther(std::size_t used) {
   if (used == 0) {
     big_.reset();
     return kNoText;
   }
-  if (big_) {
-    // A long text keeps its own block, before the last one so that its free room stays usable.
-    const char16_t* p = big_.get();
-    held_ += used;
-    blocks_.insert(blocks_.empty() ? blocks_.end() : blocks_.end() - 1, std::move(big_));
-    return p;
-  }
-  const char16_t* p = free_;
-  free_ += used;
-  left_ -= used;
+  // A long text keeps its own block, before the last one so that its free room stays usable.
+  const char16_t* p = big_.get();
+  held_ += used;
+  blocks_.insert(blocks_.empty() ? blocks_.end() : blocks_.end() - 1, std::move(big_));
   return p;
 }
 

@@ -25,14 +25,23 @@ static_assert(sizeof(Cell) == 16, "a cell is two words");
 class TextStore {
  public:
   // Room for up to `units` at the end of the store; `commit` then keeps what was written.
-  char16_t* reserve(std::size_t units);
-  const char16_t* commit(std::size_t used);
+  char16_t* reserve(std::size_t units) { return units <= left_ ? free_ : reserveBlock(units); }
+  const char16_t* commit(std::size_t used) {
+    if (used == 0 || big_) return commitOther(used);
+    const char16_t* p = free_;
+    free_ += used;
+    left_ -= used;
+    return p;
+  }
   const char16_t* add(const char16_t* s, std::size_t units);
   // Lets go of every text: cells pointing here must be dropped first.
   void clear();
   std::size_t units() const { return held_; }  // room held, used or not
 
  private:
+  char16_t* reserveBlock(std::size_t units);
+  const char16_t* commitOther(std::size_t used);
+
   static constexpr std::size_t kFirstBlockUnits = 512;
   static constexpr std::size_t kBlockUnits = 128 * 1024;  // 256 KB, given back at once when freed
   std::vector<std::unique_ptr<char16_t[]>> blocks_;

@@ -23,7 +23,7 @@ using detail::CellValue;
 using detail::StoreCell;
 using detail::TextStore;
 using detail::ColumnTexts;
-using detail::ParseDateBytes;
+using detail::ParseDateDay;
 using detail::StoreText;
 using engine::QuoteName;
 using engine::Statement;
@@ -91,10 +91,8 @@ Cell ReadCell(sqlite3_stmt* st, int c, ColumnKind kind, TextStore& store,
       const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(v));
       const int n = p ? sqlite3_value_bytes(v) : 0;
       if (kind == ColumnKind::Date) {
-        QDate d;
-        if (ParseDateBytes(p, n, d)) {
+        if (ParseDateDay(p, n, cell.integer)) {
           cell.type = ValueType::Date;
-          cell.integer = d.toJulianDay();
           break;
         }
       }

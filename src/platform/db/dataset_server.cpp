@@ -57,46 +57,42 @@ bool ParseInteger(const char* p, int n, std::int64_t& out) {
   return true;
 }
 
-// A value in the server's text form, decoded into a cell of `kind`.
-Cell TextCell(const char* p, int n, Oid type, ColumnKind kind, TextStore& store,
+// A value in the server's text form, decoded into `cell` (a Null one) as a cell of `kind`.
+void TextCell(Cell& cell, const char* p, int n, Oid type, ColumnKind kind, TextStore& store,
               ColumnTexts* texts) {
-  Cell cell;
   switch (kind) {
     case ColumnKind::Integer:
     case ColumnKind::AutoNumber:
       if (type == kBoolOid) {
         cell.type = ValueType::Integer;
         cell.integer = (n > 0 && p[0] == 't') ? 1 : 0;
-        return cell;
+        return;
       }
       if (ParseInteger(p, n, cell.integer)) {
         cell.type = ValueType::Integer;
-        return cell;
+        return;
       }
       break;
     case ColumnKind::Real: {
       if (detail::ParseShortDecimal(p, n, cell.real)) {
         cell.type = ValueType::Real;
-        return cell;
+        return;
       }
       char* end = nullptr;
       const double d = std::strtod(p, &end);  // the server's values end in a zero byte
       if (end == p + n) {
         cell.type = ValueType::Real;
         cell.real = d;
-        return cell;
+        return;
       }
       break;
     }
-    case ColumnKind::Date: {
-      QDate d;
-      if (detail::ParseDateBytes(p, n, d)) {
+    case ColumnKind::Date:
+      if (detail::ParseDateDay(p, n, cell.integer)) {
         cell.type = ValueType::Date;
-        cell.integer = d.toJulianDay();
-        return cell;
+        return;
       }
       break;
-    }
     case ColumnKind::Text:
       break;
   }
@@ -104,7 +100,6 @@ Cell TextCell(const char* p, int n, Oid type, ColumnKind kind, TextStore& store,
     texts->read(cell, p, n, store);
   else
     detail::StoreText(cell, p, n, store);
-  return cell;
 }
 
 ServerStatement OneStatement(const QString& sql) {
@@ -217,18 +212,19 @@ void DataSet::readFromServer() {
   auto decode = [&](const PGresult* raw) {
     const int rows = PQntuples(raw);
     for (int row = 0; row < rows; ++row)
-      for (int c = 0; c < n; ++c)
-        cols_[size_t(c)].push_back(
-            PQgetisnull(raw, row, c)
-                ? Cell()
-                : TextCell(PQgetvalue(raw, row, c), PQgetlength(raw, row, c), types[size_t(c)],
-                           kinds[size_t(c)], text_, &texts[size_t(c)]));
+      for (int c = 0; c < n; ++c) {
+        Cell& cell = cols_[size_t(c)].emplace_back();
+        if (!PQgetisnull(raw, row, c))
+          TextCell(cell, PQgetvalue(raw, row, c), PQgetlength(raw, row, c), types[size_t(c)],
+                   kinds[size_t(c)], text_, &texts[size_t(c)]);
+      }
   };
   // One statement, row by row: a short read is one round trip, a long one decoded while the
   // server still sends.
   ServerParams params(ParamValues(st, [this](const QString& name) { return paramValue(name); }));
+  QString error;
   for (int attempt = 0;; ++attempt) {
-    QString error;
+    error.clear();
     bool untyped = false;
     {
       RowReader reader(conn, st, params);
@@ -250,9 +246,9 @@ void DataSet::readFromServer() {
       params.untyped();
       continue;
     }
-    if (!error.isEmpty()) throw DbError(error);
     break;
   }
+  if (!error.isEmpty()) throw DbError(error);
 
   // The catalogue names behind the columns, asked once per connection.
   for (int c = 0; c < n; ++c) {
@@ -332,11 +328,11 @@ bool DataSet::serverReread(const QString& sql, int slot, std::int64_t key,
   if (r.rows() == 0) return false;
   for (size_t i = 0; i < cols.size(); ++i) {
     const int c = int(i);
-    at(slot, cols[i]) = PQgetisnull(r.get(), 0, c)
-                            ? Cell()
-                            : TextCell(PQgetvalue(r.get(), 0, c), PQgetlength(r.get(), 0, c),
-                                       PQftype(r.get(), c), fields_[size_t(cols[i])].kind, text_,
-                                       nullptr);
+    Cell cell;
+    if (!PQgetisnull(r.get(), 0, c))
+      TextCell(cell, PQgetvalue(r.get(), 0, c), PQgetlength(r.get(), 0, c), PQftype(r.get(), c),
+               fields_[size_t(cols[i])].kind, text_, nullptr);
+    at(slot, cols[i]) = cell;
   }
   return true;
 }

@@ -79,7 +79,7 @@ bool ParseShortDecimal(const char* p, int n, double& out) {
   return true;
 }
 
-bool ParseDateBytes(const char* p, int n, QDate& out) {
+bool ParseDateDay(const char* p, int n, std::int64_t& day) {
   if (n < 10 || !Digit(p[0]) || !Digit(p[1]) || !Digit(p[2]) || !Digit(p[3]) || p[4] != '-' ||
       !Digit(p[5]) || !Digit(p[6]) || p[7] != '-' || !Digit(p[8]) || !Digit(p[9]))
     return false;
@@ -87,21 +87,23 @@ bool ParseDateBytes(const char* p, int n, QDate& out) {
   const int y = (p[0] - '0') * 1000 + (p[1] - '0') * 100 + (p[2] - '0') * 10 + (p[3] - '0');
   const int m = (p[5] - '0') * 10 + (p[6] - '0');
   const int d = (p[8] - '0') * 10 + (p[9] - '0');
-  out = QDate(y, m, d);
-  return out.isValid();
+  static constexpr int kMonthDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  if (y < 1 || m < 1 || m > 12 || d < 1) return false;
+  const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+  if (d > kMonthDays[m - 1] + (m == 2 && leap ? 1 : 0)) return false;
+  // The Gregorian calendar's day count, from March so that the leap day falls last.
+  const int a = (14 - m) / 12;
+  const std::int64_t yy = std::int64_t(y) + 4800 - a;
+  const int mm = m + 12 * a - 3;
+  day = d + (153 * mm + 2) / 5 + 365 * yy + yy / 4 - yy / 100 + yy / 400 - 32045;
+  return true;
 }
 
-void StoreText(Cell& cell, const char* p, int n, TextStore& store) {
+void StoreMalformedText(Cell& cell, const char* p, int n, TextStore& store) {
+  const QString s = QString::fromUtf8(p, n);
   cell.type = ValueType::Text;
-  const std::ptrdiff_t units = n > 0 ? DecodeUtf8Into(p, n, store.reserve(size_t(n))) : 0;
-  if (units >= 0) {
-    cell.text = store.commit(size_t(units));
-    cell.length = std::uint32_t(units);
-  } else {
-    const QString s = QString::fromUtf8(p, n);
-    cell.text = store.add(reinterpret_cast<const char16_t*>(s.utf16()), size_t(s.size()));
-    cell.length = std::uint32_t(s.size());
-  }
+  cell.text = store.add(reinterpret_cast<const char16_t*>(s.utf16()), size_t(s.size()));
+  cell.length = std::uint32_t(s.size());
 }
 
 }  // namespace db::detail

@@ -1,7 +1,7 @@
 #pragma once
 // Internal to platform/db: reading engine texts into cells, for every engine.
-#include <QDate>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -18,11 +18,21 @@ std::ptrdiff_t DecodeUtf8Into(const char* p, int n, char16_t* out);
 // for anything else (exponents, more digits, NaN ...), which strtod then reads.
 bool ParseShortDecimal(const char* p, int n, double& out);
 
-// "yyyy-mm-dd" (a time of day after it is ignored).
-bool ParseDateBytes(const char* p, int n, QDate& out);
+// "yyyy-mm-dd" (a time of day after it is ignored) as its Julian day, the number QDate
+// gives; false for a date that does not exist.
+bool ParseDateDay(const char* p, int n, std::int64_t& day);
+
+// Text Qt's decoder takes: what DecodeUtf8Into refused.
+void StoreMalformedText(Cell& cell, const char* p, int n, TextStore& store);
 
 // Decodes n bytes of UTF-8 straight into `store`.
-void StoreText(Cell& cell, const char* p, int n, TextStore& store);
+inline void StoreText(Cell& cell, const char* p, int n, TextStore& store) {
+  cell.type = ValueType::Text;
+  const std::ptrdiff_t units = n > 0 ? DecodeUtf8Into(p, n, store.reserve(size_t(n))) : 0;
+  if (units < 0) return StoreMalformedText(cell, p, n, store);
+  cell.text = store.commit(size_t(units));
+  cell.length = std::uint32_t(units);
+}
 
 // The texts of one column as a set reads them: equal short texts (statuses, sexes,
 // trades ...) are decoded once and share their place in the store, which also keeps a
