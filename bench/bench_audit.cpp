@@ -15,6 +15,18 @@
 #include "store/session.h"
 #include "store/tessaryDM.h"
 
+
+QStringList BenchLogFields(qint64 i) {
+  return {QString::number(i),
+          QStringLiteral("2026-01-05 09:30:00"),
+          QStringLiteral("张丽"),
+          QStringLiteral("desk-1"),
+          oplog::kModify,
+          schema::kSeekers,
+          QString::number(i % 100000),
+          QStringLiteral("交费 %1.00 → %2.00；备注  → 老客户").arg(i % 500).arg(i % 500 + 30)};
+}
+
 namespace {
 
 constexpr int kReferrals = 100000;
@@ -72,16 +84,8 @@ void FillChain(const BenchEnv& env, int n) {
                      "[内容],[校验]) values (?,?,?,?,?,?,?,?,?)",
                      -1, &st, nullptr);
   QString previous;
-  const QString time = QStringLiteral("2026-01-05 09:30:00");
   for (int i = 1; i <= n; ++i) {
-    const QStringList f = {QString::number(i),
-                           time,
-                           QStringLiteral("张丽"),
-                           QStringLiteral("desk-1"),
-                           oplog::kModify,
-                           schema::kSeekers,
-                           QString::number(i % 100000),
-                           QStringLiteral("交费 %1.00 → %2.00；备注  → 老客户").arg(i % 500).arg(i % 500 + 30)};
+    const QStringList f = BenchLogFields(i);
     const QString check = oplog::LineCheck(previous, f);
     sqlite3_bind_int64(st, 1, i);
     for (int c = 1; c < 8; ++c) {

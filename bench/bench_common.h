@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QString>
+#include <QStringList>
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -12,6 +13,10 @@
 #include <vector>
 
 constexpr int kRuns = 5;
+namespace db {
+class DataSet;
+}
+
 inline const QString kSeekerList = QStringLiteral("select * from [求职登记] order by [编号] DESC");
 
 struct BenchEnv {
@@ -118,6 +123,8 @@ void RunAuditBenchmarks(const BenchEnv& env);
 // The extra milliseconds of a referral's log line in the write guard of the data module's
 // connection (either engine), from seeker `firstSeeker` on (202 seekers used).
 double LogWriteCost(int firstSeeker);
+// The fields (ID first) of line `i` of the benchmarks' long operation log.
+QStringList BenchLogFields(qint64 i);
 // stats_ms: both statistics tables of a year by month; with `scale`, stats_1m_ms.
 void RunStatsBenchmarks(const BenchEnv& env, bool scale);
 // Adds the duplicate look-up's indexes to the database: run last.
@@ -132,3 +139,5 @@ void DestroyList();
 double Median(std::vector<double> v);
 double Keystrokes(int* rowsForWelder);
 double TimeOpenList();
+// The referral dialog filled for the seeker on the list's row `row`, as an operator leaves it.
+void FillBenchReferral(db::DataSet* seekers, int row);

@@ -15,6 +15,18 @@
 #include "store/schema.h"
 #include "store/tessaryDM.h"
 
+
+void FillBenchReferral(db::DataSet* seekers, int row) {
+  seekers->setRecNo(row);
+  zjdjForm->Edit1->setText(seekers->field(QStringLiteral("姓名")).toString());
+  zjdjForm->seekerNo = int(seekers->field(QStringLiteral("编号")).toInt());
+  zjdjForm->seekerMobile = seekers->field(QStringLiteral("手机")).toString();
+  zjdjForm->Edit2->setText(QStringLiteral("企业7"));
+  zjdjForm->Edit3->setText(QStringLiteral("电工"));
+  zjdjForm->Memo1->setPlainText(QStringLiteral("基准"));
+  zjdjForm->standalone = false;
+}
+
 namespace {
 
 constexpr int kOpenings = 20000;
@@ -121,16 +133,7 @@ void RunReferralBenchmarks(const BenchEnv& env) {
 
   // referral_ms: the insert, the status update and the seeker list's refresh, from the list.
   int next = 1;
-  auto prepare = [&] {
-    seekers->setRecNo(waiting[size_t(next++) % waiting.size()]);
-    zjdjForm->Edit1->setText(seekers->field(QStringLiteral("姓名")).toString());
-    zjdjForm->seekerNo = int(seekers->field(QStringLiteral("编号")).toInt());
-    zjdjForm->seekerMobile = seekers->field(QStringLiteral("手机")).toString();
-    zjdjForm->Edit2->setText(QStringLiteral("企业7"));
-    zjdjForm->Edit3->setText(QStringLiteral("电工"));
-    zjdjForm->Memo1->setPlainText(QStringLiteral("基准"));
-    zjdjForm->standalone = false;
-  };
+  auto prepare = [&] { FillBenchReferral(seekers, waiting[size_t(next++) % waiting.size()]); };
   prepare();
   const double referralMs = MedianMs(kRuns, [&] { zjdjForm->BitBtn1Click(); }, prepare);
   // Where the time goes: the two writes alone, and the list's reopening with its layout.

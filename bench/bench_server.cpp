@@ -79,17 +79,9 @@ bool FillServerChain(PGconn* conn, int n) {
   const bool copying = PQresultStatus(r) == PGRES_COPY_IN;
   PQclear(r);
   if (!copying) return false;
-  const QString time = QStringLiteral("2026-01-05 09:30:00");
   QByteArray buffer;
   for (qint64 i = first; i < first + n; ++i) {
-    const QStringList f = {QString::number(i),
-                           time,
-                           QStringLiteral("张丽"),
-                           QStringLiteral("desk-1"),
-                           oplog::kModify,
-                           schema::kSeekers,
-                           QString::number(i % 100000),
-                           QStringLiteral("交费 %1.00 → %2.00；备注  → 老客户").arg(i % 500).arg(i % 500 + 30)};
+    const QStringList f = BenchLogFields(i);
     previous = oplog::LineCheck(previous, f);
     buffer += (f.join(u'\t') + u'\t' + previous + u'\n').toUtf8();
     if (buffer.size() > (1 << 20)) {
@@ -189,16 +181,7 @@ void RunServerBenchmarks(const BenchEnv& env, const QString& given) {
     if (seekers->value(r, status).toString() == schema::kWaiting) waiting.push_back(r);
   if (!waiting.empty()) {
     size_t next = 0;
-    auto prepare = [&] {
-      seekers->setRecNo(waiting[next++ % waiting.size()]);
-      zjdjForm->Edit1->setText(seekers->field(QStringLiteral("姓名")).toString());
-      zjdjForm->seekerNo = int(seekers->field(QStringLiteral("编号")).toInt());
-      zjdjForm->seekerMobile = seekers->field(QStringLiteral("手机")).toString();
-      zjdjForm->Edit2->setText(QStringLiteral("企业7"));
-      zjdjForm->Edit3->setText(QStringLiteral("电工"));
-      zjdjForm->Memo1->setPlainText(QStringLiteral("基准"));
-      zjdjForm->standalone = false;
-    };
+    auto prepare = [&] { FillBenchReferral(seekers, waiting[next++ % waiting.size()]); };
     prepare();
     const double referralMs = MedianMs(kRuns, [&] { zjdjForm->BitBtn1Click(); }, prepare);
     PrintFigure(QStringLiteral("server_referral_ms"), referralMs, QStringLiteral("ms"), 800);

@@ -40,22 +40,32 @@ QString TemplateFor(const QString& key) {
   return file;
 }
 
-// "?" placeholders outside quotes and brackets are counted, so a call with the wrong number
-// of values fails loudly.
-int CountParameters(const QString& sql) {
+// The "?" placeholders outside quotes and brackets renamed :p1, :p2, ...; `count` gets how
+// many there are, so a call with the wrong number of values fails loudly.
+QString NamePlaceholders(const QString& sql, int* count) {
+  QString named;
   QChar close;
-  int n = 0;
-  for (QChar c : sql) {
+  int k = 0;
+  for (QChar ch : sql) {
     if (!close.isNull()) {
-      if (c == close) close = QChar();
-    } else if (c == u'\'' || c == u'"') {
-      close = c;
-    } else if (c == u'[') {
+      if (ch == close) close = QChar();
+    } else if (ch == u'\'' || ch == u'"') {
+      close = ch;
+    } else if (ch == u'[') {
       close = u']';
-    } else if (c == u'?') {
-      ++n;
+    } else if (ch == u'?') {
+      named += QStringLiteral(":p%1").arg(++k);
+      continue;
     }
+    named += ch;
   }
+  *count = k;
+  return named;
+}
+
+int CountParameters(const QString& sql) {
+  int n = 0;
+  NamePlaceholders(sql, &n);
   return n;
 }
 
@@ -277,26 +287,11 @@ QList<QVariantList> RunOnServer(const TestHome& h, const QString& sql, const QVa
     c = std::make_unique<db::Connection>();
     c->openServer(h.serverConninfo(), QStringLiteral("quovant tests"));
   }
-  const int n = CountParameters(sql);
+  int n = 0;
+  const QString named = NamePlaceholders(sql, &n);
   if (n != params.size())
     qFatal("TestHome: %d parameters for %d placeholders in %s", int(params.size()), n,
            qPrintable(sql));
-  QString named;
-  QChar close;
-  int k = 0;
-  for (QChar ch : sql) {
-    if (!close.isNull()) {
-      if (ch == close) close = QChar();
-    } else if (ch == u'\'' || ch == u'"') {
-      close = ch;
-    } else if (ch == u'[') {
-      close = u']';
-    } else if (ch == u'?') {
-      named += QStringLiteral(":p%1").arg(++k);
-      continue;
-    }
-    named += ch;
-  }
   QList<QVariantList> out;
   try {
     db::Query q(c.get());
